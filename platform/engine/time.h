@@ -1,0 +1,29 @@
+// Game time and platform values, read by the game as class-wide values (one main thread).
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+    static inline float timeScale = 1;          // 1 normal, 0 stopped
+    static inline float fixedDeltaTime = 0.02f;  // game seconds per physics step
+    static inline float deltaTime = 0;           // game seconds of this frame (or step)
+    static inline float unscaledDeltaTime = 0;   // real seconds of this frame
+    static inline double time = 0;               // game seconds since the program started
+    static inline double unscaledTime = 0;       // real seconds since the program started
+    static inline int64_t frameCount = 0;
+    static constexpr float kMaxFrameTime = 1.f / 3.f;
+};
+
+struct Application {
+    static inline int targetFrameRate = -1;  // -1: the platform's default pace
+    static inline bool isFocused = true;
+};
+
+struct Screen {
+    static inline int width = 1080;
+    static inline int height = 1920;
+};
+
+}  // namespace engine
