@@ -1,0 +1,60 @@
+// The controller of one run in the gameplay scene: the run's shared values, the heads-up
+// display, game over, the one continue per run, the high score and banking into the store.
+#pragma once
+
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/component.h"
+
+class TimeManager;
+
+class GameManager : public engine::Component {
+    COMPONENT(GameManager)
+public:
+    static void Reflect(reflect::Builder<GameManager>& b);
+
+    // ---- shared by the whole program run ----
+    static inline engine::ComponentRef<GameManager> SharedInstance;
+    static inline int score = 0;
+    static inline float PlayerHealth = 0;
+    static inline float maxHealth = 0;
+    static inline int StarsNow = 0;
+    static inline int GemsNow = 0;
+    static inline int bosseskilled = 0;
+    static inline int minibosseskilled = 0;
+    static inline int Enemies = 0;
+    static inline bool PlayerReSpawn = false;
+    static inline bool gameover = false;
+    static inline int savedPlayer = 0;
+    static inline int damage = 0, damage1 = 0, damage2 = 0, damage3 = 0, damage4 = 0;
+
+    // ---- scene references ----
+    engine::ObjectRef GameOverPanel, ContinuePanel, NoGems, HealthBar;
+    engine::ObjectRef Score, GScore, Starstxt, Gemstxt, HScore;
+    engine::ObjectRef RedBlinker, Tutorial, _HFX, HPop, CelebFX, GHText;
+    engine::ObjectRef player, player2, player3, player4, player5;  // the five ship objects
+    engine::ObjectRef rateus, ReSpawnPanel, ReSpawnTimer;
+    const audio::AudioClip* gamemusic1 = nullptr;
+    const audio::AudioClip* gamemusic2 = nullptr;
+    const audio::AudioClip* gamemusic3 = nullptr;
+    engine::ComponentRef<audio::AudioSource> gamemusic;
+    engine::ComponentRef<TimeManager> timeManager;
+
+    // ---- run state ----
+    float adtime = 180;
+    float setadtime = 180;
+    bool cont = false;
+    int games = 0;
+    int israted = 0;
+    int ratecount = 0;
+    bool ratepanel = false;
+    int gameplayed = 0;
+    bool End = false;
+    int randommusic = 0;
+    int TotalStars = 0, TotalGems = 0, TotalBossesKilled = 0, TotalMiniBosseKilled = 0,
+        TotalEnemiesKilled = 0;
+
+    // The ship object for a ship number (2 to 5; anything else gives ship 1).
+    engine::ObjectRef ShipObject(int ship) const;
+};

@@ -1,0 +1,4 @@
+#include "scenes/gameplay/gameplay_scene.h"
+
+// Enemy spawner, pickups, mini-boss and boss encounters, backdrop.
+void BuildFight(GameplayScene&) {}

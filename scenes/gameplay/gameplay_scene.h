@@ -1,0 +1,20 @@
+// The gameplay scene "SampleScene" is built in parts, one per subsystem. Each part adds its
+// objects and fills in the references the others need; they run in the order below, inside one
+// build, so every object exists before any creation work runs.
+#pragma once
+
+#include "platform/engine/world.h"
+
+class GameManager;
+
+struct GameplayScene {
+    engine::World* world = nullptr;
+    engine::GameObject* camera = nullptr;     // the main camera (arena)
+    engine::GameObject* canvas = nullptr;     // the HUD canvas (run interface)
+    engine::GameObject* ships[5] = {};        // the five ship objects, hidden (arena)
+    GameManager* gameManager = nullptr;       // (run interface)
+};
+
+void BuildArena(GameplayScene& scene);          // camera, ships, bounds, pools
+void BuildRunInterface(GameplayScene& scene);   // run controller, HUD, panels, time, missions
+void BuildFight(GameplayScene& scene);          // spawner, pickups, encounters, backdrop

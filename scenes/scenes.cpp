@@ -1,0 +1,21 @@
+#include "scenes/scenes.h"
+
+#include "platform/engine/world.h"
+#include "scenes/gameplay/gameplay_scene.h"
+
+namespace {
+
+void BuildGameplayScene(engine::World& world) {
+    GameplayScene scene;
+    scene.world = &world;
+    BuildArena(scene);
+    BuildRunInterface(scene);
+    BuildFight(scene);
+}
+
+}  // namespace
+
+void RegisterScenes() {
+    // Build order: the menu first, the gameplay scene, then the social login scene.
+    engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
+}

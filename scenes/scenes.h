@@ -1,0 +1,4 @@
+// Registers the game's scenes with their build indices.
+#pragma once
+
+void RegisterScenes();
