@@ -81,17 +81,29 @@ const TypeDesc* TemplateType() {
     }();
     return t;
 }
+template <class V>
+const TypeDesc* VectorType(const char* name, std::initializer_list<const char*> axes) {
+    TypeDesc* d = Make(Kind::Record, name);
+    int i = 0;
+    for (const char* axis : axes) {
+        d->fields.push_back(FieldDesc{axis, FloatType(), [i](void* self) -> void* {
+                                          float* v[] = {&static_cast<V*>(self)->x,
+                                                        &static_cast<V*>(self)->y, nullptr};
+                                          if constexpr (std::is_same_v<V, engine::Vec3>)
+                                              v[2] = &static_cast<V*>(self)->z;
+                                          return v[i];
+                                      }});
+        ++i;
+    }
+    return d;
+}
+
 const TypeDesc* Vec3Type() {
-    static const TypeDesc* t = [] {
-        TypeDesc* d = Make(Kind::Vec3, "vector");
-        for (const char* axis : {"x", "y", "z"}) {
-            int i = axis[0] - 'x';
-            d->fields.push_back(FieldDesc{axis, FloatType(), [i](void* self) -> void* {
-                                              return &(&static_cast<engine::Vec3*>(self)->x)[i];
-                                          }});
-        }
-        return d;
-    }();
+    static const TypeDesc* t = VectorType<engine::Vec3>("vector3", {"x", "y", "z"});
+    return t;
+}
+const TypeDesc* Vec2Type() {
+    static const TypeDesc* t = VectorType<engine::Vec2>("vector2", {"x", "y"});
     return t;
 }
 

@@ -24,7 +24,7 @@ struct Template;
 
 namespace reflect {
 
-enum class Kind { Int, Float, Bool, String, Enum, Object, Component, Template, List, Record, Vec3 };
+enum class Kind { Int, Float, Bool, String, Enum, Object, Component, Template, List, Record };
 
 struct TypeDesc;
 
@@ -112,7 +112,8 @@ const TypeDesc* BoolType();
 const TypeDesc* StringType();
 const TypeDesc* ObjectType();
 const TypeDesc* TemplateType();
-const TypeDesc* Vec3Type();
+const TypeDesc* Vec3Type();  // records with fields x, y, z
+const TypeDesc* Vec2Type();  // records with fields x, y
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -154,6 +155,8 @@ const TypeDesc* TypeOf() {
         return detail::TemplateType();
     } else if constexpr (std::is_same_v<U, engine::Vec3>) {
         return detail::Vec3Type();
+    } else if constexpr (std::is_same_v<U, engine::Vec2>) {
+        return detail::Vec2Type();
     } else if constexpr (std::is_enum_v<U>) {
         static const TypeDesc* d = [] {
             auto* t = new TypeDesc;
