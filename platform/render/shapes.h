@@ -1,0 +1,52 @@
+// The shape library: pictures made of coloured polygons, circles, rings and lines, kept by
+// name. A sprite draws its shape scaled so that the unit square [-0.5, 0.5]^2 of the shape
+// fills the sprite's size; a UI image draws it stretched over its rectangle.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace render {
+
+struct ShapePart {
+    enum class Kind { Polygon, Circle, Ring, Line };
+    Kind kind = Kind::Polygon;
+    std::vector<engine::Vec2> points;  // Polygon: a simple polygon (any winding); Line: a polyline
+    engine::Vec2 center;               // Circle, Ring
+    float radius = 0.5f;               // Circle, Ring
+    float width = 0.05f;               // Ring, Line: stroke width
+    engine::Color color{1, 1, 1, 1};
+    bool additive = false;             // glow parts add light onto what is below
+};
+
+struct Shape {
+    std::vector<ShapePart> parts;
+
+    Shape& Polygon(std::vector<engine::Vec2> pts, engine::Color c, bool glow = false) {
+        parts.push_back({ShapePart::Kind::Polygon, std::move(pts), {}, 0, 0, c, glow});
+        return *this;
+    }
+    Shape& Circle(engine::Vec2 center, float radius, engine::Color c, bool glow = false) {
+        parts.push_back({ShapePart::Kind::Circle, {}, center, radius, 0, c, glow});
+        return *this;
+    }
+    Shape& Ring(engine::Vec2 center, float radius, float width, engine::Color c, bool glow = false) {
+        parts.push_back({ShapePart::Kind::Ring, {}, center, radius, width, c, glow});
+        return *this;
+    }
+    Shape& Line(std::vector<engine::Vec2> pts, float width, engine::Color c, bool glow = false) {
+        parts.push_back({ShapePart::Kind::Line, std::move(pts), {}, 0, width, c, glow});
+        return *this;
+    }
+};
+
+class Shapes {
+public:
+    static void Add(std::string name, Shape shape);  // replaces a shape of the same name
+    static const Shape* Get(std::string_view name);  // null when unknown (drawn as nothing)
+};
+
+}  // namespace render
