@@ -11,6 +11,7 @@ void BuildGameplayScene(engine::World& world) {
     BuildArena(scene);
     BuildRunInterface(scene);
     BuildFight(scene);
+    BuildSound(scene);
 }
 
 }  // namespace

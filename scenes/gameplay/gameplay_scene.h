@@ -18,3 +18,4 @@ struct GameplayScene {
 void BuildArena(GameplayScene& scene);          // camera, ships, bounds, pools
 void BuildRunInterface(GameplayScene& scene);   // run controller, HUD, panels, time, missions
 void BuildFight(GameplayScene& scene);          // spawner, pickups, encounters, backdrop
+void BuildSound(GameplayScene& scene);          // audio levels of the scene's players, loaders
