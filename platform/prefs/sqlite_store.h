@@ -1,0 +1,110 @@
+// The store on disk: an SQLite database (WAL journal) with every value also held in memory,
+// so reads never touch the disk and a write only touches it when the value changes.
+//
+// A damaged store file is moved aside and the store starts empty; a file that cannot be used
+// at all (no folder, locked by another program for too long, disk errors) leaves the store in
+// memory for this run. Either way the game keeps running and a log line says what happened.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs/log.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/prefs/value_table.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace prefs {
+
+// What a write that has returned is safe against.
+enum class Durability {
+    // The game being killed at any moment: the write is in the WAL file, and the operating
+    // system finishes writing it even if the process dies. A power cut may lose the last
+    // writes (never corrupting the store). No disk flush per write.
+    ProcessKill,
+    // A power cut as well: every write waits for the disk to flush (much slower).
+    PowerLoss,
+};
+
+struct SqliteOptions {
+    Durability durability = Durability::ProcessKill;
+    // How long opening or writing waits for another instance of the game that holds the lock.
+    std::chrono::milliseconds busyTimeout{2000};
+    // Where this store's log lines go; empty means prefs::Log.
+    LogSink log;
+};
+
+class SqliteStore final : public Store {
+  public:
+    // Opens (or creates, with its folders) the store file at `path`. Never throws for a bad file.
+    explicit SqliteStore(std::filesystem::path path, SqliteOptions options = {});
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int32_t GetInt(std::string_view key, int32_t def = 0) const override {
+        return table_.GetInt(key, def);
+    }
+    float GetFloat(std::string_view key, float def = 0.f) const override {
+        return table_.GetFloat(key, def);
+    }
+    std::string GetString(std::string_view key, std::string_view def = {}) const override {
+        return table_.GetString(key, def);
+    }
+    void SetInt(std::string_view key, int32_t v) override;
+    void SetFloat(std::string_view key, float v) override;
+    void SetString(std::string_view key, std::string_view v) override;
+    bool HasKey(std::string_view key) const override { return table_.Find(key) != nullptr; }
+    std::optional<ValueType> TypeOf(std::string_view key) const override {
+        return table_.TypeOf(key);
+    }
+    void Clear() override;
+    std::vector<std::string> Keys() const override { return table_.SortedKeys(); }
+
+    // False when no store file could be used and values live in memory for this run only.
+    bool IsPersistent() const { return db_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+    // Writes that could not reach the file yet (it stayed locked, or the disk failed). Every
+    // later write, and closing the store, tries again.
+    size_t UnsavedCount() const { return unsaved_.size(); }
+
+  private:
+    enum class OpenOutcome { Ok, Busy, Damaged, Unusable };
+    struct OpenResult {
+        OpenOutcome outcome;
+        std::string reason;
+    };
+
+    OpenResult OpenDatabase();
+    OpenResult Failure(int rc, std::string_view during);
+    int RunSetup(const char* sql, std::string* firstValue);
+    OpenResult LoadValues();
+    void CloseDatabase();
+    bool MoveAside(std::filesystem::path& movedTo, std::string& error);
+
+    void Save(std::string_view key);
+    bool SaveUnsaved();
+    int WriteRow(std::string_view key);
+    std::string LastError() const;
+    void LogLine(const std::string& line) const;
+
+    std::filesystem::path path_;
+    SqliteOptions options_;
+    ValueTable table_;
+    std::set<std::string, std::less<>> unsaved_;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+};
+
+}  // namespace prefs

@@ -1,0 +1,63 @@
+#include "platform/prefs/store_path.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+namespace prefs {
+namespace {
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultStorePath, FollowsTheXdgDataFolder) {
+    const struct {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    } cases[] = {
+        {"/data", "/home/pilot", "/data/spaceshooter/prefs.db"},
+        {std::nullopt, "/home/pilot", "/home/pilot/.local/share/spaceshooter/prefs.db"},
+        {"", "/home/pilot", "/home/pilot/.local/share/spaceshooter/prefs.db"},
+        // The XDG rules say a relative path is invalid and must be ignored.
+        {"relative/dir", "/home/pilot", "/home/pilot/.local/share/spaceshooter/prefs.db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(DefaultStorePath(), std::filesystem::path(c.expected));
+    }
+}
+
+TEST(DefaultStorePath, WithoutHomeUsesTheAccountsHomeFolder) {
+    ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv home("HOME", std::nullopt);
+    const std::filesystem::path p = DefaultStorePath();
+    EXPECT_EQ(p.filename(), "prefs.db");
+    EXPECT_EQ(p.parent_path().filename(), "spaceshooter");
+}
+
+}  // namespace
+}  // namespace prefs
