@@ -1,0 +1,93 @@
+#include "app/options.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace online {
+namespace {
+
+struct ValueOption {
+    std::string_view name;
+    std::optional<std::string> CommandLine::*field;
+};
+
+constexpr std::array<ValueOption, 9> kValueOptions = {{
+    {"--listen", &CommandLine::listen},
+    {"--store", &CommandLine::store},
+    {"--config", &CommandLine::config},
+    {"--data-dir", &CommandLine::data_dir},
+    {"--write-code", &CommandLine::write_code},
+    {"--read-code", &CommandLine::read_code},
+    {"--pipe-limit", &CommandLine::pipe_limit},
+    {"--token-lifetime", &CommandLine::token_lifetime},
+    {"--threads", &CommandLine::threads},
+}};
+
+}  // namespace
+
+std::variant<CommandLine, UsageError> parse_command_line(int argc, const char* const* argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            line.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            line.version = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const ValueOption* option = nullptr;
+        for (const ValueOption& candidate : kValueOptions) {
+            if (candidate.name == name) option = &candidate;
+        }
+        if (!option) return UsageError{"unknown option '" + std::string(name) + "'"};
+        std::string value;
+        if (equals != std::string_view::npos) {
+            value = std::string(argument.substr(equals + 1));
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return UsageError{"option '" + std::string(name) + "' needs a value"};
+        }
+        if (line.*(option->field)) {
+            return UsageError{"option '" + std::string(name) + "' given twice"};
+        }
+        line.*(option->field) = std::move(value);
+    }
+    return line;
+}
+
+std::string usage_text() {
+    return R"(Usage: spaceshooter-online [OPTIONS]
+
+The game's online services: the high-score board under /lb/ and the social
+identity service (login, first names, avatars) under /social/.
+
+Options:
+  --listen HOST:PORT       address to serve on (default 127.0.0.1:8080; port 0
+                           picks a free port; IPv6 as [::1]:8080)
+  --store STORE            sqlite (default: board.sqlite3 in the data folder),
+                           sqlite:PATH, or redis://HOST:PORT[/DB]
+  --config PATH            config file (default: spaceshooter-online.conf in
+                           the data folder)
+  --data-dir DIR           data folder (default: $XDG_DATA_HOME/spaceshooter-online
+                           or ~/.local/share/spaceshooter-online)
+  --write-code CODE        the board's write code (44 letters and digits)
+  --read-code CODE         the board's read code (24 lowercase hex digits)
+  --pipe-limit N           most entries a board download returns (default 1000)
+  --token-lifetime SECS    how long an access token stays valid (default 3600)
+  --threads N              connections served at once (default 128)
+  --help                   show this help and exit
+  --version                show the version and exit
+
+Without codes from the command line or the config file, the server generates
+both on first start and stores them in the config file (owner-only access).
+Options given on the command line win over the config file.
+)";
+}
+
+}  // namespace online

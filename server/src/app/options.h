@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace online {
+
+// What the command line asked for; unset values fall back to the config file, then defaults.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> listen;
+    std::optional<std::string> store;
+    std::optional<std::string> config;
+    std::optional<std::string> data_dir;
+    std::optional<std::string> write_code;
+    std::optional<std::string> read_code;
+    std::optional<std::string> pipe_limit;
+    std::optional<std::string> token_lifetime;
+    std::optional<std::string> threads;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// Accepts "--name value" and "--name=value". Values are checked later, with the config file's.
+std::variant<CommandLine, UsageError> parse_command_line(int argc, const char* const* argv);
+
+std::string usage_text();
+
+}  // namespace online

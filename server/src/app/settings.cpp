@@ -1,0 +1,152 @@
+#include "app/settings.h"
+
+#include <charconv>
+
+#include "app/config_file.h"
+
+namespace online {
+namespace {
+
+constexpr const char* kAppFolder = "spaceshooter-online";
+constexpr const char* kConfigName = "spaceshooter-online.conf";
+
+template <typename Number>
+std::optional<Number> parse_in_range(std::string_view text, Number low, Number high) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<std::filesystem::path> default_data_dir(const EnvironmentLookup& env) {
+    if (const auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty() && xdg->front() == '/') {
+        return std::filesystem::path(*xdg) / kAppFolder;
+    }
+    if (const auto home = env("HOME"); home && !home->empty()) {
+        return std::filesystem::path(*home) / ".local" / "share" / kAppFolder;
+    }
+    return std::nullopt;
+}
+
+// The value of a setting and where it came from, for error messages.
+struct Source {
+    std::optional<std::string> value;
+    std::string origin;
+};
+
+Source pick(const std::optional<std::string>& from_line, const char* option,
+            const ConfigValues& config, const char* key, const std::filesystem::path& path) {
+    if (from_line) return {from_line, std::string("option ") + option};
+    if (const auto found = config.values.find(key); found != config.values.end()) {
+        return {found->second, "'" + std::string(key) + "' in " + path.string()};
+    }
+    return {std::nullopt, {}};
+}
+
+SettingsError bad(const Source& source, std::string_view expected) {
+    return SettingsError{source.origin + ": expected " + std::string(expected), 2};
+}
+
+}  // namespace
+
+bool parse_listen_address(std::string_view text, std::string& host, int& port) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    std::string_view host_part = text.substr(0, colon);
+    if (host_part.front() == '[') {
+        if (host_part.size() < 3 || host_part.back() != ']') return false;
+        host_part = host_part.substr(1, host_part.size() - 2);
+    } else if (host_part.find(':') != std::string_view::npos) {
+        return false;  // an IPv6 address needs brackets
+    }
+    const std::optional<int> number = parse_in_range(text.substr(colon + 1), 0, 65535);
+    if (!number) return false;
+    host = std::string(host_part);
+    port = *number;
+    return true;
+}
+
+std::variant<ResolvedSettings, SettingsError> resolve_settings(const CommandLine& line,
+                                                               const EnvironmentLookup& env) {
+    ResolvedSettings result;
+    Settings& s = result.settings;
+
+    if (line.data_dir) {
+        if (line.data_dir->empty()) return SettingsError{"option --data-dir: expected a folder", 2};
+        s.data_dir = *line.data_dir;
+    } else if (auto dir = default_data_dir(env)) {
+        s.data_dir = *dir;
+    } else {
+        return SettingsError{"no data folder: set HOME or XDG_DATA_HOME, or give --data-dir", 2};
+    }
+    s.config_path = line.config ? std::filesystem::path(*line.config) : s.data_dir / kConfigName;
+
+    auto loaded = load_config(s.config_path);
+    if (auto* error = std::get_if<ConfigError>(&loaded)) return SettingsError{error->message, 2};
+    const ConfigValues& config = std::get<ConfigValues>(loaded);
+    result.notices = config.warnings;
+    const auto& path = s.config_path;
+
+    if (const Source listen = pick(line.listen, "--listen", config, "listen", path); listen.value) {
+        if (!parse_listen_address(*listen.value, s.host, s.port)) {
+            return bad(listen, "HOST:PORT, such as 127.0.0.1:8080");
+        }
+    }
+    if (const Source store = pick(line.store, "--store", config, "store", path); store.value) {
+        const auto location = parse_store_location(*store.value);
+        if (!location) return bad(store, "sqlite, sqlite:PATH or redis://HOST:PORT[/DB]");
+        s.store = *location;
+    }
+    if (const Source limit = pick(line.pipe_limit, "--pipe-limit", config, "pipe_limit", path);
+        limit.value) {
+        const auto number = parse_in_range<std::size_t>(*limit.value, 1, 1'000'000);
+        if (!number) return bad(limit, "a whole number from 1 to 1000000");
+        s.pipe_limit = *number;
+    }
+    if (const Source lifetime =
+            pick(line.token_lifetime, "--token-lifetime", config, "token_lifetime", path);
+        lifetime.value) {
+        const auto seconds = parse_in_range<long long>(*lifetime.value, 1, 30LL * 24 * 3600);
+        if (!seconds) return bad(lifetime, "seconds from 1 to 2592000 (30 days)");
+        s.token_lifetime = std::chrono::seconds(*seconds);
+    }
+    if (const Source threads = pick(line.threads, "--threads", config, "threads", path);
+        threads.value) {
+        const auto number = parse_in_range(*threads.value, 1, 4096);
+        if (!number) return bad(threads, "a whole number from 1 to 4096");
+        s.threads = *number;
+    }
+
+    std::vector<std::pair<std::string, std::string>> generated;
+    const Source write = pick(line.write_code, "--write-code", config, "write_code", path);
+    if (write.value) {
+        if (!is_valid_write_code(*write.value)) return bad(write, "44 letters and digits");
+        s.codes.write_code = *write.value;
+    } else {
+        s.codes.write_code = generate_write_code();
+        generated.emplace_back("write_code", s.codes.write_code);
+    }
+    const Source read = pick(line.read_code, "--read-code", config, "read_code", path);
+    if (read.value) {
+        if (!is_valid_read_code(*read.value)) return bad(read, "24 lowercase hex digits");
+        s.codes.read_code = *read.value;
+    } else {
+        s.codes.read_code = generate_read_code();
+        generated.emplace_back("read_code", s.codes.read_code);
+    }
+    if (!generated.empty()) {
+        if (auto error = append_config(path, generated)) return SettingsError{error->message, 1};
+        const char* what = generated.size() == 2                ? "write and read codes"
+                           : generated[0].first == "write_code" ? "write code"
+                                                                : "read code";
+        result.notices.push_back(std::string("generated the board's ") + what +
+                                 "; they are kept in " + path.string() +
+                                 " (readable by its owner only); give the game the same values");
+    }
+    return result;
+}
+
+}  // namespace online

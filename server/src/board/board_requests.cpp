@@ -1,0 +1,116 @@
+#include "board/board_requests.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/name_codec.h"
+#include "crypto/constant_time.h"
+
+namespace online {
+namespace {
+
+std::vector<std::string_view> split_path(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) {
+            parts.push_back(path.substr(start));
+            return parts;
+        }
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+}
+
+Reply ok() {
+    return Reply::text(200, "OK\n");
+}
+Reply not_found() {
+    return Reply::text(404, "no such request\n");
+}
+Reply wrong_code() {
+    return Reply::text(403, "wrong code\n");
+}
+Reply bad_request(std::string_view reason) {
+    return Reply::text(400, std::string(reason) + "\n");
+}
+
+// Decodes and checks a name; on failure `reply` holds the 400 answer.
+std::optional<std::string> decode_name(std::string_view escaped, Reply& reply) {
+    std::optional<std::string> name = unescape_name(escaped);
+    if (!name) {
+        reply = bad_request("user name holds a broken %-escape");
+        return std::nullopt;
+    }
+    if (const std::string_view problem = name_problem(*name); !problem.empty()) {
+        reply = bad_request(problem);
+        return std::nullopt;
+    }
+    return name;
+}
+
+}  // namespace
+
+BoardRequests::BoardRequests(BoardStore& store, BoardCodes codes, std::size_t pipe_limit,
+                             std::function<std::int64_t()> now_seconds)
+    : store_(store),
+      codes_(std::move(codes)),
+      maintenance_code_(codes_.write_code + "_" + codes_.read_code),
+      pipe_cache_(store, pipe_limit),
+      now_seconds_(std::move(now_seconds)) {}
+
+Reply BoardRequests::handle(std::string_view path_after_prefix) {
+    const std::vector<std::string_view> parts = split_path(path_after_prefix);
+    if (parts.size() < 2) return not_found();
+    const std::string_view code = parts[0];
+    const std::string_view command = parts[1];
+    // The shape of the path decides the request; the code is checked before any argument so
+    // that a caller without the code learns nothing about what the board would accept.
+    if (command == "add" && parts.size() == 4) return add(code, parts[2], parts[3]);
+    if (command == "pipe" && (parts.size() == 2 || (parts.size() == 3 && parts[2].empty()))) {
+        return pipe(code);
+    }
+    if (command == "clear" && (parts.size() == 2 || (parts.size() == 3 && parts[2].empty()))) {
+        return clear(code);
+    }
+    if (command == "delete" && parts.size() == 3) return remove(code, parts[2]);
+    return not_found();
+}
+
+Reply BoardRequests::add(std::string_view code, std::string_view escaped_name,
+                         std::string_view score_text) {
+    if (!constant_time_equal(code, codes_.write_code)) return wrong_code();
+    Reply refusal;
+    const std::optional<std::string> name = decode_name(escaped_name, refusal);
+    if (!name) return refusal;
+    const std::optional<std::int32_t> score = parse_score(score_text);
+    if (!score) return bad_request("score is not a decimal 32-bit integer");
+    store_.submit_score(*name, *score, now_seconds_());
+    return ok();
+}
+
+Reply BoardRequests::pipe(std::string_view code) {
+    if (!constant_time_equal(code, codes_.read_code)) return wrong_code();
+    Reply reply;
+    reply.body = pipe_cache_.current();
+    return reply;
+}
+
+Reply BoardRequests::clear(std::string_view code) {
+    if (!constant_time_equal(code, maintenance_code_)) return wrong_code();
+    store_.clear_board();
+    return ok();
+}
+
+Reply BoardRequests::remove(std::string_view code, std::string_view escaped_name) {
+    if (!constant_time_equal(code, maintenance_code_)) return wrong_code();
+    Reply refusal;
+    const std::optional<std::string> name = decode_name(escaped_name, refusal);
+    if (!name) return refusal;
+    store_.remove_entry(*name);
+    return ok();
+}
+
+}  // namespace online

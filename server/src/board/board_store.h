@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace online {
+
+struct BoardEntry {
+    std::string name;
+    std::int32_t score = 0;
+    // Board-wide counter value taken when this score was reached: a lower number got there
+    // first, which orders entries of equal score.
+    std::int64_t sequence = 0;
+    std::int64_t reached_at = 0;  // Unix seconds when the best score arrived
+    std::int64_t first_seen = 0;  // Unix seconds when the name first appeared
+};
+
+struct BoardSnapshot {
+    std::uint64_t version = 0;
+    std::vector<BoardEntry> entries;  // best score first, ties by lower sequence
+};
+
+// Storage of the high-score board: one entry per name, keeping the best score. Every change
+// raises the board's version, so readers can tell a cached answer is still current.
+// Implementations are safe to call from many threads; failures throw StoreError.
+class BoardStore {
+  public:
+    virtual ~BoardStore() = default;
+
+    // Keeps the better of the stored and the given score; true when the board changed.
+    virtual bool submit_score(std::string_view name, std::int32_t score, std::int64_t now) = 0;
+    virtual void clear_board() = 0;
+    // True when an entry was removed.
+    virtual bool remove_entry(std::string_view name) = 0;
+
+    virtual std::uint64_t board_version() = 0;
+    virtual BoardSnapshot top_entries(std::size_t limit) = 0;
+};
+
+}  // namespace online

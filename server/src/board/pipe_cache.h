@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "board/board_store.h"
+
+namespace online {
+
+// Keeps the last pipe answer and rebuilds it only when the board's version has moved, so a
+// busy board costs one version read per download instead of a query of every entry.
+class PipeCache {
+  public:
+    PipeCache(BoardStore& store, std::size_t limit) : store_(store), limit_(limit) {}
+
+    std::shared_ptr<const std::string> current();
+
+  private:
+    BoardStore& store_;
+    const std::size_t limit_;
+    std::mutex mutex_;
+    bool valid_ = false;
+    std::uint64_t version_ = 0;
+    std::shared_ptr<const std::string> text_;
+};
+
+}  // namespace online

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/board_codes.h"
+#include "http/request_log.h"
+#include "storage/storage.h"
+
+namespace online {
+
+struct ServerOptions {
+    BoardCodes codes;
+    std::size_t pipe_limit = 1000;
+    std::chrono::seconds token_lifetime{3600};
+    // Each open connection holds one worker while it is kept alive, so this bounds the
+    // number of clients served at the same time.
+    int threads = 128;
+    std::function<std::int64_t()> now_seconds;  // Unix seconds; the system clock when empty
+    LogSink log_sink;                           // standard error when empty
+};
+
+// The HTTP front of the board ("/lb/") and the social identity service ("/social/").
+class OnlineServer {
+  public:
+    OnlineServer(Storage& storage, ServerOptions options);
+    ~OnlineServer();
+    OnlineServer(const OnlineServer&) = delete;
+    OnlineServer& operator=(const OnlineServer&) = delete;
+
+    // Binds the listening socket; port 0 picks a free one. Returns the port, throws on failure.
+    int bind(const std::string& host, int port);
+    // Serves until stop() is called (from any thread).
+    void run();
+    void stop();
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace online

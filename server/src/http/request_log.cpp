@@ -1,0 +1,147 @@
+#include "http/request_log.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+#include "http/target.h"
+
+namespace online {
+namespace {
+
+constexpr std::string_view kMask = "***";
+constexpr std::size_t kCodeLikeRun = 24;
+constexpr std::array<std::string_view, 4> kHarmlessParameters = {"fields", "type", "height",
+                                                                 "width"};
+
+bool code_like(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Replaces every run of at least kCodeLikeRun code-like characters.
+std::string mask_long_runs(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!code_like(text[i])) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && code_like(text[end])) ++end;
+        if (end - i >= kCodeLikeRun) {
+            out += kMask;
+        } else {
+            out.append(text.substr(i, end - i));
+        }
+        i = end;
+    }
+    return out;
+}
+
+std::string mask_query(std::string_view query) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string_view::npos) end = query.size();
+        const std::string_view pair = query.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        const std::string_view key = pair.substr(0, equals);
+        if (start > 0) out.push_back('&');
+        out.append(key);
+        if (equals != std::string_view::npos) {
+            out.push_back('=');
+            bool harmless = false;
+            for (const std::string_view known : kHarmlessParameters) harmless |= key == known;
+            out.append(harmless ? pair.substr(equals + 1) : kMask);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte > 0x7e || c == '\\') {
+            std::array<char, 5> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
+            out += escaped.data();
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string mask_target(std::string_view target) {
+    const Target parts = split_target(target);
+    std::string path(parts.path);
+    constexpr std::string_view kBoardPrefix = "/lb/";
+    if (parts.path.starts_with(kBoardPrefix)) {
+        const std::size_t code_end = parts.path.find('/', kBoardPrefix.size());
+        path = std::string(kBoardPrefix) + std::string(kMask) +
+               (code_end == std::string_view::npos ? std::string()
+                                                   : std::string(parts.path.substr(code_end)));
+    }
+    std::string masked = mask_long_runs(path);
+    if (target.find('?') != std::string_view::npos) masked += "?" + mask_query(parts.query);
+    return printable(masked);
+}
+
+std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view method,
+                                std::string_view masked_target, int status,
+                                std::chrono::nanoseconds took, std::string_view note) {
+    const auto since_epoch = when.time_since_epoch();
+    const std::time_t seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::array<char, 64> stamp{};
+    std::snprintf(stamp.data(), stamp.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
+                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec, static_cast<int>(millis));
+    std::array<char, 32> duration{};
+    std::snprintf(duration.data(), duration.size(), "%.3fms",
+                  std::chrono::duration<double, std::milli>(took).count());
+
+    std::string line;
+    line.reserve(96 + masked_target.size() + note.size());
+    line += stamp.data();
+    line += ' ';
+    line += printable(method);
+    line += ' ';
+    line += masked_target;
+    line += ' ';
+    line += std::to_string(status);
+    line += ' ';
+    line += duration.data();
+    if (!note.empty()) {
+        line += ' ';
+        line += printable(note);
+    }
+    line += '\n';
+    return line;
+}
+
+LogSink stderr_log_sink() {
+    return [](std::string_view line) {
+        std::size_t written = 0;
+        while (written < line.size()) {
+            const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+            if (n <= 0) return;  // nowhere to report a failing log
+            written += static_cast<std::size_t>(n);
+        }
+    };
+}
+
+}  // namespace online

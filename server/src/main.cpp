@@ -1,0 +1,112 @@
+// spaceshooter-online: the game's high-score board and social identity server.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/config_file.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "http/online_server.h"
+#include "storage/store_location.h"
+
+namespace {
+
+constexpr int kUsageExit = 2;
+
+int usage_error(const std::string& message) {
+    std::cerr << "spaceshooter-online: " << message
+              << "\nTry 'spaceshooter-online --help' for the options.\n";
+    return kUsageExit;
+}
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace online;
+
+    const auto parsed = parse_command_line(argc, argv);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error(error->message);
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    if (line.help) {
+        std::cout << usage_text();
+        return 0;
+    }
+    if (line.version) {
+        std::cout << "spaceshooter-online " << SPACESHOOTER_ONLINE_VERSION << "\n";
+        return 0;
+    }
+
+    const auto resolved = resolve_settings(line, environment);
+    if (const auto* error = std::get_if<SettingsError>(&resolved)) {
+        if (error->exit_code == kUsageExit) return usage_error(error->message);
+        std::cerr << "spaceshooter-online: " << error->message << "\n";
+        return error->exit_code;
+    }
+    const ResolvedSettings& result = std::get<ResolvedSettings>(resolved);
+    const Settings& settings = result.settings;
+    for (const std::string& notice : result.notices) {
+        std::cerr << "spaceshooter-online: " << notice << "\n";
+    }
+
+    // Signals are taken by one thread with sigwait, so block them before any thread starts.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        if (std::holds_alternative<SqliteLocation>(settings.store)) {
+            if (auto error = ensure_private_directory(settings.data_dir)) {
+                std::cerr << "spaceshooter-online: " << error->message << "\n";
+                return 1;
+            }
+        }
+        const std::unique_ptr<Storage> storage = open_storage(settings.store, settings.data_dir);
+
+        ServerOptions options;
+        options.codes = settings.codes;
+        options.pipe_limit = settings.pipe_limit;
+        options.token_lifetime = settings.token_lifetime;
+        options.threads = settings.threads;
+        OnlineServer server(*storage, options);
+        const int port = server.bind(settings.host, settings.port);
+
+        const bool v6 = settings.host.find(':') != std::string::npos;
+        const std::string base = "http://" + (v6 ? "[" + settings.host + "]" : settings.host) +
+                                 ":" + std::to_string(port);
+        std::cout << "spaceshooter-online: serving the board at " << base << "/lb/ and the social "
+                  << "service at " << base << "/social/ from the "
+                  << describe(settings.store, settings.data_dir) << std::endl;
+
+        std::thread signal_waiter([&] {
+            int signal_number = 0;
+            sigwait(&stop_signals, &signal_number);
+            server.stop();
+        });
+        try {
+            server.run();
+        } catch (...) {
+            kill(getpid(), SIGTERM);  // wake the waiter so it can be joined
+            signal_waiter.join();
+            throw;
+        }
+        kill(getpid(), SIGTERM);
+        signal_waiter.join();
+        std::cerr << "spaceshooter-online: stopped\n";
+    } catch (const std::exception& error) {
+        std::cerr << "spaceshooter-online: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

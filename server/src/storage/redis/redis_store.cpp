@@ -1,0 +1,219 @@
+#include "storage/redis/redis_store.h"
+
+#include <hiredis/hiredis.h>
+
+#include <charconv>
+
+#include "storage/redis/redis_scripts.h"
+#include "storage/store_error.h"
+
+namespace online {
+namespace {
+
+std::int64_t to_int64(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw StoreError("Redis holds a malformed number");
+    }
+    return value;
+}
+
+// Splits "a b c d" into its space-separated parts.
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+RedisStore::RedisStore(RedisAddress address, std::string key_prefix)
+    : address_(std::move(address)),
+      board_key_(key_prefix + "board"),
+      entries_key_(key_prefix + "board:entries"),
+      sequence_key_(key_prefix + "board:sequence"),
+      version_key_(key_prefix + "board:version"),
+      names_key_(key_prefix + "accounts:by-name"),
+      account_prefix_(key_prefix + "account:"),
+      token_prefix_(key_prefix + "token:"),
+      submit_{redis_scripts::kSubmit, {}},
+      top_{redis_scripts::kTop, {}},
+      clear_{redis_scripts::kClear, {}},
+      remove_{redis_scripts::kRemove, {}},
+      create_account_{redis_scripts::kCreateAccount, {}} {
+    // Loading the scripts up front checks the server is there and gives their hashes.
+    for (Script* script : {&submit_, &top_, &clear_, &remove_, &create_account_}) {
+        RedisReply reply = call({"SCRIPT", "LOAD", script->source});
+        script->sha1 = std::string(reply_text(*reply));
+    }
+}
+
+RedisStore::~RedisStore() = default;
+
+RedisReply RedisStore::call_once(const std::vector<std::string_view>& arguments) {
+    std::unique_ptr<RedisConnection> connection;
+    {
+        std::lock_guard lock(pool_mutex_);
+        if (!idle_.empty()) {
+            connection = std::move(idle_.back());
+            idle_.pop_back();
+        }
+    }
+    if (!connection) {
+        connection =
+            std::make_unique<RedisConnection>(address_.host, address_.port, address_.database);
+    }
+    RedisReply reply = connection->command(arguments);  // a broken link throws and is dropped
+    std::lock_guard lock(pool_mutex_);
+    idle_.push_back(std::move(connection));
+    return reply;
+}
+
+RedisReply RedisStore::call(const std::vector<std::string_view>& arguments) {
+    RedisReply reply;
+    try {
+        reply = call_once(arguments);
+    } catch (const StoreError&) {
+        // Pooled connections may have gone stale (Redis restarted); try once afresh.
+        {
+            std::lock_guard lock(pool_mutex_);
+            idle_.clear();
+        }
+        reply = call_once(arguments);
+    }
+    return reply;
+}
+
+RedisReply RedisStore::eval(Script& script, const std::vector<std::string_view>& keys,
+                            const std::vector<std::string_view>& arguments) {
+    const std::string key_count = std::to_string(keys.size());
+    std::vector<std::string_view> command = {"EVALSHA", script.sha1, key_count};
+    command.insert(command.end(), keys.begin(), keys.end());
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    RedisReply reply = call(command);
+    if (is_error(*reply) && reply_text(*reply).starts_with("NOSCRIPT")) {
+        // Redis lost its script cache (restart, SCRIPT FLUSH): send the source once more.
+        command[0] = "EVAL";
+        command[1] = script.source;
+        reply = call(command);
+    }
+    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    return reply;
+}
+
+bool RedisStore::submit_score(std::string_view name, std::int32_t score, std::int64_t now) {
+    const std::string score_text = std::to_string(score);
+    const std::string now_text = std::to_string(now);
+    RedisReply reply = eval(submit_, {board_key_, entries_key_, sequence_key_, version_key_},
+                            {name, score_text, now_text});
+    return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+}
+
+void RedisStore::clear_board() {
+    eval(clear_, {board_key_, entries_key_, version_key_}, {});
+}
+
+bool RedisStore::remove_entry(std::string_view name) {
+    RedisReply reply = eval(remove_, {board_key_, entries_key_, version_key_}, {name});
+    return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+}
+
+std::uint64_t RedisStore::board_version() {
+    RedisReply reply = call({"GET", version_key_});
+    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    if (reply->type == REDIS_REPLY_NIL) return 0;
+    return static_cast<std::uint64_t>(to_int64(reply_text(*reply)));
+}
+
+BoardSnapshot RedisStore::top_entries(std::size_t limit) {
+    BoardSnapshot snapshot;
+    if (limit == 0) return snapshot;  // ZRANGE 0 -1 would mean "everything"
+    const std::string limit_text = std::to_string(limit);
+    RedisReply reply = eval(top_, {board_key_, entries_key_, version_key_}, {limit_text});
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 1) {
+        throw StoreError("Redis: unexpected answer to the board query");
+    }
+    snapshot.version = static_cast<std::uint64_t>(to_int64(reply_text(*reply->element[0])));
+    for (std::size_t i = 1; i + 1 < reply->elements; i += 2) {
+        const std::vector<std::string_view> fields = words(reply_text(*reply->element[i + 1]));
+        if (fields.size() != 4) continue;  // an entry removed between the two reads
+        BoardEntry entry;
+        entry.name = std::string(reply_text(*reply->element[i]));
+        entry.score = static_cast<std::int32_t>(to_int64(fields[0]));
+        entry.sequence = to_int64(fields[1]);
+        entry.reached_at = to_int64(fields[2]);
+        entry.first_seen = to_int64(fields[3]);
+        snapshot.entries.push_back(std::move(entry));
+    }
+    return snapshot;
+}
+
+std::optional<Account> RedisStore::find_account_by_name(std::string_view display_name) {
+    RedisReply reply = call({"HGET", names_key_, display_name});
+    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
+    return find_account_by_id(static_cast<std::uint64_t>(to_int64(reply_text(*reply))));
+}
+
+std::optional<Account> RedisStore::find_account_by_id(std::uint64_t id) {
+    const std::string key = account_prefix_ + std::to_string(id);
+    RedisReply reply = call({"HMGET", key, "name", "salt", "secret_hash", "created_at"});
+    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4) {
+        throw StoreError("Redis: unexpected answer to an account query");
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (reply->element[i]->type == REDIS_REPLY_NIL) return std::nullopt;
+    }
+    Account account;
+    account.id = id;
+    account.display_name = std::string(reply_text(*reply->element[0]));
+    account.salt = std::string(reply_text(*reply->element[1]));
+    account.secret_hash = std::string(reply_text(*reply->element[2]));
+    account.created_at = to_int64(reply_text(*reply->element[3]));
+    return account;
+}
+
+CreateOutcome RedisStore::create_account(const Account& account) {
+    const std::string id = std::to_string(account.id);
+    const std::string key = account_prefix_ + id;
+    const std::string created_at = std::to_string(account.created_at);
+    RedisReply reply =
+        eval(create_account_, {names_key_, key},
+             {account.display_name, id, account.salt, account.secret_hash, created_at});
+    const std::string_view outcome = reply_text(*reply);
+    if (outcome == "created") return CreateOutcome::created;
+    if (outcome == "name_taken") return CreateOutcome::name_taken;
+    if (outcome == "id_taken") return CreateOutcome::id_taken;
+    throw StoreError("Redis: unexpected answer to account creation");
+}
+
+void RedisStore::save_token(std::string_view token_hash, std::uint64_t user_id,
+                            std::int64_t expires_at, std::int64_t now) {
+    const std::string key = token_prefix_ + std::string(token_hash);
+    const std::string value = std::to_string(user_id) + " " + std::to_string(expires_at);
+    // Redis forgets the key on its own; the stored expiry is what the server checks.
+    const std::string seconds = std::to_string(std::max<std::int64_t>(1, expires_at - now));
+    RedisReply reply = call({"SET", key, value, "EX", seconds});
+    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+}
+
+std::optional<std::uint64_t> RedisStore::find_token_user(std::string_view token_hash,
+                                                         std::int64_t now) {
+    const std::string key = token_prefix_ + std::string(token_hash);
+    RedisReply reply = call({"GET", key});
+    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
+    const std::vector<std::string_view> fields = words(reply_text(*reply));
+    if (fields.size() != 2 || to_int64(fields[1]) <= now) return std::nullopt;
+    return static_cast<std::uint64_t>(to_int64(fields[0]));
+}
+
+}  // namespace online

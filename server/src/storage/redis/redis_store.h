@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "storage/redis/redis_connection.h"
+#include "storage/storage.h"
+
+namespace online {
+
+struct RedisAddress {
+    std::string host;
+    int port = 6379;
+    int database = 0;
+};
+
+// The shared backend: the board in a Redis sorted set, the accounts in Redis hashes, tokens
+// as expiring keys. All keys start with `key_prefix`.
+class RedisStore final : public Storage {
+  public:
+    RedisStore(RedisAddress address, std::string key_prefix);
+    ~RedisStore() override;
+
+    bool submit_score(std::string_view name, std::int32_t score, std::int64_t now) override;
+    void clear_board() override;
+    bool remove_entry(std::string_view name) override;
+    std::uint64_t board_version() override;
+    BoardSnapshot top_entries(std::size_t limit) override;
+
+    std::optional<Account> find_account_by_name(std::string_view display_name) override;
+    std::optional<Account> find_account_by_id(std::uint64_t id) override;
+    CreateOutcome create_account(const Account& account) override;
+    void save_token(std::string_view token_hash, std::uint64_t user_id, std::int64_t expires_at,
+                    std::int64_t now) override;
+    std::optional<std::uint64_t> find_token_user(std::string_view token_hash,
+                                                 std::int64_t now) override;
+
+  private:
+    struct Script {
+        const char* source;
+        std::string sha1;
+    };
+
+    // Runs one command, retrying once on a fresh connection when the link fails (every
+    // command here may safely run twice). Redis error replies throw StoreError.
+    RedisReply call(const std::vector<std::string_view>& arguments);
+    RedisReply eval(Script& script, const std::vector<std::string_view>& keys,
+                    const std::vector<std::string_view>& arguments);
+    RedisReply call_once(const std::vector<std::string_view>& arguments);
+
+    const RedisAddress address_;
+    const std::string board_key_, entries_key_, sequence_key_, version_key_;
+    const std::string names_key_, account_prefix_, token_prefix_;
+    std::mutex pool_mutex_;
+    std::vector<std::unique_ptr<RedisConnection>> idle_;
+    Script submit_, top_, clear_, remove_, create_account_;
+};
+
+}  // namespace online

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "storage/sqlite/sqlite_writer.h"
+#include "storage/storage.h"
+
+namespace online {
+
+// The embedded backend: one SQLite file in WAL mode. Reads run on pooled connections in
+// parallel; every write goes through the group-committing writer with synchronous=FULL, so an
+// acknowledged request survives a crash or restart of the server and of the machine.
+class SqliteStore final : public Storage {
+  public:
+    explicit SqliteStore(const std::string& path);
+    ~SqliteStore() override;
+
+    bool submit_score(std::string_view name, std::int32_t score, std::int64_t now) override;
+    void clear_board() override;
+    bool remove_entry(std::string_view name) override;
+    std::uint64_t board_version() override;
+    BoardSnapshot top_entries(std::size_t limit) override;
+
+    std::optional<Account> find_account_by_name(std::string_view display_name) override;
+    std::optional<Account> find_account_by_id(std::uint64_t id) override;
+    CreateOutcome create_account(const Account& account) override;
+    void save_token(std::string_view token_hash, std::uint64_t user_id, std::int64_t expires_at,
+                    std::int64_t now) override;
+    std::optional<std::uint64_t> find_token_user(std::string_view token_hash,
+                                                 std::int64_t now) override;
+
+  private:
+    struct Reader;
+    struct WriteStatements;
+    class ReaderLease;
+
+    ReaderLease lease_reader();
+    void give_back(std::unique_ptr<Reader> reader);
+    WriteStatements& write_statements(SqliteDatabase& db);
+
+    const std::string path_;
+    std::mutex readers_mutex_;
+    std::vector<std::unique_ptr<Reader>> idle_readers_;
+    // Touched only on the writer thread.
+    std::unique_ptr<WriteStatements> write_statements_;
+    std::unique_ptr<SqliteWriter> writer_;
+};
+
+}  // namespace online

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "storage/sqlite/sqlite_database.h"
+
+namespace online {
+
+// The one thread that writes to the database. Callers hand it a job and wait; it runs all
+// jobs waiting at that moment in a single transaction and a single fsync ("group commit"),
+// so that every acknowledged write is on disk and many clients still get a fast answer.
+class SqliteWriter {
+  public:
+    using Job = std::function<void(SqliteDatabase&)>;
+
+    explicit SqliteWriter(std::unique_ptr<SqliteDatabase> db);
+    ~SqliteWriter();
+    SqliteWriter(const SqliteWriter&) = delete;
+    SqliteWriter& operator=(const SqliteWriter&) = delete;
+
+    // Runs `job` inside a write transaction and returns once that transaction is durable;
+    // rethrows what the job threw (its changes alone are then undone) or a commit failure.
+    void run(Job job);
+
+  private:
+    struct Pending {
+        Job job;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void loop();
+    void commit_batch(std::deque<Pending*>& batch);
+
+    std::unique_ptr<SqliteDatabase> db_;
+    std::mutex mutex_;
+    std::condition_variable work_ready_;
+    std::condition_variable work_done_;
+    std::deque<Pending*> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace online
