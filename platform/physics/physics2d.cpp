@@ -34,6 +34,15 @@ private:
 };
 
 namespace {
+// The game's colliders are triggers: nothing pushes anything, so contact solving and
+// continuous collision only cost time. Sensors must keep reporting on resting bodies.
+void Configure(b2World& w) {
+    w.SetAllowSleeping(false);
+    w.SetContinuousPhysics(false);
+}
+constexpr int kVelocityIterations = 1;
+constexpr int kPositionIterations = 1;
+
 b2BodyType ToB2(BodyType t) {
     switch (t) {
         case BodyType::Dynamic: return b2_dynamicBody;
@@ -46,7 +55,7 @@ b2BodyType ToB2(BodyType t) {
 
 Physics2D::Physics2D(engine::World& world) : world_(world) {
     b2world_ = std::make_unique<b2World>(b2Vec2(0.f, -9.81f));
-    b2world_->SetAllowSleeping(false);  // sensors must keep reporting on resting bodies
+    Configure(*b2world_);
     listener_ = std::make_unique<ContactQueue>(world);
     b2world_->SetContactListener(listener_.get());
 }
@@ -183,9 +192,11 @@ void Physics2D::SyncToTransforms() {
 
 void Physics2D::Step(float dt) {
     SyncFromTransforms();
-    b2world_->Step(dt, 6, 2);
+    b2world_->Step(dt, kVelocityIterations, kPositionIterations);
     SyncToTransforms();
 }
+
+int Physics2D::contactCount() const { return b2world_->GetContactCount(); }
 
 void Physics2D::Reset() {
     // Objects are gone by now; drop every body and start with an empty world.
@@ -193,7 +204,7 @@ void Physics2D::Reset() {
     for (Body* b : bodies_) delete b;
     bodies_.clear();
     b2world_ = std::make_unique<b2World>(b2Vec2(0.f, -9.81f));
-    b2world_->SetAllowSleeping(false);
+    Configure(*b2world_);
     b2world_->SetContactListener(listener_.get());
 }
 

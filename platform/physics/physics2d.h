@@ -45,6 +45,7 @@ public:
     void RemoveCollider(engine::GameObject& o);
     void RemoveBody(engine::GameObject& o);
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int contactCount() const;  // pairs whose bounding boxes overlap
 
     engine::World& world() { return world_; }
 
