@@ -21,8 +21,8 @@ enum class MissionEventKind {
 template <>
 struct reflect::EnumNames<MissionEventKind> {
     static std::vector<std::pair<std::string, int>> Get() {
-        return {{"StarCaught", 0},   {"EnemyShot", 1},    {"MiniBossShot", 2},
-                {"BossDefeated", 3}, {"EnemyContact", 4}, {"PowerupTaken", 5},
+        return {{"StarCaught", 0},         {"EnemyShot", 1},         {"MiniBossShot", 2},
+                {"BossDefeated", 3},       {"EnemyContact", 4},      {"PowerupTaken", 5},
                 {"HealthPickupHealed", 6}, {"HealthPickupAtFull", 7}};
     }
 };

@@ -45,14 +45,20 @@ void AudioSource::Play() {
     ++playId_;
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() {
+    playing_ = false;
+}
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
     if (c) Mixer::PlayOneShot(c, volume * volumeScale);
 }
 
-void AudioSource::OnDisable() { playing_ = false; }
-void AudioSource::OnDestroy() { playing_ = false; }
+void AudioSource::OnDisable() {
+    playing_ = false;
+}
+void AudioSource::OnDestroy() {
+    playing_ = false;
+}
 
 void AudioSource::Advance(double seconds) {
     if (!playing_ || !clip) return;

@@ -15,7 +15,9 @@ void Mixer::Frame(engine::World& world, double realSeconds) {
 
 void Mixer::PlayOneShot(const AudioClip*, float) {}
 
-void Mixer::Render(float* out, size_t frames) { std::memset(out, 0, frames * 2 * sizeof(float)); }
+void Mixer::Render(float* out, size_t frames) {
+    std::memset(out, 0, frames * 2 * sizeof(float));
+}
 
 void Mixer::SetDeviceOpen(bool) {}
 

@@ -46,7 +46,9 @@ public:
     GameObject* parent() const { return parent_.get(); }
     ObjectRef parentRef() const { return parent_; }
     const std::vector<ObjectRef>& children() const { return children_; }
-    GameObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    GameObject* child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
 
     template <class T, class... A>

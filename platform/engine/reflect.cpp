@@ -27,14 +27,22 @@ TypeDesc* Make(Kind k, const char* name) {
 }
 }  // namespace
 
-const FieldDesc* ClassDesc::Field(std::string_view n) const { return FindByName(fields, n); }
-const FieldDesc* ClassDesc::Shared(std::string_view n) const { return FindByName(shared, n); }
-const MethodDesc* ClassDesc::Method(std::string_view n) const { return FindByName(methods, n); }
+const FieldDesc* ClassDesc::Field(std::string_view n) const {
+    return FindByName(fields, n);
+}
+const FieldDesc* ClassDesc::Shared(std::string_view n) const {
+    return FindByName(shared, n);
+}
+const MethodDesc* ClassDesc::Method(std::string_view n) const {
+    return FindByName(methods, n);
+}
 const RoutineDesc* ClassDesc::RoutineNamed(std::string_view n) const {
     return FindByName(routines, n);
 }
 
-const std::map<std::string, const ClassDesc*, std::less<>>& Classes() { return Registry(); }
+const std::map<std::string, const ClassDesc*, std::less<>>& Classes() {
+    return Registry();
+}
 
 const ClassDesc* FindClass(std::string_view name) {
     auto& r = Registry();
@@ -76,7 +84,9 @@ const TypeDesc* ObjectType() {
 const TypeDesc* TemplateType() {
     static const TypeDesc* t = [] {
         TypeDesc* d = Make(Kind::Template, "template");
-        d->templateOf = [](const void* p) { return *static_cast<const engine::Template* const*>(p); };
+        d->templateOf = [](const void* p) {
+            return *static_cast<const engine::Template* const*>(p);
+        };
         return d;
     }();
     return t;
@@ -86,13 +96,12 @@ const TypeDesc* VectorType(const char* name, std::initializer_list<const char*> 
     TypeDesc* d = Make(Kind::Record, name);
     int i = 0;
     for (const char* axis : axes) {
-        d->fields.push_back(FieldDesc{axis, FloatType(), [i](void* self) -> void* {
-                                          float* v[] = {&static_cast<V*>(self)->x,
-                                                        &static_cast<V*>(self)->y, nullptr};
-                                          if constexpr (std::is_same_v<V, engine::Vec3>)
-                                              v[2] = &static_cast<V*>(self)->z;
-                                          return v[i];
-                                      }});
+        d->fields.push_back(FieldDesc{
+            axis, FloatType(), [i](void* self) -> void* {
+                float* v[] = {&static_cast<V*>(self)->x, &static_cast<V*>(self)->y, nullptr};
+                if constexpr (std::is_same_v<V, engine::Vec3>) v[2] = &static_cast<V*>(self)->z;
+                return v[i];
+            }});
         ++i;
     }
     return d;
@@ -124,7 +133,9 @@ std::string ConvertArg(const TypeDesc* t, const Arg& a, void* out) {
                 return {};
             }
             return "expected true or false, got '" + a.text + "'";
-        case Kind::String: *static_cast<std::string*>(out) = a.text; return {};
+        case Kind::String:
+            *static_cast<std::string*>(out) = a.text;
+            return {};
         case Kind::Enum:
             for (auto& [name, value] : t->enumValues)
                 if (name == a.text) {
@@ -136,7 +147,8 @@ std::string ConvertArg(const TypeDesc* t, const Arg& a, void* out) {
                 return {};
             }
             return "no enumeration value named '" + a.text + "'";
-        default: return "this kind of argument cannot be given";
+        default:
+            return "this kind of argument cannot be given";
     }
 }
 

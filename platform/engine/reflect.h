@@ -221,9 +221,8 @@ public:
 
     template <class F>
     Builder& shared(const char* name, F* address) {
-        cls_->shared.push_back(FieldDesc{name, TypeOf<F>(), [address](void*) -> void* {
-                                             return static_cast<void*>(address);
-                                         }});
+        cls_->shared.push_back(FieldDesc{
+            name, TypeOf<F>(), [address](void*) -> void* { return static_cast<void*>(address); }});
         return *this;
     }
 
@@ -282,11 +281,15 @@ const ClassDesc& Describe(const char* name) {
 }  // namespace reflect
 
 // Inside a component class: gives it its registry entry. Pair with REGISTER_COMPONENT in the .cpp.
-#define COMPONENT(T)                                                              \
-public:                                                                           \
-    static const reflect::ClassDesc& StaticClass() { return reflect::Describe<T>(#T); } \
-    const reflect::ClassDesc& Class() const override { return StaticClass(); }   \
-                                                                                  \
+#define COMPONENT(T)                                   \
+public:                                                \
+    static const reflect::ClassDesc& StaticClass() {   \
+        return reflect::Describe<T>(#T);               \
+    }                                                  \
+    const reflect::ClassDesc& Class() const override { \
+        return StaticClass();                          \
+    }                                                  \
+                                                       \
 private:
 
 #define REGISTER_COMPONENT(T) \

@@ -6,7 +6,7 @@
 namespace engine {
 
 struct Time {
-    static inline float timeScale = 1;          // 1 normal, 0 stopped
+    static inline float timeScale = 1;           // 1 normal, 0 stopped
     static inline float fixedDeltaTime = 0.02f;  // game seconds per physics step
     static inline float deltaTime = 0;           // game seconds of this frame (or step)
     static inline float unscaledDeltaTime = 0;   // real seconds of this frame

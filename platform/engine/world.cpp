@@ -18,7 +18,9 @@ constexpr float kMinFixedStep = 0.0001f;  // a zero step would never end the loo
 constexpr float kAsyncLoadSeconds = 0.35f;
 }  // namespace
 
-GameObject* ObjectRef::get() const { return World::current ? World::current->Resolve(*this) : nullptr; }
+GameObject* ObjectRef::get() const {
+    return World::current ? World::current->Resolve(*this) : nullptr;
+}
 
 World::World() {
     if (!current) current = this;
@@ -251,15 +253,16 @@ void World::Frame(float realDeltaTime) {
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->gameObject().activeInHierarchy_)
-            c->LateUpdate();
+        if (c && c->started_ && c->enabled && c->gameObject().activeInHierarchy_) c->LateUpdate();
     }
 
     EndOfFrame();
     current = previous ? previous : this;
 }
 
-void World::QueueContact(ObjectRef a, ObjectRef b, bool begin) { contacts_.push_back({a, b, begin}); }
+void World::QueueContact(ObjectRef a, ObjectRef b, bool begin) {
+    contacts_.push_back({a, b, begin});
+}
 
 void World::DeliverContacts() {
     if (contacts_.empty()) return;
@@ -329,8 +332,12 @@ void World::ResumeRoutines() {
         bool due = false;
         switch (p.wait) {
             case Routine::promise_type::Wait::None:
-            case Routine::promise_type::Wait::Frame: due = true; break;
-            case Routine::promise_type::Wait::GameTime: due = Time::time + 1e-6 >= p.wakeAt; break;
+            case Routine::promise_type::Wait::Frame:
+                due = true;
+                break;
+            case Routine::promise_type::Wait::GameTime:
+                due = Time::time + 1e-6 >= p.wakeAt;
+                break;
             case Routine::promise_type::Wait::RealTime:
                 due = Time::unscaledTime + 1e-6 >= p.wakeAt;
                 break;
@@ -390,17 +397,18 @@ void World::EndOfFrame() {
             pendingDestroy_.push_back(t.object);
             t.object = {};
         }
-    timedDestroy_.erase(std::remove_if(timedDestroy_.begin(), timedDestroy_.end(),
-                                       [](const TimedDestroy& t) { return t.object.generation == 0; }),
-                        timedDestroy_.end());
+    timedDestroy_.erase(
+        std::remove_if(timedDestroy_.begin(), timedDestroy_.end(),
+                       [](const TimedDestroy& t) { return t.object.generation == 0; }),
+        timedDestroy_.end());
     auto doomed = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& r : doomed) DestroyImmediate(r);
     if (needsCompact_) Compact();
 
     if (asyncLoad_ && asyncScene_) {
-        asyncLoad_->progress = std::min(0.9f, asyncLoad_->progress +
-                                                  0.9f * Time::unscaledDeltaTime / kAsyncLoadSeconds);
+        asyncLoad_->progress = std::min(
+            0.9f, asyncLoad_->progress + 0.9f * Time::unscaledDeltaTime / kAsyncLoadSeconds);
         if (asyncLoad_->progress >= 0.9f && !pendingScene_) pendingScene_ = asyncScene_;
     }
     if (pendingScene_) {
@@ -452,7 +460,9 @@ void World::RegisterScene(SceneDef def) {
     reg.push_back(std::move(def));
 }
 
-const std::vector<SceneDef>& World::Scenes() { return SceneRegistry(); }
+const std::vector<SceneDef>& World::Scenes() {
+    return SceneRegistry();
+}
 
 const SceneDef* World::FindScene(std::string_view name) {
     for (auto& s : SceneRegistry())

@@ -45,9 +45,12 @@ constexpr int kPositionIterations = 1;
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -196,7 +199,9 @@ void Physics2D::Step(float dt) {
     SyncToTransforms();
 }
 
-int Physics2D::contactCount() const { return b2world_->GetContactCount(); }
+int Physics2D::contactCount() const {
+    return b2world_->GetContactCount();
+}
 
 void Physics2D::Reset() {
     // Objects are gone by now; drop every body and start with an empty world.

@@ -9,7 +9,9 @@ namespace physics {
 
 REGISTER_COMPONENT(Rigidbody2D);
 
-void Rigidbody2D::Reflect(reflect::Builder<Rigidbody2D>& b) { b.field("gravityScale", &Rigidbody2D::gravityScale); }
+void Rigidbody2D::Reflect(reflect::Builder<Rigidbody2D>& b) {
+    b.field("gravityScale", &Rigidbody2D::gravityScale);
+}
 
 namespace {
 b2Body* BodyOf(const engine::Component& c) {

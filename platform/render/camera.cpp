@@ -17,8 +17,12 @@ Camera* Camera::main() {
     return w ? w->Find<Camera>() : nullptr;
 }
 
-int Camera::pixelWidth() const { return engine::Screen::width; }
-int Camera::pixelHeight() const { return engine::Screen::height; }
+int Camera::pixelWidth() const {
+    return engine::Screen::width;
+}
+int Camera::pixelHeight() const {
+    return engine::Screen::height;
+}
 float Camera::aspect() const {
     return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 9.f / 16.f;
 }

@@ -27,7 +27,9 @@ void ParticleSystem::Play() {
     Emit(settings.burst);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::Emit(int count) {
     engine::Vec2 origin = gameObject().position().xy();

@@ -11,16 +11,16 @@
 namespace render {
 
 struct ParticleSettings {
-    int burst = 20;               // particles emitted at once when played
-    float ratePerSecond = 0;      // further particles per second while playing
-    float duration = 0.5f;        // seconds of emission (rate), then it stops by itself
-    float lifetime = 0.6f;        // seconds a particle lives
+    int burst = 20;           // particles emitted at once when played
+    float ratePerSecond = 0;  // further particles per second while playing
+    float duration = 0.5f;    // seconds of emission (rate), then it stops by itself
+    float lifetime = 0.6f;    // seconds a particle lives
     float speedMin = 1, speedMax = 4;
     float sizeStart = 0.15f, sizeEnd = 0.02f;
     engine::Color colorStart{1, 0.8f, 0.3f, 1};
     engine::Color colorEnd{1, 0.2f, 0.05f, 0};
-    float spreadDegrees = 360;    // cone around the object's up direction
-    float gravity = 0;            // world units per second squared, downward
+    float spreadDegrees = 360;  // cone around the object's up direction
+    float gravity = 0;          // world units per second squared, downward
     bool playOnAwake = true;
     bool additive = true;
     std::string shape = "spark";  // name in the shape library

@@ -11,7 +11,9 @@ std::map<std::string, Shape, std::less<>>& Library() {
 }
 }  // namespace
 
-void Shapes::Add(std::string name, Shape shape) { Library()[std::move(name)] = std::move(shape); }
+void Shapes::Add(std::string name, Shape shape) {
+    Library()[std::move(name)] = std::move(shape);
+}
 
 const Shape* Shapes::Get(std::string_view name) {
     auto& lib = Library();

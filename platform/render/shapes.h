@@ -19,7 +19,7 @@ struct ShapePart {
     float radius = 0.5f;               // Circle, Ring
     float width = 0.05f;               // Ring, Line: stroke width
     engine::Color color{1, 1, 1, 1};
-    bool additive = false;             // glow parts add light onto what is below
+    bool additive = false;  // glow parts add light onto what is below
 };
 
 struct Shape {
@@ -33,7 +33,8 @@ struct Shape {
         parts.push_back({ShapePart::Kind::Circle, {}, center, radius, 0, c, glow});
         return *this;
     }
-    Shape& Ring(engine::Vec2 center, float radius, float width, engine::Color c, bool glow = false) {
+    Shape& Ring(engine::Vec2 center, float radius, float width, engine::Color c,
+                bool glow = false) {
         parts.push_back({ShapePart::Kind::Ring, {}, center, radius, width, c, glow});
         return *this;
     }

@@ -20,7 +20,8 @@ engine::Vec2 SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Update() {
-    if (flash > 0) flash = std::max(0.f, flash - flashFadePerSecond * engine::Time::unscaledDeltaTime);
+    if (flash > 0)
+        flash = std::max(0.f, flash - flashFadePerSecond * engine::Time::unscaledDeltaTime);
 }
 
 }  // namespace render

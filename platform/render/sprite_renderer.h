@@ -13,12 +13,12 @@ class SpriteRenderer : public engine::Component {
 public:
     static void Reflect(reflect::Builder<SpriteRenderer>& b);
 
-    std::string shape;                 // name in the shape library
-    engine::Color color{1, 1, 1, 1};   // multiplies the shape's own colours
-    engine::Vec2 size{1, 1};           // local extent of the picture
-    int sortingOrder = 0;              // higher draws later (on top)
-    bool additive = false;             // glow: added onto what is below
-    float flash = 0;                   // 0..1: brief white flash after a hit, fades by itself
+    std::string shape;                // name in the shape library
+    engine::Color color{1, 1, 1, 1};  // multiplies the shape's own colours
+    engine::Vec2 size{1, 1};          // local extent of the picture
+    int sortingOrder = 0;             // higher draws later (on top)
+    bool additive = false;            // glow: added onto what is below
+    float flash = 0;                  // 0..1: brief white flash after a hit, fades by itself
     float flashFadePerSecond = 6;
 
     // Full width and height of the drawn picture in world units.

@@ -8,7 +8,9 @@ namespace ui {
 
 REGISTER_COMPONENT(Canvas);
 
-void Canvas::Reflect(reflect::Builder<Canvas>& b) { b.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::Reflect(reflect::Builder<Canvas>& b) {
+    b.field("sortingOrder", &Canvas::sortingOrder);
+}
 
 float Canvas::ScaleForScreen(int screenW, int screenH) {
     return std::min(static_cast<float>(screenW) / kReferenceWidth,

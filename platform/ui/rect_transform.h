@@ -9,7 +9,9 @@ namespace ui {
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size
-    bool Contains(engine::Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool Contains(engine::Vec2 p) const {
+        return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+    }
 };
 
 class RectTransform : public engine::Component {

@@ -30,7 +30,9 @@ void Slider::Reflect(reflect::Builder<Slider>& b) {
     b.field("value", &Slider::value);
     b.field("maxValue", &Slider::maxValue);
 }
-void Scrollbar::Reflect(reflect::Builder<Scrollbar>& b) { b.field("value", &Scrollbar::value); }
+void Scrollbar::Reflect(reflect::Builder<Scrollbar>& b) {
+    b.field("value", &Scrollbar::value);
+}
 void ScrollRect::Reflect(reflect::Builder<ScrollRect>& b) {
     b.field("normalizedPosition", &ScrollRect::normalizedPosition);
 }

@@ -9,13 +9,13 @@ class GameManager;
 
 struct GameplayScene {
     engine::World* world = nullptr;
-    engine::GameObject* camera = nullptr;     // the main camera (arena)
-    engine::GameObject* canvas = nullptr;     // the HUD canvas (run interface)
-    engine::GameObject* ships[5] = {};        // the five ship objects, hidden (arena)
-    GameManager* gameManager = nullptr;       // (run interface)
+    engine::GameObject* camera = nullptr;  // the main camera (arena)
+    engine::GameObject* canvas = nullptr;  // the HUD canvas (run interface)
+    engine::GameObject* ships[5] = {};     // the five ship objects, hidden (arena)
+    GameManager* gameManager = nullptr;    // (run interface)
 };
 
-void BuildArena(GameplayScene& scene);          // camera, ships, bounds, pools
-void BuildRunInterface(GameplayScene& scene);   // run controller, HUD, panels, time, missions
-void BuildFight(GameplayScene& scene);          // spawner, pickups, encounters, backdrop
-void BuildSound(GameplayScene& scene);          // audio levels of the scene's players, loaders
+void BuildArena(GameplayScene& scene);         // camera, ships, bounds, pools
+void BuildRunInterface(GameplayScene& scene);  // run controller, HUD, panels, time, missions
+void BuildFight(GameplayScene& scene);         // spawner, pickups, encounters, backdrop
+void BuildSound(GameplayScene& scene);         // audio levels of the scene's players, loaders
