@@ -13,8 +13,13 @@ void Camera::Reflect(reflect::Builder<Camera>& b) {
 }
 
 Camera* Camera::main() {
+    // Looked up once and kept while it stays shown: ships ask for it every frame.
+    static engine::ComponentRef<Camera> cached;
+    if (Camera* c = cached.get(); c && c->gameObject().activeInHierarchy()) return c;
     auto* w = engine::World::current;
-    return w ? w->Find<Camera>() : nullptr;
+    Camera* found = w ? w->Find<Camera>() : nullptr;
+    cached = engine::ComponentRef<Camera>(found);
+    return found;
 }
 
 int Camera::pixelWidth() const {

@@ -267,3 +267,37 @@ TEST_F(FrameTest, ParentTransformComposes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, DestroyedBodyEndsItsContactsWithoutReachingTheDeadObject) {
+    auto& a = world.CreateObject("a");
+    AddRecorder(a, "a");
+    a.AddComponent<physics::Rigidbody2D>().gravityScale = 0;
+    a.AddComponent<physics::BoxCollider2D>();
+    auto& b = world.CreateObject("b");
+    AddRecorder(b, "b");
+    b.AddComponent<physics::BoxCollider2D>();
+    world.Frame(0.02f);
+    ASSERT_TRUE(Has("a.Enter:b"));
+    journal.clear();
+    Destroy(b.ref());
+    world.Frame(0.02f);             // destroyed at the end of this frame
+    world.Frame(0.02f);             // the ended contact is delivered after the next step
+    EXPECT_FALSE(Has("a.Exit:b"));  // nothing to hand over: the other object is gone
+    EXPECT_TRUE(Has("b.OnDestroy"));
+    EXPECT_TRUE(Has("a.Update"));
+}
+
+TEST_F(FrameTest, ObjectsMadeInOneBuildAwakeAfterTheWholeBuild) {
+    world.BeginBuild();
+    auto& first = world.CreateObject("first");
+    AddRecorder(first, "first");
+    auto& second = world.CreateObject("second");
+    AddRecorder(second, "second");
+    EXPECT_TRUE(journal.empty());  // nothing runs while the build is open
+    world.EndBuild();
+    EXPECT_LT(IndexOf("first.Awake"), IndexOf("second.Awake"));
+}
+
+}  // namespace
