@@ -15,13 +15,13 @@ namespace online {
 // Answers the board's four requests, given the raw (still escaped) path after "/lb/":
 //   WRITE/add/NAME/SCORE    READ/pipe/    WRITE_READ/clear    WRITE_READ/delete/NAME
 class BoardRequests {
-  public:
+public:
     BoardRequests(BoardStore& store, BoardCodes codes, std::size_t pipe_limit,
                   std::function<std::int64_t()> now_seconds);
 
     Reply handle(std::string_view path_after_prefix);
 
-  private:
+private:
     Reply add(std::string_view code, std::string_view escaped_name, std::string_view score);
     Reply pipe(std::string_view code);
     Reply clear(std::string_view code);

@@ -27,7 +27,7 @@ struct BoardSnapshot {
 // raises the board's version, so readers can tell a cached answer is still current.
 // Implementations are safe to call from many threads; failures throw StoreError.
 class BoardStore {
-  public:
+public:
     virtual ~BoardStore() = default;
 
     // Keeps the better of the stored and the given score; true when the board changed.

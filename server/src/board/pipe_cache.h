@@ -13,12 +13,12 @@ namespace online {
 // Keeps the last pipe answer and rebuilds it only when the board's version has moved, so a
 // busy board costs one version read per download instead of a query of every entry.
 class PipeCache {
-  public:
+public:
     PipeCache(BoardStore& store, std::size_t limit) : store_(store), limit_(limit) {}
 
     std::shared_ptr<const std::string> current();
 
-  private:
+private:
     BoardStore& store_;
     const std::size_t limit_;
     std::mutex mutex_;

@@ -4,7 +4,10 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "board/board_requests.h"
 #include "http/target.h"
@@ -31,7 +34,7 @@ thread_local RequestContext t_request;
 
 // Gives access to the listening socket, to raise the small backlog the library builds with.
 class ListeningServer : public httplib::Server {
-  public:
+public:
     void widen_backlog() { ::listen(svr_sock_, kListenBacklog); }
 };
 
@@ -48,7 +51,7 @@ bool is_read_method(const std::string& method) {
 }  // namespace
 
 class OnlineServer::Impl {
-  public:
+public:
     Impl(Storage& storage, ServerOptions options)
         : options_(std::move(options)),
           board_(storage, options_.codes, options_.pipe_limit, options_.now_seconds),
@@ -66,12 +69,32 @@ class OnlineServer::Impl {
     }
 
     void run() {
-        if (!http_.listen_after_bind()) throw std::runtime_error("the server stopped listening");
+        {
+            std::lock_guard lock(run_mutex_);
+            if (stop_requested_) return;
+            run_started_ = true;
+        }
+        const bool listened = http_.listen_after_bind();
+        run_finished_ = true;
+        if (!listened && !stop_requested_) {
+            throw std::runtime_error("the server stopped listening");
+        }
     }
 
-    void stop() { http_.stop(); }
+    void stop() {
+        {
+            std::lock_guard lock(run_mutex_);
+            stop_requested_ = true;
+            if (!run_started_) return;
+        }
+        // The library ignores a stop that comes before its accept loop is up: wait for it.
+        while (!http_.is_running() && !run_finished_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        http_.stop();
+    }
 
-  private:
+private:
     void configure() {
         const int threads = options_.threads;
         http_.new_task_queue = [threads] {
@@ -159,6 +182,11 @@ class OnlineServer::Impl {
         }
         return Reply::text(404, "no such request\n");
     }
+
+    std::mutex run_mutex_;
+    std::atomic<bool> stop_requested_{false};
+    bool run_started_ = false;
+    std::atomic<bool> run_finished_{false};
 
     ServerOptions options_;
     BoardRequests board_;

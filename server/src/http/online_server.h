@@ -26,7 +26,7 @@ struct ServerOptions {
 
 // The HTTP front of the board ("/lb/") and the social identity service ("/social/").
 class OnlineServer {
-  public:
+public:
     OnlineServer(Storage& storage, ServerOptions options);
     ~OnlineServer();
     OnlineServer(const OnlineServer&) = delete;
@@ -34,11 +34,11 @@ class OnlineServer {
 
     // Binds the listening socket; port 0 picks a free one. Returns the port, throws on failure.
     int bind(const std::string& host, int port);
-    // Serves until stop() is called (from any thread).
+    // Serves until stop() is called (from any thread; also before run() has begun).
     void run();
     void stop();
 
-  private:
+private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -68,7 +68,7 @@ std::string printable(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x21 || byte > 0x7e || c == '\\') {
+        if (byte < 0x20 || byte > 0x7e || c == '\\') {
             std::array<char, 5> escaped{};
             std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
             out += escaped.data();

@@ -20,7 +20,7 @@ enum class CreateOutcome { created, name_taken, id_taken };
 // Storage of player accounts and of the (hashed) access tokens issued to them.
 // Implementations are safe to call from many threads; failures throw StoreError.
 class AccountStore {
-  public:
+public:
     virtual ~AccountStore() = default;
 
     virtual std::optional<Account> find_account_by_name(std::string_view display_name) = 0;

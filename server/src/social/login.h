@@ -36,7 +36,7 @@ struct LoginRefusal {
 // Finds or creates a player's account from a display name and the device secret the game
 // keeps, and issues expiring access tokens for the profile requests.
 class LoginService {
-  public:
+public:
     LoginService(AccountStore& store, std::chrono::seconds token_lifetime,
                  std::function<std::int64_t()> now_seconds);
 
@@ -45,7 +45,7 @@ class LoginService {
     // The user a presented token belongs to, if it is known and not expired.
     std::optional<std::uint64_t> authenticate(std::string_view access_token);
 
-  private:
+private:
     std::optional<Account> find_or_create(const LoginRequest& request, std::int64_t now);
 
     AccountStore& store_;

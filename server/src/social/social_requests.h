@@ -14,14 +14,14 @@ namespace online {
 //   GET  ID/picture?type=square&height=128&width=128   (PNG)
 // The profile requests need "Authorization: Bearer TOKEN" with a token from login.
 class SocialRequests {
-  public:
+public:
     SocialRequests(AccountStore& store, LoginService& login) : store_(store), login_(login) {}
 
     Reply login(std::string_view body);
     Reply graph(std::string_view path_after_prefix, std::string_view query,
                 std::string_view authorization);
 
-  private:
+private:
     Reply profile(const Account& account, std::string_view query);
     Reply picture(const Account& account, std::string_view query);
 

@@ -18,7 +18,7 @@ using RedisReply = std::unique_ptr<redisReply, RedisReplyDeleter>;
 // One blocking connection to a Redis server. Arguments are sent as separate binary-safe
 // strings, never spliced into a command line.
 class RedisConnection {
-  public:
+public:
     RedisConnection(const std::string& host, int port, int database);
     ~RedisConnection();
     RedisConnection(const RedisConnection&) = delete;
@@ -30,7 +30,7 @@ class RedisConnection {
 
     bool broken() const { return broken_; }
 
-  private:
+private:
     redisContext* context_ = nullptr;
     bool broken_ = false;
 };

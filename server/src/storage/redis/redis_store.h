@@ -19,7 +19,7 @@ struct RedisAddress {
 // The shared backend: the board in a Redis sorted set, the accounts in Redis hashes, tokens
 // as expiring keys. All keys start with `key_prefix`.
 class RedisStore final : public Storage {
-  public:
+public:
     RedisStore(RedisAddress address, std::string key_prefix);
     ~RedisStore() override;
 
@@ -37,7 +37,7 @@ class RedisStore final : public Storage {
     std::optional<std::uint64_t> find_token_user(std::string_view token_hash,
                                                  std::int64_t now) override;
 
-  private:
+private:
     struct Script {
         const char* source;
         std::string sha1;

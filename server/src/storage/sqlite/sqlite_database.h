@@ -13,7 +13,7 @@ namespace online {
 // One SQLite connection. Not shared between threads at the same time: the store gives every
 // thread its own connection (readers from a pool, the single writer on its own thread).
 class SqliteDatabase {
-  public:
+public:
     explicit SqliteDatabase(const std::string& path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -24,13 +24,13 @@ class SqliteDatabase {
     std::int64_t changes() const;
     [[noreturn]] void fail(std::string_view what) const;
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
 // A prepared statement. Values are only ever bound, never pasted into SQL text.
 class SqliteStatement {
-  public:
+public:
     SqliteStatement(SqliteDatabase& db, const char* sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
@@ -51,14 +51,14 @@ class SqliteStatement {
     // Ends the statement's use, releasing any read snapshot it holds.
     void reset();
 
-  private:
+private:
     SqliteDatabase& db_;
     sqlite3_stmt* statement_ = nullptr;
 };
 
 // Resets a statement when leaving the scope, even when a step throws.
 class StatementUse {
-  public:
+public:
     explicit StatementUse(SqliteStatement& statement) : statement_(statement) {}
     ~StatementUse() { statement_.reset(); }
     StatementUse(const StatementUse&) = delete;
@@ -67,7 +67,7 @@ class StatementUse {
     SqliteStatement* operator->() { return &statement_; }
     SqliteStatement& operator*() { return statement_; }
 
-  private:
+private:
     SqliteStatement& statement_;
 };
 

@@ -107,7 +107,7 @@ struct SqliteStore::WriteStatements {
 };
 
 class SqliteStore::ReaderLease {
-  public:
+public:
     ReaderLease(SqliteStore& store, std::unique_ptr<Reader> reader)
         : store_(store), reader_(std::move(reader)) {}
     ~ReaderLease() { store_.give_back(std::move(reader_)); }
@@ -116,7 +116,7 @@ class SqliteStore::ReaderLease {
 
     Reader* operator->() { return reader_.get(); }
 
-  private:
+private:
     SqliteStore& store_;
     std::unique_ptr<Reader> reader_;
 };

@@ -14,7 +14,7 @@ namespace online {
 // parallel; every write goes through the group-committing writer with synchronous=FULL, so an
 // acknowledged request survives a crash or restart of the server and of the machine.
 class SqliteStore final : public Storage {
-  public:
+public:
     explicit SqliteStore(const std::string& path);
     ~SqliteStore() override;
 
@@ -32,7 +32,7 @@ class SqliteStore final : public Storage {
     std::optional<std::uint64_t> find_token_user(std::string_view token_hash,
                                                  std::int64_t now) override;
 
-  private:
+private:
     struct Reader;
     struct WriteStatements;
     class ReaderLease;

@@ -17,7 +17,7 @@ namespace online {
 // jobs waiting at that moment in a single transaction and a single fsync ("group commit"),
 // so that every acknowledged write is on disk and many clients still get a fast answer.
 class SqliteWriter {
-  public:
+public:
     using Job = std::function<void(SqliteDatabase&)>;
 
     explicit SqliteWriter(std::unique_ptr<SqliteDatabase> db);
@@ -29,7 +29,7 @@ class SqliteWriter {
     // rethrows what the job threw (its changes alone are then undone) or a commit failure.
     void run(Job job);
 
-  private:
+private:
     struct Pending {
         Job job;
         std::exception_ptr error;

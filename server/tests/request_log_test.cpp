@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "http/request_log.h"
+
+namespace online {
+namespace {
+
+TEST(RequestLog, MasksCodesAndUnknownQueryValues) {
+    const std::string write(44, 'W');
+    const std::string read(24, 'f');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/lb/" + write + "/add/Bob+Smith/100", "/lb/***/add/Bob+Smith/100"},
+        {"/lb/" + read + "/pipe/", "/lb/***/pipe/"},
+        {"/lb/" + write + "_" + read + "/clear", "/lb/***/clear"},
+        {"/lb/short/pipe/", "/lb/***/pipe/"},  // even a wrong code is not logged
+        {"/lb/" + read, "/lb/***"},
+        {"/other/" + write + "/x", "/other/***/x"},  // a code-like run anywhere
+        {"/social/123456789012345?fields=id,first_name",
+         "/social/123456789012345?fields=id,first_name"},
+        {"/social/1/picture?type=square&height=128&width=128",
+         "/social/1/picture?type=square&height=128&width=128"},
+        {"/social/1?access_token=abc&fields=id", "/social/1?access_token=***&fields=id"},
+        {"/social/login?secret=hunter2", "/social/login?secret=***"},
+        {"/a b\x01\xff", "/a b\\x01\\xff"},  // no raw control bytes reach the log
+    };
+    for (const auto& [target, expected] : cases) EXPECT_EQ(mask_target(target), expected);
+}
+
+TEST(RequestLog, LineHoldsTimeMethodTargetStatusAndDuration) {
+    const auto when =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'000'123));
+    EXPECT_EQ(
+        format_request_line(when, "GET", "/lb/***/pipe/", 200, std::chrono::microseconds(1500), ""),
+        "2023-11-14T22:13:20.123Z GET /lb/***/pipe/ 200 1.500ms\n");
+    EXPECT_EQ(format_request_line(when, "GET", "/x", 503, std::chrono::microseconds(0), "db\ngone"),
+              "2023-11-14T22:13:20.123Z GET /x 503 0.000ms db\\x0agone\n");
+}
+
+}  // namespace
+}  // namespace online

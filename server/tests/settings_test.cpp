@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+
+#include "app/settings.h"
+#include "support/temp_dir.h"
+
+namespace online {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    EnvironmentLookup environment() const {
+        return [this](const char* name) -> std::optional<std::string> {
+            const auto found = env_.find(name);
+            return found == env_.end() ? std::nullopt : std::optional(found->second);
+        };
+    }
+
+    std::variant<ResolvedSettings, SettingsError> resolve(const CommandLine& line) const {
+        return resolve_settings(line, environment());
+    }
+
+    ResolvedSettings resolve_ok(const CommandLine& line) const {
+        auto result = resolve(line);
+        if (auto* error = std::get_if<SettingsError>(&result)) {
+            ADD_FAILURE() << error->message;
+            return {};
+        }
+        return std::get<ResolvedSettings>(result);
+    }
+
+    void write_file(const std::filesystem::path& path, const std::string& text, int mode) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        chmod(path.c_str(), static_cast<mode_t>(mode));
+    }
+
+    static int mode_of(const std::filesystem::path& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return static_cast<int>(info.st_mode & 0777);
+    }
+
+    test::TempDir dir_;
+    std::map<std::string, std::string> env_ = {{"HOME", (dir_.path() / "home").string()},
+                                               {"XDG_DATA_HOME", (dir_.path() / "xdg").string()}};
+};
+
+TEST_F(SettingsTest, FirstStartGeneratesCodesIntoAPrivateConfigFile) {
+    const ResolvedSettings first = resolve_ok({});
+    const Settings& s = first.settings;
+    EXPECT_EQ(s.data_dir, dir_.path() / "xdg" / "spaceshooter-online");
+    EXPECT_EQ(s.config_path, s.data_dir / "spaceshooter-online.conf");
+    EXPECT_EQ(s.host, "127.0.0.1");
+    EXPECT_EQ(s.port, 8080);
+    EXPECT_TRUE(std::holds_alternative<SqliteLocation>(s.store));
+    EXPECT_EQ(s.pipe_limit, 1000u);
+    EXPECT_EQ(s.token_lifetime, std::chrono::seconds(3600));
+    EXPECT_TRUE(is_valid_write_code(s.codes.write_code));
+    EXPECT_TRUE(is_valid_read_code(s.codes.read_code));
+    EXPECT_EQ(mode_of(s.config_path), 0600);
+    EXPECT_EQ(mode_of(s.data_dir), 0700);
+    ASSERT_EQ(first.notices.size(), 1u);
+    EXPECT_NE(first.notices[0].find(s.config_path.string()), std::string::npos);
+    EXPECT_EQ(first.notices[0].find(s.codes.write_code), std::string::npos);
+    EXPECT_EQ(first.notices[0].find(s.codes.read_code), std::string::npos);
+
+    const ResolvedSettings second = resolve_ok({});
+    EXPECT_EQ(second.settings.codes.write_code, s.codes.write_code);
+    EXPECT_EQ(second.settings.codes.read_code, s.codes.read_code);
+    EXPECT_TRUE(second.notices.empty());
+}
+
+TEST_F(SettingsTest, DataFolderFallsBackToHome) {
+    env_.erase("XDG_DATA_HOME");
+    EXPECT_EQ(resolve_ok({}).settings.data_dir,
+              dir_.path() / "home" / ".local" / "share" / "spaceshooter-online");
+    env_["XDG_DATA_HOME"] = "relative/path";  // only absolute paths count
+    EXPECT_EQ(resolve_ok({}).settings.data_dir,
+              dir_.path() / "home" / ".local" / "share" / "spaceshooter-online");
+    env_.clear();
+    auto result = resolve({});
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+    CommandLine explicit_dir;
+    explicit_dir.data_dir = (dir_.path() / "given").string();
+    EXPECT_EQ(resolve_ok(explicit_dir).settings.data_dir, dir_.path() / "given");
+}
+
+TEST_F(SettingsTest, CommandLineWinsOverConfigFile) {
+    const std::filesystem::path config = dir_.path() / "custom.conf";
+    const std::string write(44, 'w');
+    const std::string read(24, 'e');
+    write_file(config,
+               "# comment\n\nlisten = 0.0.0.0:9000\npipe_limit=50\ntoken_lifetime = 60\n"
+               "store = redis://cache.local:6380/2\nwrite_code = " +
+                   write + "\nread_code = " + read + "\n",
+               0600);
+    CommandLine line;
+    line.config = config.string();
+    const Settings from_file = resolve_ok(line).settings;
+    EXPECT_EQ(from_file.host, "0.0.0.0");
+    EXPECT_EQ(from_file.port, 9000);
+    EXPECT_EQ(from_file.pipe_limit, 50u);
+    EXPECT_EQ(from_file.token_lifetime, std::chrono::seconds(60));
+    EXPECT_EQ(from_file.codes.write_code, write);
+    const auto& redis = std::get<RedisAddress>(from_file.store);
+    EXPECT_EQ(redis.host, "cache.local");
+    EXPECT_EQ(redis.port, 6380);
+    EXPECT_EQ(redis.database, 2);
+
+    line.listen = "[::1]:7000";
+    line.pipe_limit = "10";
+    line.write_code = std::string(44, 'Z');
+    line.store = "sqlite:/tmp/other.db";
+    const Settings overridden = resolve_ok(line).settings;
+    EXPECT_EQ(overridden.host, "::1");
+    EXPECT_EQ(overridden.port, 7000);
+    EXPECT_EQ(overridden.pipe_limit, 10u);
+    EXPECT_EQ(overridden.codes.write_code, std::string(44, 'Z'));
+    EXPECT_EQ(overridden.codes.read_code, read);
+    EXPECT_EQ(std::get<SqliteLocation>(overridden.store).file, "/tmp/other.db");
+}
+
+TEST_F(SettingsTest, CodesFromTheCommandLineWriteNoConfigFile) {
+    CommandLine line;
+    line.write_code = std::string(44, 'A');
+    line.read_code = std::string(24, '0');
+    const ResolvedSettings result = resolve_ok(line);
+    EXPECT_TRUE(result.notices.empty());
+    EXPECT_FALSE(std::filesystem::exists(result.settings.config_path));
+}
+
+TEST_F(SettingsTest, RefusesBadValuesWithExitCode2) {
+    struct Case {
+        std::optional<std::string> CommandLine::*field;
+        std::string value;
+        std::string mentioned;
+    };
+    const std::vector<Case> cases = {
+        {&CommandLine::listen, "localhost", "--listen"},
+        {&CommandLine::listen, "127.0.0.1:65536", "--listen"},
+        {&CommandLine::listen, "::1:80", "--listen"},
+        {&CommandLine::listen, ":80", "--listen"},
+        {&CommandLine::store, "mysql://db", "--store"},
+        {&CommandLine::store, "redis://", "--store"},
+        {&CommandLine::store, "redis://host:0", "--store"},
+        {&CommandLine::store, "redis://user:pw@host:6379", "--store"},
+        {&CommandLine::store, "sqlite:", "--store"},
+        {&CommandLine::write_code, std::string(43, 'a'), "--write-code"},
+        {&CommandLine::write_code, std::string(43, 'a') + "-", "--write-code"},
+        {&CommandLine::read_code, std::string(24, 'A'), "--read-code"},
+        {&CommandLine::pipe_limit, "0", "--pipe-limit"},
+        {&CommandLine::pipe_limit, "ten", "--pipe-limit"},
+        {&CommandLine::token_lifetime, "0", "--token-lifetime"},
+        {&CommandLine::token_lifetime, "99999999", "--token-lifetime"},
+        {&CommandLine::threads, "-1", "--threads"},
+    };
+    for (const Case& c : cases) {
+        CommandLine line;
+        line.*(c.field) = c.value;
+        auto result = resolve(line);
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << c.mentioned << " " << c.value;
+        const SettingsError& error = std::get<SettingsError>(result);
+        EXPECT_EQ(error.exit_code, 2);
+        EXPECT_NE(error.message.find(c.mentioned), std::string::npos) << error.message;
+    }
+}
+
+TEST_F(SettingsTest, ConfigFileProblems) {
+    const std::filesystem::path config = dir_.path() / "x.conf";
+    CommandLine line;
+    line.config = config.string();
+
+    write_file(config, "colour = blue\n", 0600);
+    auto unknown = resolve(line);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(unknown));
+    EXPECT_NE(std::get<SettingsError>(unknown).message.find("x.conf:1: unknown key 'colour'"),
+              std::string::npos);
+
+    write_file(config, "listen 127.0.0.1:1\n", 0600);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(resolve(line)));
+
+    write_file(config, "read_code = short\n", 0600);
+    auto bad_code = resolve(line);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(bad_code));
+    EXPECT_NE(std::get<SettingsError>(bad_code).message.find("'read_code' in"), std::string::npos);
+
+    // A config file others can read holds the codes in plain sight: it is made private.
+    write_file(config, "pipe_limit = 3\n", 0644);
+    const ResolvedSettings loose = resolve_ok(line);
+    EXPECT_EQ(mode_of(config), 0600);
+    ASSERT_FALSE(loose.notices.empty());
+    EXPECT_NE(loose.notices[0].find("0600"), std::string::npos);
+    std::ifstream in(config);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("pipe_limit = 3"), std::string::npos);  // kept, codes appended
+    EXPECT_NE(text.find("write_code = " + loose.settings.codes.write_code), std::string::npos);
+}
+
+}  // namespace
+}  // namespace online
