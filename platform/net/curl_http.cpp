@@ -1,0 +1,124 @@
+#include "platform/net/curl_http.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace net {
+
+namespace {
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// Only web addresses: a request never opens a file or another protocol curl knows.
+bool IsWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+struct CurlHttp::Impl {
+    struct Transfer {
+        Callback done;
+        std::string body;
+        curl_slist* headers = nullptr;
+        std::string requestBody;
+        char error[CURL_ERROR_SIZE] = {};
+    };
+    CURLM* multi = nullptr;
+    std::map<CURL*, Transfer> transfers;
+    // Requests refused before they started; reported at the next Poll like any other outcome.
+    std::vector<std::pair<Callback, std::string>> refused;
+};
+
+CurlHttp::CurlHttp() : impl_(std::make_unique<Impl>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    impl_->multi = curl_multi_init();
+}
+
+CurlHttp::~CurlHttp() {
+    for (auto& [easy, t] : impl_->transfers) {
+        curl_multi_remove_handle(impl_->multi, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(t.headers);
+    }
+    curl_multi_cleanup(impl_->multi);
+    curl_global_cleanup();
+}
+
+void CurlHttp::Send(Request request, Callback done) {
+    if (!IsWebAddress(request.url)) {
+        impl_->refused.emplace_back(std::move(done), "not a web address: " + request.url);
+        return;
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        impl_->refused.emplace_back(std::move(done), "could not start the request");
+        return;
+    }
+    auto& t = impl_->transfers[easy];
+    t.done = std::move(done);
+    t.requestBody = std::move(request.body);
+    for (auto& [name, value] : request.headers)
+        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+    if (t.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    if (request.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.requestBody.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.requestBody.size()));
+    } else if (request.method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    curl_multi_add_handle(impl_->multi, easy);
+}
+
+void CurlHttp::Poll() {
+    auto refused = std::move(impl_->refused);
+    impl_->refused.clear();
+    for (auto& [done, why] : refused)
+        if (done) done(false, {}, why);
+
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        CURLcode result = msg->data.result;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        auto node = impl_->transfers.extract(easy);
+        curl_multi_remove_handle(impl_->multi, easy);
+        curl_easy_cleanup(easy);
+        Impl::Transfer& t = node.mapped();
+        curl_slist_free_all(t.headers);
+
+        std::string error;
+        if (result != CURLE_OK)
+            error = t.error[0] ? t.error : curl_easy_strerror(result);
+        else if (status < 200 || status > 299)
+            error = "HTTP/1.1 " + std::to_string(status);
+        if (t.done) t.done(error.empty(), t.body, error);
+    }
+}
+
+size_t CurlHttp::pendingCount() const {
+    return impl_->transfers.size() + impl_->refused.size();
+}
+
+}  // namespace net

@@ -1,0 +1,65 @@
+// Asynchronous HTTP requests, answered on the main thread. A transport sends requests in the
+// background and `Poll()` (once per frame, before the world's frame) runs the callbacks of the
+// requests that have completed since. A request fails when the transfer fails or the server
+// answers with a status outside 200-299; the callback then gets the error text.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+struct Request {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;  // name, value
+    std::string body;
+};
+
+// ok: the transfer completed with a 2xx status; body: the response text (also on a failed
+// status, when the server sent one); error: why it failed, empty on success.
+using Callback = std::function<void(bool ok, const std::string& body, const std::string& error)>;
+
+// The outcome of a request for code that waits for it in a timed routine:
+//   auto r = net::Fetch(url);
+//   while (!r->done) co_await engine::NextFrame{};
+struct Pending {
+    bool done = false;
+    bool ok = false;
+    std::string body;
+    std::string error;
+};
+
+class Http {
+public:
+    virtual ~Http() = default;
+
+    virtual void Send(Request request, Callback done) = 0;
+    void Get(std::string url, Callback done) {
+        Request r;
+        r.url = std::move(url);
+        Send(std::move(r), std::move(done));
+    }
+    // Runs the callbacks of completed requests. Main thread, once per frame.
+    virtual void Poll() = 0;
+    // Requests sent whose callback has not run yet.
+    virtual size_t pendingCount() const = 0;
+};
+
+// The transport the game uses. Until one is installed it is a scripted transport whose
+// requests stay pending (nothing ever reaches the network).
+Http& Current();
+// Does not take ownership; nullptr restores the built-in one.
+void SetCurrent(Http* http);
+
+// Shorthands on the current transport.
+inline void Get(std::string url, Callback done) {
+    Current().Get(std::move(url), std::move(done));
+}
+std::shared_ptr<Pending> Fetch(std::string url);
+
+}  // namespace net

@@ -1,0 +1,38 @@
+#include "platform/net/scripted_http.h"
+
+#include <utility>
+
+namespace net {
+
+void ScriptedHttp::Send(Request request, Callback done) {
+    sentSinceCheck_.push_back(request.url);
+    all_.push_back(request);
+    Entry e;
+    e.request = std::move(request);
+    e.done = std::move(done);
+    waiting_.push_back(std::move(e));
+}
+
+bool ScriptedHttp::ReplyOldest(bool ok, std::string bodyOrError) {
+    if (waiting_.empty()) return false;
+    Entry e = std::move(waiting_.front());
+    waiting_.pop_front();
+    e.ok = ok;
+    (ok ? e.body : e.error) = std::move(bodyOrError);
+    answered_.push_back(std::move(e));
+    return true;
+}
+
+void ScriptedHttp::Poll() {
+    // Callbacks may send new requests; those are answered by later replies.
+    auto ready = std::move(answered_);
+    answered_.clear();
+    for (auto& e : ready)
+        if (e.done) e.done(e.ok, e.body, e.error);
+}
+
+std::vector<std::string> ScriptedHttp::TakeSent() {
+    return std::exchange(sentSinceCheck_, {});
+}
+
+}  // namespace net

@@ -1,0 +1,41 @@
+// A transport that never reaches the network: requests wait until a test answers them, oldest
+// first, and every address sent is recorded for checks.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/net/http.h"
+
+namespace net {
+
+class ScriptedHttp final : public Http {
+public:
+    void Send(Request request, Callback done) override;
+    void Poll() override;
+    size_t pendingCount() const override { return waiting_.size() + answered_.size(); }
+
+    // Completes the oldest request that has no answer yet; false when none is waiting.
+    // The callback runs at the next Poll.
+    bool ReplyOldest(bool ok, std::string bodyOrError);
+    size_t waitingCount() const { return waiting_.size(); }
+
+    // Addresses sent since the last call of TakeSent, oldest first.
+    std::vector<std::string> TakeSent();
+    const std::vector<Request>& sentRequests() const { return all_; }
+
+private:
+    struct Entry {
+        Request request;
+        Callback done;
+        bool ok = false;
+        std::string body, error;
+    };
+    std::deque<Entry> waiting_;
+    std::deque<Entry> answered_;
+    std::vector<std::string> sentSinceCheck_;
+    std::vector<Request> all_;
+};
+
+}  // namespace net

@@ -1,0 +1,171 @@
+#include "platform/social/server_social.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <utility>
+
+#include "platform/net/http.h"
+#include "platform/social/graph_json.h"
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace social {
+
+namespace {
+
+std::string RandomHex(size_t bytes) {
+    std::random_device device;  // the system's cryptographic source on Linux
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < bytes; ++i) {
+        unsigned v = device() & 0xFF;
+        out += kHex[v >> 4];
+        out += kHex[v & 0xF];
+    }
+    return out;
+}
+
+// Writes `text` to a new file that only its owner can read; false if it exists or fails.
+bool WritePrivateFile(const std::filesystem::path& path, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+#if defined(__unix__)
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+#else
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+#endif
+}
+
+uint32_t BigEndian32(const std::string& b, size_t at) {
+    return (static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+}  // namespace
+
+std::optional<Picture> PictureFromPng(std::string bytes) {
+    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    Picture p;
+    p.width = static_cast<int>(BigEndian32(bytes, 16));
+    p.height = static_cast<int>(BigEndian32(bytes, 20));
+    p.encoded = std::move(bytes);
+    return p;
+}
+
+ServerSocial::ServerSocial(ServerSocialOptions options) : options_(std::move(options)) {
+    if (options_.displayName.empty()) {
+        const char* user = std::getenv("USER");
+        options_.displayName = user && *user ? user : "Pilot";
+    }
+}
+
+void ServerSocial::Init(std::function<void()> done) {
+    initialized_ = true;
+    if (done) due_.push_back(std::move(done));
+}
+
+std::string ServerSocial::DeviceSecret() {
+    if (options_.secretFile.empty()) {
+        static const std::string forThisRun = RandomHex(32);
+        return forThisRun;
+    }
+    std::ifstream in(options_.secretFile, std::ios::binary);
+    std::string secret;
+    if (in) std::getline(in, secret);
+    if (secret.size() >= 32) return secret;
+    secret = RandomHex(32);
+    if (!WritePrivateFile(options_.secretFile, secret)) {
+        // Someone else made it first (or the folder is not writable): use what is there.
+        std::ifstream again(options_.secretFile, std::ios::binary);
+        std::string existing;
+        if (again) std::getline(again, existing);
+        if (existing.size() >= 32) return existing;
+    }
+    return secret;
+}
+
+void ServerSocial::LogInWithReadPermissions(std::vector<std::string> permissions,
+                                            std::function<void(const LoginResult&)> done) {
+    nlohmann::json body = {
+        {"name", options_.displayName}, {"secret", DeviceSecret()}, {"permissions", permissions}};
+    net::Request request;
+    request.method = "POST";
+    request.url = options_.baseUrl + "/social/login";
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = body.dump();
+    net::Current().Send(
+        std::move(request),
+        [this, done = std::move(done)](bool ok, const std::string& text, const std::string& error) {
+            LoginResult result;
+            auto reply = nlohmann::json::parse(text, nullptr, false);
+            if (!ok) {
+                result.error = error;
+            } else if (reply.is_discarded() || !reply.is_object() ||
+                       !reply.value("user_id", nlohmann::json()).is_string() ||
+                       !reply.value("access_token", nlohmann::json()).is_string()) {
+                result.error = "the login answer could not be read";
+            } else {
+                AccessToken token;
+                token.userId = reply["user_id"].get<std::string>();
+                auto granted = reply.value("granted_permissions", nlohmann::json::array());
+                if (!granted.is_array())
+                    granted = reply.value("permissions", nlohmann::json::array());
+                if (granted.is_array())
+                    for (auto& p : granted)
+                        if (p.is_string()) token.permissions.push_back(p.get<std::string>());
+                bearer_ = reply["access_token"].get<std::string>();
+                token_ = std::move(token);
+            }
+            if (done) done(result);
+        });
+}
+
+void ServerSocial::GraphRequest(std::string path, std::function<void(const GraphResult&)> done) {
+    if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+    bool wantsPicture = path.find("/picture") != std::string::npos;
+    net::Request request;
+    request.url = options_.baseUrl + "/social" + path;
+    if (!bearer_.empty()) request.headers = {{"Authorization", "Bearer " + bearer_}};
+    net::Current().Send(std::move(request),
+                        [wantsPicture, done = std::move(done)](bool ok, const std::string& text,
+                                                               const std::string& error) {
+                            GraphResult result;
+                            result.rawResult = text;
+                            if (!ok) {
+                                result.error = error.empty() ? "request failed" : error;
+                            } else if (wantsPicture) {
+                                result.picture = PictureFromPng(text);
+                                if (!result.picture) result.error = "the answer is not a picture";
+                            } else if (auto fields = ParseResultDictionary(text)) {
+                                result.fields = std::move(*fields);
+                            } else {
+                                result.error = "the answer could not be read";
+                            }
+                            if (done) done(result);
+                        });
+}
+
+void ServerSocial::Poll() {
+    auto due = std::move(due_);
+    due_.clear();
+    for (auto& f : due) f();
+}
+
+}  // namespace social
