@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures spaceshooter-online with wrk on the loopback: 64 connections, a board of 1,000
-# entries, pipe and add requests, for the SQLite and the Redis store.
+# entries, pipe and add requests and a 9:1 mix of both, for the SQLite and the Redis store.
+# The server logs every request (to a file here), as it does in service.
 # Usage: server/bench/run_wrk.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 
@@ -75,6 +76,8 @@ run_backend() {
   measure "$base/$read_code/pipe/"
   printf '%-7s add  ' "$label"
   measure -s "$here/add.lua" "$base/" -- "$write_code" "$entries"
+  printf '%-7s mix  ' "$label"
+  measure -s "$here/mixed.lua" "$base/" -- "$write_code" "$read_code" "$entries"
   local lines
   lines=$(curl -s "$base/$read_code/pipe/" | wc -l)
   echo "        board still holds $lines entries; $(wc -l <"$work/$label.log") request log lines"

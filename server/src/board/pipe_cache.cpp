@@ -5,21 +5,41 @@
 namespace online {
 
 std::shared_ptr<const std::string> PipeCache::current() {
+    // Versions only grow: an answer built at this version or later holds everything that was
+    // acknowledged before this point.
     const std::uint64_t version = store_.board_version();
-    {
-        std::lock_guard lock(mutex_);
-        if (valid_ && version_ == version) return text_;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        // Only an exact match is trusted without a rebuild in between, so that a version that
+        // went backwards (a Redis flushed by hand) leads to a rebuild, not to an old answer.
+        if (text_ && version_ == version) return text_;
+        if (!rebuilding_) break;
+        const std::uint64_t seen = rebuilds_;
+        rebuilt_.wait(lock, [&] { return rebuilds_ != seen; });
+        if (text_ && version_ >= version) return text_;
     }
-    // Built outside the lock: a slow rebuild must not hold up readers of a newer answer.
-    BoardSnapshot snapshot = store_.top_entries(limit_);
-    auto text = std::make_shared<const std::string>(format_pipe(snapshot.entries));
-    std::lock_guard lock(mutex_);
-    if (!valid_ || snapshot.version >= version_) {
-        valid_ = true;
-        version_ = snapshot.version;
-        text_ = text;
+
+    rebuilding_ = true;
+    lock.unlock();
+    const auto finish = [&](std::shared_ptr<const std::string> text, std::uint64_t built) {
+        lock.lock();
+        rebuilding_ = false;
+        ++rebuilds_;
+        if (text) {
+            text_ = std::move(text);
+            version_ = built;
+        }
+        rebuilt_.notify_all();
+    };
+    try {
+        const BoardSnapshot snapshot = store_.top_entries(limit_);
+        auto text = std::make_shared<const std::string>(format_pipe(snapshot.entries));
+        finish(text, snapshot.version);
+        return text;
+    } catch (...) {
+        finish(nullptr, 0);
+        throw;
     }
-    return text;
 }
 
 }  // namespace online

@@ -2,42 +2,36 @@
 
 namespace online::redis_scripts {
 
-// Board layout: a sorted set of members "SEQUENCE(16 digits)NAME" scored by the negated
-// score, so ascending order is best score first and, among equal scores, lowest sequence
-// (who got there first); a hash NAME -> "score sequence reached_at first_seen"; counters for
-// the sequence and for the board's version. Each script runs atomically in Redis, so any
-// number of server processes can share one board.
+// Board layout: a sorted set scored by the negated score, with members
+// "SEQUENCE(16 digits) REACHED_AT(12) FIRST_SEEN(12) NAME" (no separators), so ascending order
+// is best score first and, among equal scores, lowest sequence (who got there first), and one
+// ZRANGE yields a whole board. Beside it a hash NAME -> "score sequence reached_at first_seen"
+// to find a name's entry, and counters for the sequence and the board's version. Each script
+// runs atomically in Redis, so any number of server processes can share one board.
 
 // KEYS: board, entries, sequence, version. ARGV: name, score, now. Returns 1 when changed.
 inline constexpr const char* kSubmit = R"lua(
+local function member(sequence, reached_at, first_seen, name)
+  return string.format('%016d%012d%012d', sequence, reached_at, first_seen) .. name
+end
+local name = ARGV[1]
 local score = tonumber(ARGV[2])
-local first_seen = ARGV[3]
-local current = redis.call('HGET', KEYS[2], ARGV[1])
+local now = tonumber(ARGV[3])
+local first_seen = now
+local current = redis.call('HGET', KEYS[2], name)
 if current then
-  local old_score, old_sequence, _, old_first = string.match(current, '^(%S+) (%S+) (%S+) (%S+)$')
+  local old_score, old_sequence, old_reached, old_first =
+    string.match(current, '^(%S+) (%S+) (%S+) (%S+)$')
   if tonumber(old_score) >= score then return 0 end
-  redis.call('ZREM', KEYS[1], string.format('%016d', tonumber(old_sequence)) .. ARGV[1])
-  first_seen = old_first
+  redis.call('ZREM', KEYS[1],
+    member(tonumber(old_sequence), tonumber(old_reached), tonumber(old_first), name))
+  first_seen = tonumber(old_first)
 end
 local sequence = redis.call('INCR', KEYS[3])
-redis.call('ZADD', KEYS[1], -score, string.format('%016d', sequence) .. ARGV[1])
-redis.call('HSET', KEYS[2], ARGV[1],
-  ARGV[2] .. ' ' .. string.format('%d', sequence) .. ' ' .. ARGV[3] .. ' ' .. first_seen)
+redis.call('ZADD', KEYS[1], -score, member(sequence, now, first_seen, name))
+redis.call('HSET', KEYS[2], name, string.format('%d %d %d %d', score, sequence, now, first_seen))
 redis.call('INCR', KEYS[4])
 return 1
-)lua";
-
-// KEYS: board, entries, version. ARGV: limit (at least 1).
-// Returns the version, then for each entry its name and its hash value.
-inline constexpr const char* kTop = R"lua(
-local members = redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1)
-local out = {redis.call('GET', KEYS[3]) or '0'}
-for _, member in ipairs(members) do
-  local name = string.sub(member, 17)
-  out[#out + 1] = name
-  out[#out + 1] = redis.call('HGET', KEYS[2], name) or ''
-end
-return out
 )lua";
 
 // KEYS: board, entries, version.
@@ -49,11 +43,13 @@ return 1
 
 // KEYS: board, entries, version. ARGV: name. Returns 1 when an entry was removed.
 inline constexpr const char* kRemove = R"lua(
-local current = redis.call('HGET', KEYS[2], ARGV[1])
+local name = ARGV[1]
+local current = redis.call('HGET', KEYS[2], name)
 if not current then return 0 end
-local sequence = string.match(current, '^%S+ (%S+) ')
-redis.call('ZREM', KEYS[1], string.format('%016d', tonumber(sequence)) .. ARGV[1])
-redis.call('HDEL', KEYS[2], ARGV[1])
+local _, sequence, reached_at, first_seen = string.match(current, '^(%S+) (%S+) (%S+) (%S+)$')
+redis.call('ZREM', KEYS[1], string.format('%016d%012d%012d', tonumber(sequence),
+  tonumber(reached_at), tonumber(first_seen)) .. name)
+redis.call('HDEL', KEYS[2], name)
 redis.call('INCR', KEYS[3])
 return 1
 )lua";

@@ -44,12 +44,11 @@ RedisStore::RedisStore(RedisAddress address, std::string key_prefix)
       account_prefix_(key_prefix + "account:"),
       token_prefix_(key_prefix + "token:"),
       submit_{redis_scripts::kSubmit, {}},
-      top_{redis_scripts::kTop, {}},
       clear_{redis_scripts::kClear, {}},
       remove_{redis_scripts::kRemove, {}},
       create_account_{redis_scripts::kCreateAccount, {}} {
     // Loading the scripts up front checks the server is there and gives their hashes.
-    for (Script* script : {&submit_, &top_, &clear_, &remove_, &create_account_}) {
+    for (Script* script : {&submit_, &clear_, &remove_, &create_account_}) {
         RedisReply reply = call({"SCRIPT", "LOAD", script->source});
         script->sha1 = std::string(reply_text(*reply));
     }
@@ -135,21 +134,28 @@ std::uint64_t RedisStore::board_version() {
 BoardSnapshot RedisStore::top_entries(std::size_t limit) {
     BoardSnapshot snapshot;
     if (limit == 0) return snapshot;  // ZRANGE 0 -1 would mean "everything"
-    const std::string limit_text = std::to_string(limit);
-    RedisReply reply = eval(top_, {board_key_, entries_key_, version_key_}, {limit_text});
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 1) {
+    // The version is read first: the entries that follow are at least that new, so a cache
+    // keyed by it is renewed at the next change and never serves an older board as current.
+    snapshot.version = board_version();
+    const std::string last = std::to_string(limit - 1);
+    RedisReply reply = call({"ZRANGE", board_key_, "0", last, "WITHSCORES"});
+    if (reply->type != REDIS_REPLY_ARRAY) {
         throw StoreError("Redis: unexpected answer to the board query");
     }
-    snapshot.version = static_cast<std::uint64_t>(to_int64(reply_text(*reply->element[0])));
-    for (std::size_t i = 1; i + 1 < reply->elements; i += 2) {
-        const std::vector<std::string_view> fields = words(reply_text(*reply->element[i + 1]));
-        if (fields.size() != 4) continue;  // an entry removed between the two reads
+    const redisReply& members = *reply;
+    snapshot.entries.reserve(members.elements / 2);
+    constexpr std::size_t kSequenceDigits = 16;
+    constexpr std::size_t kTimeDigits = 12;
+    constexpr std::size_t kPrefix = kSequenceDigits + 2 * kTimeDigits;
+    for (std::size_t i = 0; i + 1 < members.elements; i += 2) {
+        const std::string_view member = reply_text(*members.element[i]);
+        if (member.size() <= kPrefix) throw StoreError("Redis holds a malformed board entry");
         BoardEntry entry;
-        entry.name = std::string(reply_text(*reply->element[i]));
-        entry.score = static_cast<std::int32_t>(to_int64(fields[0]));
-        entry.sequence = to_int64(fields[1]);
-        entry.reached_at = to_int64(fields[2]);
-        entry.first_seen = to_int64(fields[3]);
+        entry.sequence = to_int64(member.substr(0, kSequenceDigits));
+        entry.reached_at = to_int64(member.substr(kSequenceDigits, kTimeDigits));
+        entry.first_seen = to_int64(member.substr(kSequenceDigits + kTimeDigits, kTimeDigits));
+        entry.name = std::string(member.substr(kPrefix));
+        entry.score = static_cast<std::int32_t>(-to_int64(reply_text(*members.element[i + 1])));
         snapshot.entries.push_back(std::move(entry));
     }
     return snapshot;

@@ -55,7 +55,7 @@ private:
     const std::string names_key_, account_prefix_, token_prefix_;
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<RedisConnection>> idle_;
-    Script submit_, top_, clear_, remove_, create_account_;
+    Script submit_, clear_, remove_, create_account_;
 };
 
 }  // namespace online
