@@ -328,6 +328,53 @@ TEST_P(BoardTest, ConcurrentAddsFromManyClientsLoseNothing) {
     }
 }
 
+TEST_P(BoardTest, DownloadsShowEveryAcknowledgedAddWhileOthersWrite) {
+    // The board answer is cached and rebuilt as adds arrive; a player who got "OK" must find
+    // the new score in the very next download, however busy the board is. A board of some
+    // size makes each rebuild take long enough for downloads to queue up behind it.
+    constexpr int kClients = 16;
+    constexpr int kRounds = 25;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client = server_->client();
+            for (int i = c; i < 600; i += kClients) {
+                client.Get("/lb/" + server_->codes().write_code + "/add/filler" +
+                           std::to_string(i) + "/" + std::to_string(1000 + i));
+            }
+        });
+    }
+    for (std::thread& thread : clients) thread.join();
+    clients.clear();
+    std::atomic<int> stale{0};
+    std::atomic<int> failures{0};
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client = server_->client();
+            const std::string name = "reader" + std::to_string(c);
+            for (int round = 1; round <= kRounds; ++round) {
+                const httplib::Result add =
+                    client.Get("/lb/" + server_->codes().write_code + "/add/" + name + "/" +
+                               std::to_string(round));
+                const httplib::Result pipe =
+                    client.Get("/lb/" + server_->codes().read_code + "/pipe/");
+                if (!add || add->status != 200 || !pipe || pipe->status != 200) {
+                    ++failures;
+                    continue;
+                }
+                bool seen = false;
+                for (const PipeLine& line : parse_pipe(pipe->body)) {
+                    seen |= line.name == name && line.score == round;
+                }
+                if (!seen) ++stale;
+            }
+        });
+    }
+    for (std::thread& thread : clients) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(stale.load(), 0);
+}
+
 TEST_P(BoardTest, TwoServersOnOneStoreShareTheBoard) {
     TestServer second(*host_);
     const auto add_through = [](const TestServer& via, const TestServer& codes, std::string name,
