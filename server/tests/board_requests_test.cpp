@@ -248,14 +248,20 @@ TEST_P(BoardTest, AnswersOtherRequestsWith404Or405) {
         {"PUT", "/lb/" + w + "/add/x/1", 405},
         {"DELETE", "/lb/" + wr + "/delete/x", 405},
         {"POST", "/nothing", 404},
+        {"TRACE", "/lb/" + r + "/pipe/", 405},
+        {"TRACE", "/", 404},
     };
     httplib::Client client = server_->client();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method + " " + c.path);
-        httplib::Result answer = c.method == "GET"    ? client.Get(c.path)
-                                 : c.method == "POST" ? client.Post(c.path, "x", "text/plain")
-                                 : c.method == "PUT"  ? client.Put(c.path, "x", "text/plain")
-                                                      : client.Delete(c.path);
+        httplib::Request request;
+        request.method = c.method;
+        request.path = c.path;
+        if (c.method != "GET" && c.method != "TRACE") {
+            request.body = "x";
+            request.set_header("Content-Type", "text/plain");
+        }
+        const httplib::Result answer = client.send(request);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, c.status);
         if (c.status == 405) {

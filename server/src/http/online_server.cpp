@@ -48,6 +48,12 @@ bool is_read_method(const std::string& method) {
     return method == "GET" || method == "HEAD";
 }
 
+// Methods the library reads a body for before it calls the handlers registered below.
+bool takes_body(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" ||
+           method == "OPTIONS";
+}
+
 }  // namespace
 
 class OnlineServer::Impl {
@@ -108,9 +114,15 @@ private:
             [this](const httplib::Request& request, httplib::Response& response) {
                 t_request = RequestContext{true, Clock::now(), {}};
                 // Requests without a body are answered here, straight from the raw target.
-                if (!is_read_method(request.method))
-                    return httplib::Server::HandlerResponse::Unhandled;
+                if (is_read_method(request.method)) {
+                    answer(request, response);
+                    return httplib::Server::HandlerResponse::Handled;
+                }
+                if (takes_body(request.method)) return httplib::Server::HandlerResponse::Unhandled;
+                // Methods the library has no handlers for (TRACE, CONNECT) are answered like
+                // the rest; the connection closes, as a body they came with was not read.
                 answer(request, response);
+                response.set_header("Connection", "close");
                 return httplib::Server::HandlerResponse::Handled;
             });
         // Everything else arrives here once the library has read its body.

@@ -118,9 +118,9 @@ std::string format_request_line(std::chrono::system_clock::time_point when, std:
     line.reserve(96 + masked_target.size() + note.size());
     line += stamp.data();
     line += ' ';
-    line += printable(method);
+    line += method.empty() ? "-" : printable(method);
     line += ' ';
-    line += masked_target;
+    line += masked_target.empty() ? "-" : masked_target;
     line += ' ';
     line += std::to_string(status);
     line += ' ';
