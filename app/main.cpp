@@ -1,16 +1,193 @@
 // The game executable. Options are parsed here; the rest lives in the platform and the game.
+//   spaceshooter [--fullscreen | --windowed] [--prefs PATH] [--scene NAME]
+//                [--screenshot FILE --after SECONDS] [--frames-report] [--online URL]
+//   spaceshooter --scenario FILE [--prefs PATH] [--verbose]
+//   spaceshooter --help | --version
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ads/house_ads.h"
+#include "platform/backend/sdl/sdl_app.h"
+#include "platform/device/device.h"
+#include "platform/engine/log.h"
+#include "platform/net/curl_http.h"
+#include "platform/prefs/store_path.h"
+#include "platform/scenario/scenario.h"
+#include "platform/social/server_social.h"
+#include "scenes/scenes.h"
+
+#ifndef SPACESHOOTER_VERSION
+#define SPACESHOOTER_VERSION "0.1.0"
+#endif
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kHelp = R"(usage: spaceshooter [OPTIONS]
+
+Plays the game in a window, or runs a scenario headless.
+
+Window:
+  --fullscreen          start in full screen
+  --windowed            start in a window (the default)
+  --scene NAME          start in this scene (MainMenu, SampleScene, 01_MainMenu)
+  --screenshot FILE     save a screenshot (PNG) and quit ...
+  --after SECONDS       ... this many seconds after the start (default 0)
+  --frames-report       print frame-time figures when the game ends
+  --online URL          address of the online-services server
+                        (default http://127.0.0.1:8080)
+
+Scenario:
+  --scenario FILE       run the scenario file headless; exit 0 when every line held,
+                        1 at the first failed expectation, 2 at a line that cannot be read
+  --verbose             with --scenario: print the game's log lines
+
+Both:
+  --prefs PATH          the preferences store file (default: the user's data folder;
+                        with --scenario: an empty store in memory)
+  --help                show this help and exit
+  --version             show the version and exit
+)";
+
+struct CommandLine {
+    sdl::AppOptions app;
+    std::optional<std::string> scenarioFile;
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
+    std::string onlineUrl = "http://127.0.0.1:8080";
+    std::vector<std::string> windowOptions;  // given, for the check against --scenario
+};
+
+struct ParseError {
+    std::string message;
+};
+
+std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < argc) return std::string(argv[++i]);
+            return std::nullopt;
+        };
+        auto flag = [&]() { return !inlineValue; };
+
+        if (arg == "--help" && flag()) {
+            cl.help = true;
+        } else if (arg == "--version" && flag()) {
+            cl.version = true;
+        } else if (arg == "--verbose" && flag()) {
+            cl.verbose = true;
+        } else if (arg == "--fullscreen" && flag()) {
+            cl.app.fullscreen = true;
+            cl.windowOptions.push_back(arg);
+        } else if (arg == "--windowed" && flag()) {
+            cl.app.fullscreen = false;
+            cl.windowOptions.push_back(arg);
+        } else if (arg == "--frames-report" && flag()) {
+            cl.app.framesReport = true;
+            cl.windowOptions.push_back(arg);
+        } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
+                   arg == "--screenshot" || arg == "--after" || arg == "--online") {
+            auto v = value();
+            if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
+            if (arg == "--scenario") {
+                cl.scenarioFile = *v;
+            } else if (arg == "--prefs") {
+                cl.app.prefsPath = *v;
+            } else if (arg == "--scene") {
+                cl.app.startScene = *v;
+                cl.windowOptions.push_back(arg);
+            } else if (arg == "--screenshot") {
+                cl.app.screenshotFile = *v;
+                cl.windowOptions.push_back(arg);
+            } else if (arg == "--online") {
+                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+                    return ParseError{"--online needs an http:// or https:// address"};
+                while (v->size() > 1 && v->back() == '/') v->pop_back();
+                cl.onlineUrl = *v;
+                cl.windowOptions.push_back(arg);
+            } else {  // --after
+                char* end = nullptr;
+                double s = std::strtod(v->c_str(), &end);
+                if (end != v->c_str() + v->size() || !(s >= 0) || s > 1e6)
+                    return ParseError{"--after needs a number of seconds, got '" + *v + "'"};
+                cl.app.screenshotAfter = static_cast<float>(s);
+                cl.windowOptions.push_back(arg);
+            }
+        } else {
+            return ParseError{"unknown option '" + std::string(argv[i]) + "'"};
+        }
+    }
+    if (cl.scenarioFile && !cl.windowOptions.empty())
+        return ParseError{"'" + cl.windowOptions.front() +
+                          "' is an option of the window; --scenario runs without one"};
+    if (cl.verbose && !cl.scenarioFile) return ParseError{"--verbose goes with --scenario"};
+    return std::nullopt;
+}
+
+int RunGame(const CommandLine& cl) {
+    engine::Debug::sink = [](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    };
+    // The real services of the desktop game.
+    net::CurlHttp http;
+    net::SetCurrent(&http);
+    ads::HouseAds adverts;
+    ads::SetCurrent(&adverts);
+    social::ServerSocialOptions socialOptions;
+    socialOptions.baseUrl = cl.onlineUrl;
+    socialOptions.secretFile = prefs::DefaultStorePath().parent_path() / "device_secret";
+    social::ServerSocial socialNetwork(socialOptions);
+    social::SetCurrent(&socialNetwork);
+    device::DesktopSystem system;
+    device::SetSystem(&system);
+
+    int code = sdl::RunWindowed(cl.app);
+
+    device::SetSystem(nullptr);
+    social::SetCurrent(nullptr);
+    ads::SetCurrent(nullptr);
+    net::SetCurrent(nullptr);
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: spaceshooter [--scenario FILE [--prefs PATH]]");
-            return 0;
-        }
-        std::fprintf(stderr, "spaceshooter: unknown option '%s' (try --help)\n", argv[i]);
-        return 2;
+    RegisterScenes();
+
+    CommandLine cl;
+    if (auto error = Parse(argc, argv, cl)) {
+        std::fprintf(stderr, "spaceshooter: %s (try --help)\n", error->message.c_str());
+        return kUsageError;
     }
-    return 0;
+    if (cl.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::puts("spaceshooter " SPACESHOOTER_VERSION);
+        return 0;
+    }
+    if (cl.scenarioFile) {
+        scenario::Options options;
+        options.prefsPath = cl.app.prefsPath;
+        options.verbose = cl.verbose;
+        return scenario::RunFile(*cl.scenarioFile, options);
+    }
+    return RunGame(cl);
 }

@@ -1,0 +1,70 @@
+#include "platform/backend/headless/headless_loop.h"
+
+#include "platform/audio/mixer.h"
+#include "platform/backend/headless/poll_services.h"
+#include "platform/device/device.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/prefs/current.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/prefs/sqlite_store.h"
+
+namespace headless {
+
+Loop::Loop(const LoopOptions& options) {
+    if (options.prefsPath.empty())
+        store_ = std::make_unique<prefs::MemoryStore>();
+    else
+        store_ = std::make_unique<prefs::SqliteStore>(options.prefsPath);
+    prefs::SetCurrent(store_.get());
+    net::SetCurrent(&http_);
+    ads::SetCurrent(&ads_);
+    social::SetCurrent(&social_);
+    device::SetClock(&clock_);
+    device::SetSystem(nullptr);
+
+    previousWorld_ = engine::World::current;
+    world_ = std::make_unique<engine::World>();
+    engine::World::current = world_.get();
+    world_->physics = std::make_unique<physics::Physics2D>(*world_);
+}
+
+Loop::~Loop() {
+    world_->UnloadScene();
+    world_.reset();
+    engine::World::current = previousWorld_;
+    device::SetClock(nullptr);
+    social::SetCurrent(nullptr);
+    ads::SetCurrent(nullptr);
+    net::SetCurrent(nullptr);
+    prefs::SetCurrent(nullptr);
+}
+
+void Loop::Frame(float realSeconds) {
+    clock_.Advance(device::TimeSpan::FromSeconds(realSeconds));
+    backend::PollServices();
+    world_->Frame(realSeconds);
+    audio::Mixer::Frame(*world_, realSeconds);
+    input::Input::AfterFrame(true);
+}
+
+void ResetPlatformValues() {
+    engine::Time::timeScale = 1;
+    engine::Time::fixedDeltaTime = 0.02f;
+    engine::Time::deltaTime = 0;
+    engine::Time::unscaledDeltaTime = 0;
+    engine::Time::time = 0;
+    engine::Time::unscaledTime = 0;
+    engine::Time::frameCount = 0;
+    engine::Application::targetFrameRate = -1;
+    engine::Application::isFocused = true;
+    engine::Screen::width = 1080;
+    engine::Screen::height = 1920;
+    input::Input::ClearTouch();
+    engine::Debug::ClearLines();
+    device::ResetRequests();
+}
+
+}  // namespace headless

@@ -1,0 +1,57 @@
+// The deterministic loop without window or sound device: used by the scenario runner and the
+// benchmarks. It makes a world with physics, installs a preferences store (in memory, or SQLite
+// at a given path) and scripted services (HTTP, adverts, social network, a clock that moves
+// only with the frames, device requests recorded only), and restores what was installed
+// before when it ends. Each frame has the real length it is given, nothing is read from the
+// system clock.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ads/scripted_ads.h"
+#include "platform/device/clock.h"
+#include "platform/engine/world.h"
+#include "platform/net/scripted_http.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/social/scripted_social.h"
+
+namespace headless {
+
+struct LoopOptions {
+    std::string prefsPath;  // empty: a store in memory
+};
+
+class Loop {
+public:
+    explicit Loop(const LoopOptions& options = {});
+    ~Loop();
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    // One frame of `realSeconds`: the clock moves on, services report, the world runs its
+    // frame, audio players advance, and a touch that was down rests where it is.
+    void Frame(float realSeconds);
+
+    engine::World& world() { return *world_; }
+    prefs::Store& store() { return *store_; }
+    net::ScriptedHttp& http() { return http_; }
+    ads::ScriptedAds& ads() { return ads_; }
+    social::ScriptedSocial& social() { return social_; }
+    device::ManualClock& clock() { return clock_; }
+
+private:
+    std::unique_ptr<prefs::Store> store_;
+    net::ScriptedHttp http_;
+    ads::ScriptedAds ads_;
+    social::ScriptedSocial social_;
+    device::ManualClock clock_;
+    engine::World* previousWorld_ = nullptr;
+    std::unique_ptr<engine::World> world_;
+};
+
+// Resets the engine's platform values to those of a fresh program start (time, time scale,
+// frame count, target frame rate, screen size, touch, log lines, recorded device requests).
+void ResetPlatformValues();
+
+}  // namespace headless

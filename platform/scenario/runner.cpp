@@ -1,0 +1,606 @@
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/backend/headless/headless_loop.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/template.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/scenario/path.h"
+#include "platform/scenario/scenario.h"
+#include "platform/scenario/value.h"
+#include "platform/scenario/words.h"
+#include "platform/social/graph_json.h"
+
+namespace scenario {
+
+namespace {
+
+constexpr float kDefaultFrameSeconds = 0.0166667f;
+
+struct Outcome {
+    int code = kPassed;
+    std::string message;
+};
+
+Outcome Ok() {
+    return {};
+}
+Outcome Bad(std::string why) {
+    return {kBadLine, std::move(why)};
+}
+Outcome Failed(const std::string& expected, const std::string& got) {
+    return {kExpectFailed, "expected " + expected + " got " + got};
+}
+
+std::optional<double> Number(const Word& w) {
+    return w.quoted ? std::nullopt : ParseNumber(w.text);
+}
+
+std::optional<int64_t> Whole(const Word& w, int64_t min, int64_t max) {
+    auto n = Number(w);
+    if (!n || *n != std::floor(*n) || *n < static_cast<double>(min) ||
+        *n > static_cast<double>(max))
+        return std::nullopt;
+    return static_cast<int64_t>(*n);
+}
+
+std::string JoinQuoted(const std::vector<std::string>& items) {
+    if (items.empty()) return "none";
+    std::string s;
+    for (auto& i : items) s += (s.empty() ? "" : ", ") + QuoteText(i);
+    return s;
+}
+
+class Runner {
+public:
+    Runner(const Options& options, std::ostream& out, std::ostream& err)
+        : out_(out), err_(err), loop_(headless::LoopOptions{options.prefsPath}) {}
+
+    int Run(std::istream& in, const std::string& name) {
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            SplitResult split = SplitWords(line);
+            Outcome o = split.error.empty() ? Command(split.words) : Bad(split.error);
+            if (o.code != kPassed) {
+                err_ << name << ":" << number << ": " << o.message << "\n";
+                return o.code;
+            }
+        }
+        return kPassed;
+    }
+
+private:
+    Outcome Command(const std::vector<Word>& w) {
+        if (w.empty()) return Ok();
+        const std::string& c = w[0].text;
+        if (w[0].quoted) return Bad("a command must not be quoted");
+        if (c == "prefs") return Prefs(w);
+        if (c == "seed") return Seed(w);
+        if (c == "screen") return ScreenSize(w);
+        if (c == "load") return Load(w);
+        if (c == "frame") return FrameCommand(w);
+        if (c == "wait") return Wait(w);
+        if (c == "touch") return TouchCommand(w);
+        if (c == "call") return Call(w);
+        if (c == "set") return Set(w);
+        if (c == "expect") return Expect(w);
+        if (c == "log") return LogCommand(w);
+        if (c == "ad") return Ad(w);
+        if (c == "http") return HttpCommand(w);
+        if (c == "social") return Social(w);
+        if (c == "clock") return ClockCommand(w);
+        if (c == "spawn") return Spawn(w);
+        if (c == "print") return Print(w);
+        return Bad("unknown command '" + c + "'");
+    }
+
+    // ---- preferences --------------------------------------------------------------------
+
+    Outcome Prefs(const std::vector<Word>& w) {
+        prefs::Store& store = loop_.store();
+        if (w.size() == 2 && w[1].text == "clear") {
+            store.Clear();
+            return Ok();
+        }
+        if (w.size() != 5 || w[1].text != "set")
+            return Bad("usage: prefs clear | prefs set KEY int|float|text VALUE");
+        const std::string& key = w[2].text;
+        const std::string& type = w[3].text;
+        if (type == "int") {
+            auto v = Whole(w[4], INT32_MIN, INT32_MAX);
+            if (!v) return Bad("expected a whole number for an int key, got " + Quote(w[4]));
+            store.SetInt(key, static_cast<int32_t>(*v));
+        } else if (type == "float") {
+            auto v = Number(w[4]);
+            if (!v) return Bad("expected a number for a float key, got " + Quote(w[4]));
+            store.SetFloat(key, static_cast<float>(*v));
+        } else if (type == "text") {
+            store.SetString(key, w[4].text);
+        } else {
+            return Bad("a key's type is int, float or text, not '" + type + "'");
+        }
+        return Ok();
+    }
+
+    Outcome ExpectPrefs(const std::vector<Word>& w) {
+        prefs::Store& store = loop_.store();
+        const std::string& key = w[2].text;
+        std::string shown = "prefs " + Quote(w[2]);
+        if (w.size() == 4 && (w[3].text == "missing" || w[3].text == "present")) {
+            bool want = w[3].text == "present";
+            bool has = store.HasKey(key);
+            if (has == want) return Ok();
+            return Failed(shown + " " + w[3].text, has ? "present" : "missing");
+        }
+        if (w.size() != 5)
+            return Bad("usage: expect prefs KEY OP VALUE | expect prefs KEY missing|present");
+        auto op = ParseOp(w[3].text);
+        if (!op) return Bad("'" + w[3].text + "' is not a comparison (== != < <= > >=)");
+        std::string expected = shown + " " + OpText(*op) + " " + Quote(w[4]);
+        auto type = store.TypeOf(key);
+        if (!type) {
+            // A missing key fails every comparison; still check that the line is well formed.
+            return Failed(expected, "missing");
+        }
+        Value v;
+        switch (*type) {
+            case prefs::ValueType::Int:
+                v = Value::Int(store.GetInt(key));
+                break;
+            case prefs::ValueType::Float:
+                v = Value::Float(store.GetFloat(key));
+                break;
+            case prefs::ValueType::Text:
+                v = Value::Text(store.GetString(key));
+                break;
+        }
+        std::string error;
+        bool held = Compare(v, *op, w[4], error);
+        if (!error.empty()) return Bad(shown + " holds a " + TypeName(*type) + ": " + error);
+        return held ? Ok() : Failed(expected, Format(v));
+    }
+
+    static std::string TypeName(prefs::ValueType t) {
+        return t == prefs::ValueType::Int     ? "whole number"
+               : t == prefs::ValueType::Float ? "number"
+                                              : "text";
+    }
+
+    // ---- program set-up -----------------------------------------------------------------
+
+    Outcome Seed(const std::vector<Word>& w) {
+        std::optional<int64_t> n;
+        if (w.size() == 2) n = Whole(w[1], 0, INT64_MAX);
+        if (!n) return Bad("usage: seed N (a whole number not below 0)");
+        pendingSeed_ = static_cast<uint64_t>(*n);
+        return Ok();
+    }
+
+    Outcome ScreenSize(const std::vector<Word>& w) {
+        std::optional<int64_t> width, height;
+        if (w.size() == 3) {
+            width = Whole(w[1], 1, 100000);
+            height = Whole(w[2], 1, 100000);
+        }
+        if (!width || !height) return Bad("usage: screen W H (pixels, whole numbers above 0)");
+        engine::Screen::width = static_cast<int>(*width);
+        engine::Screen::height = static_cast<int>(*height);
+        return Ok();
+    }
+
+    Outcome Load(const std::vector<Word>& w) {
+        if (w.size() != 2) return Bad("usage: load SCENE");
+        const std::string& name = w[1].text;
+        if (!engine::World::FindScene(name)) {
+            std::string known;
+            for (auto& s : engine::World::Scenes()) known += (known.empty() ? "" : ", ") + s.name;
+            return Bad("no scene named '" + name +
+                       "' (scenes: " + (known.empty() ? "none" : known) + ")");
+        }
+        if (pendingSeed_) {
+            engine::Random::InitState(*pendingSeed_);
+            pendingSeed_.reset();
+        }
+        loop_.world().LoadSceneNow(name);
+        return Ok();
+    }
+
+    // ---- frames and touches -------------------------------------------------------------
+
+    Outcome FrameCommand(const std::vector<Word>& w) {
+        int64_t count = 1;
+        float dt = kDefaultFrameSeconds;
+        size_t i = 1;
+        if (i < w.size() && w[i].text != "dt") {
+            auto n = Whole(w[i], 0, 100'000'000);
+            if (!n) return Bad("usage: frame [N] [dt S]: N is a whole number, got " + Quote(w[i]));
+            count = *n;
+            ++i;
+        }
+        if (i < w.size()) {
+            auto s = i + 1 < w.size() && w[i].text == "dt" && !w[i].quoted ? Number(w[i + 1])
+                                                                           : std::nullopt;
+            if (!s || *s < 0 || i + 2 != w.size())
+                return Bad("usage: frame [N] [dt S] (S: seconds, not below 0)");
+            dt = static_cast<float>(*s);
+        }
+        for (int64_t k = 0; k < count; ++k) loop_.Frame(dt);
+        return Ok();
+    }
+
+    Outcome Wait(const std::vector<Word>& w) {
+        std::optional<double> seconds;
+        float dt = kDefaultFrameSeconds;
+        if (w.size() >= 2) seconds = Number(w[1]);
+        bool formOk =
+            seconds && *seconds >= 0 && (w.size() == 2 || (w.size() == 4 && w[2].text == "dt"));
+        if (formOk && w.size() == 4) {
+            auto d = Number(w[3]);
+            formOk = d && *d > 0;
+            if (formOk) dt = static_cast<float>(*d);
+        }
+        if (!formOk) return Bad("usage: wait S [dt D] (S not below 0, D above 0)");
+        // Whole frames until S seconds have passed; a sliver of rounding does not add a frame.
+        auto frames = static_cast<int64_t>(std::ceil(*seconds / dt - 1e-6));
+        for (int64_t k = 0; k < frames; ++k) loop_.Frame(dt);
+        return Ok();
+    }
+
+    Outcome TouchCommand(const std::vector<Word>& w) {
+        if (w.size() == 2 && w[1].text == "none") {
+            input::Input::ClearTouch();
+            return Ok();
+        }
+        static const std::pair<const char*, input::TouchPhase> kPhases[] = {
+            {"began", input::TouchPhase::Began},
+            {"moved", input::TouchPhase::Moved},
+            {"stationary", input::TouchPhase::Stationary},
+            {"ended", input::TouchPhase::Ended},
+            {"cancelled", input::TouchPhase::Canceled}};
+        if (w.size() != 4) return Bad("usage: touch PHASE X Y | touch none");
+        const input::TouchPhase* phase = nullptr;
+        for (auto& [name, p] : kPhases)
+            if (w[1].text == name) phase = &p;
+        if (!phase)
+            return Bad("a touch phase is began, moved, stationary, ended or cancelled, not '" +
+                       w[1].text + "'");
+        auto x = Number(w[2]), y = Number(w[3]);
+        if (!x || !y) return Bad("a touch position is two numbers (screen pixels)");
+        input::Input::SetTouch({static_cast<float>(*x), static_cast<float>(*y)}, *phase);
+        return Ok();
+    }
+
+    // ---- fields and operations ----------------------------------------------------------
+
+    Outcome Call(const std::vector<Word>& w) {
+        if (w.size() < 2) return Bad("usage: call PATH [ARG...]");
+        const std::string& path = w[1].text;
+        size_t dot = path.rfind('.');
+        if (dot == std::string::npos) return Bad("usage: call CLASS.OPERATION [ARG...]");
+        std::string method = path.substr(dot + 1);
+        Resolved r = Resolve(path.substr(0, dot));
+        if (!r.error.empty()) return Bad(r.error);
+        std::string error;
+        engine::Component* c = ComponentWithMethod(r.place, method, error);
+        if (!c) return Bad(path.substr(0, dot) + " " + error);
+        std::vector<reflect::Arg> args;
+        for (size_t i = 2; i < w.size(); ++i) {
+            reflect::Arg a;
+            a.text = w[i].text;
+            if (auto n = Number(w[i])) {
+                a.isNumber = true;
+                a.number = *n;
+            }
+            args.push_back(std::move(a));
+        }
+        std::string why = c->Class().Method(method)->invoke(c, args);
+        if (!why.empty()) return Bad(path + " " + why);
+        return Ok();
+    }
+
+    Outcome Set(const std::vector<Word>& w) {
+        if (w.size() != 3) return Bad("usage: set PATH VALUE");
+        Resolved r = Resolve(w[1].text);
+        if (!r.error.empty()) return Bad(r.error);
+        std::string why = Write(r.place, w[2]);
+        if (!why.empty()) return Bad(w[1].text + " " + why);
+        return Ok();
+    }
+
+    Outcome Expect(const std::vector<Word>& w) {
+        if (w.size() < 2) return Bad("usage: expect PATH OP VALUE");
+        const std::string& what = w[1].text;
+        if (!w[1].quoted) {
+            if (what == "prefs" && w.size() >= 3) return ExpectPrefs(w);
+            if (what == "count") return ExpectCount(w);
+            if (what == "log" || what == "nolog") return ExpectLog(w);
+            if (what == "ad") return ExpectAd(w);
+            if (what == "http") return ExpectHttp(w);
+        }
+        if (w.size() != 4) return Bad("usage: expect PATH OP VALUE");
+        auto op = ParseOp(w[2].text);
+        if (!op) return Bad("'" + w[2].text + "' is not a comparison (== != < <= > >=)");
+        Resolved r = Resolve(what);
+        if (!r.error.empty()) return Bad(r.error);
+        Value v;
+        std::string error;
+        if (!Read(r.place, v, error)) return Bad(what + " " + error);
+        bool held = Compare(v, *op, w[3], error);
+        if (!error.empty()) return Bad(what + ": " + error);
+        if (held) return Ok();
+        return Failed(what + " " + OpText(*op) + " " + Quote(w[3]), Format(v));
+    }
+
+    Outcome ExpectCount(const std::vector<Word>& w) {
+        if (w.size() != 5) return Bad("usage: expect count \"TAG\" OP N");
+        auto op = ParseOp(w[3].text);
+        if (!op) return Bad("'" + w[3].text + "' is not a comparison (== != < <= > >=)");
+        int n = loop_.world().CountWithTag(w[2].text);
+        std::string error;
+        bool held = Compare(Value::Int(n), *op, w[4], error);
+        if (!error.empty()) return Bad(error);
+        if (held) return Ok();
+        return Failed("count " + QuoteText(w[2].text) + " " + OpText(*op) + " " + Quote(w[4]),
+                      std::to_string(n));
+    }
+
+    Outcome ExpectLog(const std::vector<Word>& w) {
+        if (w.size() != 3) return Bad("usage: expect log \"TEXT\" | expect nolog \"TEXT\"");
+        bool want = w[1].text == "log";
+        bool found = engine::Debug::Contains(w[2].text);
+        if (found == want) return Ok();
+        return Failed(w[1].text + " " + QuoteText(w[2].text), found ? "that line" : LastLines());
+    }
+
+    // The last few log lines, for a failed `expect log`.
+    static std::string LastLines() {
+        const auto& lines = engine::Debug::Lines();
+        if (lines.empty()) return "no log lines";
+        constexpr size_t kShown = 5;
+        size_t first = lines.size() > kShown ? lines.size() - kShown : 0;
+        std::string s = first > 0 ? "... " : "";
+        for (size_t i = first; i < lines.size(); ++i)
+            s += (i > first ? ", " : "") + QuoteText(lines[i]);
+        return s;
+    }
+
+    Outcome ExpectAd(const std::vector<Word>& w) {
+        bool none = w.size() == 3 && w[2].text == "none" && !w[2].quoted;
+        bool shown = w.size() == 4 && w[2].text == "shown";
+        if (!none && !shown) return Bad("usage: expect ad shown PLACEMENT | expect ad none");
+        std::vector<std::string> requests = loop_.ads().TakeShown();
+        std::string got = requests.empty() ? "none" : QuoteText(requests.back());
+        if (none) return requests.empty() ? Ok() : Failed("ad none", "shown " + got);
+        if (!requests.empty() && requests.back() == w[3].text) return Ok();
+        return Failed("ad shown " + QuoteText(w[3].text),
+                      requests.empty() ? "none" : "shown " + got);
+    }
+
+    Outcome ExpectHttp(const std::vector<Word>& w) {
+        if (w.size() != 3) return Bad("usage: expect http \"URL\" | expect http none");
+        std::vector<std::string> sent = loop_.http().TakeSent();
+        if (w[2].text == "none" && !w[2].quoted)
+            return sent.empty() ? Ok() : Failed("http none", JoinQuoted(sent));
+        for (auto& url : sent)
+            if (url == w[2].text) return Ok();
+        return Failed("http " + QuoteText(w[2].text), JoinQuoted(sent));
+    }
+
+    Outcome LogCommand(const std::vector<Word>& w) {
+        if (w.size() != 2 || w[1].text != "clear") return Bad("usage: log clear");
+        engine::Debug::ClearLines();
+        return Ok();
+    }
+
+    // ---- scripted services --------------------------------------------------------------
+
+    Outcome Ad(const std::vector<Word>& w) {
+        if (w.size() == 3 && w[1].text == "ready") {
+            loop_.ads().MakeReady(w[2].text);
+            return Ok();
+        }
+        if (w.size() == 3 && w[1].text == "end") {
+            const std::string& r = w[2].text;
+            if (r == "finished")
+                loop_.ads().End(ads::ShowResult::Finished);
+            else if (r == "skipped")
+                loop_.ads().End(ads::ShowResult::Skipped);
+            else if (r == "failed")
+                loop_.ads().End(ads::ShowResult::Failed);
+            else
+                return Bad("an advert ends finished, skipped or failed, not '" + r + "'");
+            return Ok();
+        }
+        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed");
+    }
+
+    Outcome HttpCommand(const std::vector<Word>& w) {
+        if (w.size() != 4 || w[1].text != "reply" || (w[2].text != "ok" && w[2].text != "fail"))
+            return Bad("usage: http reply ok \"BODY\" | http reply fail \"ERROR\"");
+        if (!loop_.http().ReplyOldest(w[2].text == "ok", w[3].text))
+            return Failed("a pending HTTP request", "none");
+        return Ok();
+    }
+
+    Outcome Social(const std::vector<Word>& w) {
+        social::ScriptedSocial& s = loop_.social();
+        if (w.size() >= 3 && w[1].text == "login") {
+            bool ok = w[2].text == "ok" && w.size() == 4;
+            bool cancel = w[2].text == "cancel" && w.size() == 3;
+            if (!ok && !cancel) return Bad("usage: social login ok USERID | social login cancel");
+            if (!s.AnswerLogin(ok, ok ? w[3].text : std::string()))
+                return Failed("a pending social login", "none");
+            return Ok();
+        }
+        if (w.size() >= 4 && w[1].text == "graph") {
+            const std::string& path = w[2].text;
+            const std::string& how = w[3].text;
+            social::GraphResult result;
+            if (how == "ok" && w.size() == 5) {
+                auto fields = social::ParseResultDictionary(w[4].text);
+                if (!fields)
+                    return Bad("the answer of a graph request must be a JSON object, got " +
+                               Quote(w[4]));
+                result.fields = std::move(*fields);
+                result.rawResult = w[4].text;
+            } else if (how == "picture" && w.size() == 4) {
+                result.picture = social::Picture{128, 128, {}};
+            } else if (how == "fail" && w.size() == 4) {
+                result.error = "the graph request failed";
+            } else {
+                return Bad("usage: social graph \"PATH\" ok \"JSON\" | picture | fail");
+            }
+            if (!s.AnswerGraph(path, result))
+                return Failed("a pending graph request " + QuoteText(path),
+                              JoinQuoted(s.pendingGraphPaths()));
+            return Ok();
+        }
+        return Bad("usage: social login ... | social graph ...");
+    }
+
+    Outcome ClockCommand(const std::vector<Word>& w) {
+        if (w.size() == 3 && w[1].text == "set") {
+            auto t = device::DateTime::Parse(w[2].text);
+            if (!t) return Bad("expected a date and time YYYY-MM-DDTHH:MM:SS, got " + Quote(w[2]));
+            loop_.clock().Set(*t);
+            return Ok();
+        }
+        if (w.size() == 3 && w[1].text == "advance") {
+            auto s = Number(w[2]);
+            if (!s) return Bad("expected a number of seconds, got " + Quote(w[2]));
+            loop_.clock().Advance(device::TimeSpan::FromSeconds(*s));
+            return Ok();
+        }
+        return Bad("usage: clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS");
+    }
+
+    // ---- objects ------------------------------------------------------------------------
+
+    Outcome Spawn(const std::vector<Word>& w) {
+        if (w.size() != 4) return Bad("usage: spawn PATH X Y | spawn PATH at TAG");
+        Resolved r = Resolve(w[1].text);
+        if (!r.error.empty()) return Bad(r.error);
+        std::string error;
+        const engine::Template* t = TemplateAt(r.place, error);
+        if (!t) return Bad(w[1].text + " " + error);
+        engine::Vec3 at;
+        if (w[2].text == "at" && !w[2].quoted) {
+            engine::ObjectRef o = loop_.world().FindWithTag(w[3].text);
+            if (!o) return Failed("a shown object tagged " + QuoteText(w[3].text), "none");
+            at = o->position();
+            at.z = 0;
+        } else {
+            auto x = Number(w[2]), y = Number(w[3]);
+            if (!x || !y) return Bad("usage: spawn PATH X Y | spawn PATH at TAG");
+            at = {static_cast<float>(*x), static_cast<float>(*y), 0};
+        }
+        engine::Instantiate(t, at, 0);
+        return Ok();
+    }
+
+    Outcome Print(const std::vector<Word>& w) {
+        if (w.size() != 2) return Bad("usage: print PATH");
+        Resolved r = Resolve(w[1].text);
+        if (!r.error.empty()) return Bad(r.error);
+        out_ << w[1].text << " = " << Describe(r.place) << "\n";
+        return Ok();
+    }
+
+    static std::string Describe(const Place& p) {
+        Value v;
+        std::string error;
+        if (Read(p, v, error)) return Format(v);
+        if (p.kind == Place::Kind::Object || p.kind == Place::Kind::Component)
+            return "object " + QuoteText(p.object->name) +
+                   (p.object->activeInHierarchy() ? " (shown)" : " (hidden)");
+        switch (p.type->kind) {
+            case reflect::Kind::List:
+                return "list of " + std::to_string(p.type->count(p.address));
+            case reflect::Kind::Template: {
+                const engine::Template* t = p.type->templateOf(p.address);
+                return t ? "template " + QuoteText(t->name) : "no template";
+            }
+            case reflect::Kind::Object: {
+                engine::GameObject* o = p.type->objectOf(p.address).get();
+                return o ? "object " + QuoteText(o->name) : "no object";
+            }
+            case reflect::Kind::Component: {
+                engine::Component* c = p.type->componentOf(p.address);
+                return c ? c->Class().name + " on " + QuoteText(c->gameObject().name)
+                         : "no component";
+            }
+            default: {
+                std::string s = "{";
+                for (auto& f : p.type->fields) {
+                    Place sub;
+                    sub.type = f.type;
+                    sub.address = f.address(p.address);
+                    s += (s.size() > 1 ? ", " : "") + f.name + " = " + Describe(sub);
+                }
+                return s + "}";
+            }
+        }
+    }
+
+    std::ostream& out_;
+    std::ostream& err_;
+    headless::Loop loop_;
+    std::optional<uint64_t> pendingSeed_;
+};
+
+// Keeps the game's log lines quiet (or passes them on) for the run, then restores the sink.
+class LogSinkScope {
+public:
+    LogSinkScope(bool verbose, std::ostream& err) : saved_(engine::Debug::sink) {
+        if (verbose)
+            engine::Debug::sink = [&err](std::string_view line) { err << line << "\n"; };
+        else
+            engine::Debug::sink = nullptr;
+    }
+    ~LogSinkScope() { engine::Debug::sink = saved_; }
+
+private:
+    std::function<void(std::string_view)> saved_;
+};
+
+int RunStream(std::istream& in, const std::string& name, const Options& options) {
+    std::ostream& out = options.out ? *options.out : std::cout;
+    std::ostream& err = options.err ? *options.err : std::cerr;
+    headless::ResetPlatformValues();
+    LogSinkScope sink(options.verbose, err);
+    Runner runner(options, out, err);
+    return runner.Run(in, name);
+}
+
+}  // namespace
+
+int RunFile(const std::string& path, const std::string& prefsPath) {
+    Options options;
+    options.prefsPath = prefsPath;
+    return RunFile(path, options);
+}
+
+int RunFile(const std::string& path, const Options& options) {
+    std::ifstream in(path);
+    if (!in) {
+        (options.err ? *options.err : std::cerr) << path << ": cannot read the scenario file\n";
+        return kBadLine;
+    }
+    return RunStream(in, path, options);
+}
+
+int RunText(const std::string& text, const std::string& name, const Options& options) {
+    std::istringstream in(text);
+    return RunStream(in, name, options);
+}
+
+}  // namespace scenario

@@ -1,0 +1,28 @@
+// The headless scenario runner: runs a scenario file line by line against the game and
+// returns 0 when every line held, 1 at the first `expect` that fails ("FILE:LINE: expected
+// ... got ..."), 2 at a line it cannot read or a path it cannot resolve ("FILE:LINE: why").
+// The commands and paths are described in SCENARIOS.md.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace scenario {
+
+struct Options {
+    std::string prefsPath;        // empty: a store in memory
+    bool verbose = false;         // pass the game's log lines to `err` as they are written
+    std::ostream* out = nullptr;  // `print` output; null: standard output
+    std::ostream* err = nullptr;  // failures and log lines; null: standard error
+};
+
+constexpr int kPassed = 0;
+constexpr int kExpectFailed = 1;
+constexpr int kBadLine = 2;
+
+int RunFile(const std::string& path, const std::string& prefsPath);
+int RunFile(const std::string& path, const Options& options);
+// Runs scenario text; `name` stands for the file name in messages.
+int RunText(const std::string& text, const std::string& name, const Options& options = {});
+
+}  // namespace scenario

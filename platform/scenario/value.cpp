@@ -1,0 +1,263 @@
+#include "platform/scenario/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/engine/reflect.h"
+#include "platform/scenario/words.h"
+
+namespace scenario {
+
+namespace {
+
+constexpr double kFloatTolerance = 1e-4;
+
+std::string ShortFloat(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char buf[64];
+    auto f = static_cast<float>(v);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    if (ec != std::errc()) return std::to_string(v);
+    return std::string(buf, end);
+}
+
+template <class T>
+bool Ordered(T a, T b, Op op) {
+    switch (op) {
+        case Op::Eq:
+            return a == b;
+        case Op::Ne:
+            return a != b;
+        case Op::Lt:
+            return a < b;
+        case Op::Le:
+            return a <= b;
+        case Op::Gt:
+            return a > b;
+        case Op::Ge:
+            return a >= b;
+    }
+    return false;
+}
+
+bool CompareFloats(double a, double b, Op op) {
+    bool equal = std::fabs(a - b) <= kFloatTolerance;
+    switch (op) {
+        case Op::Eq:
+            return equal;
+        case Op::Ne:
+            return !equal;
+        case Op::Lt:
+            return a < b && !equal;
+        case Op::Le:
+            return a < b || equal;
+        case Op::Gt:
+            return a > b && !equal;
+        case Op::Ge:
+            return a > b || equal;
+    }
+    return false;
+}
+
+bool EqualityOnly(Op op, const char* what, std::string& error) {
+    if (op == Op::Eq || op == Op::Ne) return true;
+    error = std::string(what) + " can only be compared with == or !=";
+    return false;
+}
+
+}  // namespace
+
+Value Value::Bool(bool b) {
+    Value v;
+    v.kind = ValueKind::Bool;
+    v.boolean = b;
+    return v;
+}
+Value Value::Int(int64_t i) {
+    Value v;
+    v.kind = ValueKind::Int;
+    v.integer = i;
+    return v;
+}
+Value Value::Float(double f) {
+    Value v;
+    v.kind = ValueKind::Float;
+    v.number = f;
+    return v;
+}
+Value Value::Text(std::string t) {
+    Value v;
+    v.kind = ValueKind::Text;
+    v.text = std::move(t);
+    return v;
+}
+Value Value::Enum(const reflect::TypeDesc& type, int value) {
+    Value v;
+    v.kind = ValueKind::Enum;
+    v.integer = value;
+    v.enumType = &type;
+    v.text = std::to_string(value);
+    for (auto& [name, n] : type.enumValues)
+        if (n == value) {
+            v.text = name;
+            break;
+        }
+    return v;
+}
+Value Value::Colour(engine::Color c) {
+    Value v;
+    v.kind = ValueKind::Color;
+    v.color = c;
+    return v;
+}
+
+std::optional<Op> ParseOp(std::string_view w) {
+    if (w == "==") return Op::Eq;
+    if (w == "!=") return Op::Ne;
+    if (w == "<") return Op::Lt;
+    if (w == "<=") return Op::Le;
+    if (w == ">") return Op::Gt;
+    if (w == ">=") return Op::Ge;
+    return std::nullopt;
+}
+
+const char* OpText(Op op) {
+    switch (op) {
+        case Op::Eq:
+            return "==";
+        case Op::Ne:
+            return "!=";
+        case Op::Lt:
+            return "<";
+        case Op::Le:
+            return "<=";
+        case Op::Gt:
+            return ">";
+        case Op::Ge:
+            return ">=";
+    }
+    return "?";
+}
+
+std::string QuoteText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Quote(const Word& w) {
+    return w.quoted ? QuoteText(w.text) : w.text;
+}
+
+std::string Format(const Value& v) {
+    switch (v.kind) {
+        case ValueKind::Bool:
+            return v.boolean ? "true" : "false";
+        case ValueKind::Int:
+            return std::to_string(v.integer);
+        case ValueKind::Float:
+            return ShortFloat(v.number);
+        case ValueKind::Text:
+            return QuoteText(v.text);
+        case ValueKind::Enum:
+            return v.text;
+        case ValueKind::Color:
+            return ShortFloat(v.color.r) + "," + ShortFloat(v.color.g) + "," +
+                   ShortFloat(v.color.b) + "," + ShortFloat(v.color.a);
+    }
+    return {};
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string s(text);
+    // Plain decimal only: no hexadecimal, no "inf" or "nan", no leading "+".
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<engine::Color> ParseColor(std::string_view text) {
+    float parts[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string_view::npos)) return std::nullopt;
+        auto n = ParseNumber(text.substr(start, i < 3 ? comma - start : std::string_view::npos));
+        if (!n) return std::nullopt;
+        parts[i] = static_cast<float>(*n);
+        start = comma + 1;
+    }
+    return engine::Color{parts[0], parts[1], parts[2], parts[3]};
+}
+
+bool Compare(const Value& actual, Op op, const Word& expected, std::string& error) {
+    switch (actual.kind) {
+        case ValueKind::Bool: {
+            if (expected.quoted || (expected.text != "true" && expected.text != "false")) {
+                error = "expected true or false to compare with, got " + Quote(expected);
+                return false;
+            }
+            if (!EqualityOnly(op, "true and false", error)) return false;
+            return Ordered(actual.boolean, expected.text == "true", op);
+        }
+        case ValueKind::Int:
+        case ValueKind::Float: {
+            auto n = expected.quoted ? std::nullopt : ParseNumber(expected.text);
+            if (!n) {
+                error = "expected a number to compare with, got " + Quote(expected);
+                return false;
+            }
+            if (actual.kind == ValueKind::Int)
+                return Ordered(static_cast<double>(actual.integer), *n, op);
+            return CompareFloats(actual.number, *n, op);
+        }
+        case ValueKind::Text:
+            return Ordered(std::string_view(actual.text), std::string_view(expected.text), op);
+        case ValueKind::Enum: {
+            if (!expected.quoted)
+                if (auto n = ParseNumber(expected.text))
+                    return Ordered(static_cast<double>(actual.integer), *n, op);
+            bool known = false;
+            if (actual.enumType)
+                for (auto& [name, n] : actual.enumType->enumValues) known |= name == expected.text;
+            if (!known) {
+                error = "no enumeration value named " + Quote(expected);
+                return false;
+            }
+            if (!EqualityOnly(op, "enumeration names", error)) return false;
+            return Ordered(std::string_view(actual.text), std::string_view(expected.text), op);
+        }
+        case ValueKind::Color: {
+            auto c = ParseColor(expected.text);
+            if (!c) {
+                error = "expected a colour R,G,B,A to compare with, got " + Quote(expected);
+                return false;
+            }
+            if (!EqualityOnly(op, "colours", error)) return false;
+            bool equal = std::fabs(actual.color.r - c->r) <= kFloatTolerance &&
+                         std::fabs(actual.color.g - c->g) <= kFloatTolerance &&
+                         std::fabs(actual.color.b - c->b) <= kFloatTolerance &&
+                         std::fabs(actual.color.a - c->a) <= kFloatTolerance;
+            return op == Op::Eq ? equal : !equal;
+        }
+    }
+    return false;
+}
+
+}  // namespace scenario

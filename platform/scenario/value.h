@@ -1,0 +1,58 @@
+// The values a scenario reads, compares and writes: booleans, whole numbers, numbers, texts,
+// enumeration values (by name) and colours ("R,G,B,A").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/math.h"
+
+namespace reflect {
+struct TypeDesc;
+}
+
+namespace scenario {
+
+struct Word;
+
+enum class ValueKind { Bool, Int, Float, Text, Enum, Color };
+
+struct Value {
+    ValueKind kind = ValueKind::Int;
+    bool boolean = false;
+    int64_t integer = 0;  // Int, and the underlying value of an Enum
+    double number = 0;    // Float
+    std::string text;     // Text, and the name of an Enum value
+    engine::Color color;
+    const reflect::TypeDesc* enumType = nullptr;
+
+    static Value Bool(bool b);
+    static Value Int(int64_t i);
+    static Value Float(double f);
+    static Value Text(std::string t);
+    static Value Enum(const reflect::TypeDesc& type, int v);
+    static Value Colour(engine::Color c);
+};
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+std::optional<Op> ParseOp(std::string_view word);
+const char* OpText(Op op);
+
+// How a value reads in messages and `print`: texts quoted with escapes, numbers in their
+// shortest exact form, enumeration values by name.
+std::string Format(const Value& v);
+// The word as it was written, for messages: quoted words quoted again.
+std::string Quote(const Word& w);
+std::string QuoteText(std::string_view text);
+
+// A decimal number: "-3", "0.25", "1e3". nullopt for anything else.
+std::optional<double> ParseNumber(std::string_view text);
+std::optional<engine::Color> ParseColor(std::string_view text);
+
+// Compares `actual OP expected`; floats are equal within 1e-4. Sets `error` (and returns
+// false) when the expected word cannot be compared with this kind of value.
+bool Compare(const Value& actual, Op op, const Word& expected, std::string& error);
+
+}  // namespace scenario
