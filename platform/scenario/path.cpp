@@ -80,6 +80,9 @@ std::string WriteTyped(const reflect::TypeDesc& t, void* at, const Word& w) {
                 return {};
             }
             return "no enumeration value named " + Quote(w);
+        case reflect::Kind::Object:
+        case reflect::Kind::Component:
+            return "names an object: set one of its properties";
         default:
             return "a " + KindName(t.kind) + " cannot be set";
     }

@@ -515,13 +515,17 @@ private:
         return Ok();
     }
 
+    static std::string DescribeObject(const engine::GameObject* o) {
+        if (!o) return "no object";
+        return "object " + QuoteText(o->name) + (o->activeInHierarchy() ? " (shown)" : " (hidden)");
+    }
+
     static std::string Describe(const Place& p) {
         Value v;
         std::string error;
         if (Read(p, v, error)) return Format(v);
         if (p.kind == Place::Kind::Object || p.kind == Place::Kind::Component)
-            return "object " + QuoteText(p.object->name) +
-                   (p.object->activeInHierarchy() ? " (shown)" : " (hidden)");
+            return DescribeObject(p.object);
         switch (p.type->kind) {
             case reflect::Kind::List:
                 return "list of " + std::to_string(p.type->count(p.address));
@@ -529,13 +533,11 @@ private:
                 const engine::Template* t = p.type->templateOf(p.address);
                 return t ? "template " + QuoteText(t->name) : "no template";
             }
-            case reflect::Kind::Object: {
-                engine::GameObject* o = p.type->objectOf(p.address).get();
-                return o ? "object " + QuoteText(o->name) : "no object";
-            }
+            case reflect::Kind::Object:
+                return DescribeObject(p.type->objectOf(p.address).get());
             case reflect::Kind::Component: {
                 engine::Component* c = p.type->componentOf(p.address);
-                return c ? c->Class().name + " on " + QuoteText(c->gameObject().name)
+                return c ? c->Class().name + " on " + DescribeObject(&c->gameObject())
                          : "no component";
             }
             default: {
