@@ -244,9 +244,9 @@ TEST(ScenarioCommands, SeedTakesEffectAtTheNextLoad) {
     EXPECT_EQ(rolled("seed 7\n"), rolled("seed 7\n"));
     EXPECT_NE(rolled("seed 7\n"), rolled("seed 8\n"));
     // Only the next load is seeded.
-    auto twice =
-        Play("seed 7\nload ScenarioFixture\nprint Ship.rolled\nload ScenarioFixture\n"
-            "print Ship.rolled\n");
+    auto twice = Play(
+        "seed 7\nload ScenarioFixture\nprint Ship.rolled\nload ScenarioFixture\n"
+        "print Ship.rolled\n");
     auto first = twice.out.substr(0, twice.out.find('\n') + 1);
     EXPECT_EQ(first, rolled("seed 7\n"));
     EXPECT_NE(twice.out.substr(first.size()), first);
