@@ -1,0 +1,36 @@
+#include "ships/pool_manager.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/template.h"
+
+REGISTER_COMPONENT(PoolManager);
+
+void PoolManager::Reflect(reflect::Builder<PoolManager>& b) {
+    b.shared("SharedInstance", &PoolManager::SharedInstance)
+        .field("objectToPool", &PoolManager::objectToPool)
+        .field("amountToPool", &PoolManager::amountToPool)
+        .field("pooledObjects", &PoolManager::pooledObjects);
+}
+
+void PoolManager::Awake() {
+    SharedInstance = this;
+}
+
+void PoolManager::Start() {
+    pooledObjects.clear();
+    if (!objectToPool || amountToPool <= 0) return;
+    pooledObjects.reserve(static_cast<size_t>(amountToPool));
+    for (int i = 0; i < amountToPool; ++i) {
+        engine::ObjectRef r = engine::Instantiate(*objectToPool, gameObject().position());
+        if (engine::GameObject* o = r.get()) {
+            o->SetActive(false);
+            pooledObjects.push_back(r);
+        }
+    }
+}
+
+engine::GameObject* PoolManager::GetPooledObject() {
+    for (const auto& r : pooledObjects)
+        if (engine::GameObject* o = r.get(); o && !o->activeInHierarchy()) return o;
+    return nullptr;
+}
