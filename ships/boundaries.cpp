@@ -1,0 +1,57 @@
+#include "ships/boundaries.h"
+
+#include "core/game_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+
+REGISTER_COMPONENT(Boundaries);
+
+void Boundaries::Reflect(reflect::Builder<Boundaries>& b) {
+    b.field("MainCamera", &Boundaries::MainCamera)
+        .field("screenBounds", &Boundaries::screenBounds)
+        .field("objectWidth", &Boundaries::objectWidth)
+        .field("objectHeight", &Boundaries::objectHeight)
+        .field("Border", &Boundaries::Border);
+}
+
+bool Boundaries::IsTabletScreen(int width, int height) {
+    return (width == 1536 && height == 2048) || (width == 768 && height == 1024) ||
+           (width == 2048 && height == 2732) || (width == 1668 && height == 2224);
+}
+
+void Boundaries::Start() {
+    if (GameManager::gameover) return;
+    if (render::Camera* cam = MainCamera.get()) {
+        engine::Vec3 corner = cam->ScreenToWorldPoint({static_cast<float>(engine::Screen::width),
+                                                       static_cast<float>(engine::Screen::height),
+                                                       cam->gameObject().position().z});
+        screenBounds = corner.xy();
+    }
+    if (auto* sprite = gameObject().GetComponent<render::SpriteRenderer>()) {
+        engine::Vec2 size = sprite->bounds();
+        objectWidth = size.x;
+        objectHeight = size.y;
+    }
+}
+
+void Boundaries::LateUpdate() {
+    if (GameManager::gameover) return;
+    float f = kPhoneFactor;
+    if (IsTabletScreen(engine::Screen::width, engine::Screen::height)) {
+        engine::Debug::Log("Ipad Potrait");
+        f = kTabletFactor;
+    } else if (engine::GameObject* border = Border.get()) {
+        border->SetActive(false);
+    }
+    engine::GameObject& self = gameObject();
+    engine::Vec3 p = self.position();
+    // Two clamps: together a band symmetric about 0.
+    const float lo = objectWidth - screenBounds.x * f, hi = screenBounds.x;
+    float x = engine::Clamp(p.x, lo, hi);
+    x = engine::Clamp(x, -hi, -lo);
+    const float y = engine::Clamp(p.y, objectHeight - screenBounds.y, screenBounds.y);
+    self.SetPosition({x, y, p.z});
+}

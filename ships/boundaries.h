@@ -1,0 +1,28 @@
+// Keeps its object (a ship) inside the visible screen after all movement of each frame, in a
+// narrower horizontal band on four tablet screen sizes, where the `Border` decoration shows.
+#pragma once
+
+#include "platform/engine/component.h"
+
+namespace render {
+class Camera;
+}
+
+class Boundaries : public engine::Component {
+    COMPONENT(Boundaries)
+public:
+    static void Reflect(reflect::Builder<Boundaries>& b);
+
+    static constexpr float kTabletFactor = 0.87f;
+    static constexpr float kPhoneFactor = 1.2f;
+    // Width x height in pixels of the tablet screens that get the narrow band.
+    static bool IsTabletScreen(int width, int height);
+
+    engine::ComponentRef<render::Camera> MainCamera;
+    engine::Vec2 screenBounds;  // world position of the screen's top-right corner
+    float objectWidth = 0, objectHeight = 0;
+    engine::ObjectRef Border;
+
+    void Start() override;
+    void LateUpdate() override;
+};
