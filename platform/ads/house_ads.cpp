@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -47,16 +48,24 @@ ui::Text& AddText(engine::World& w, const char* name, engine::GameObject& parent
 HouseAds::HouseAds(HouseAdOptions options) : options_(std::move(options)) {}
 
 void HouseAds::Initialize(const std::string&, bool) {
-    if (initialized_) return;
+    // Repeated calls are harmless, and tell listeners of a new scene what is ready.
     initialized_ = true;
-    for (auto& p : options_.placements) ReportReady(p);
+    for (auto& p : options_.placements) known_.insert(p);
+    newlyKnown_.clear();
+    for (auto& p : known_) ReportReady(p);
 }
 
-bool HouseAds::IsReady(const std::string&) const {
+void HouseAds::Learn(const std::string& placement) const {
+    if (initialized_ && known_.insert(placement).second) newlyKnown_.push_back(placement);
+}
+
+bool HouseAds::IsReady(const std::string& placement) const {
+    Learn(placement);
     return initialized_ && !showing_;
 }
 
 void HouseAds::Show(const std::string& placement) {
+    if (initialized_) known_.insert(placement);
     if (!IsReady(placement) || !engine::World::current) {
         ReportError(showing_ ? "an advert is already showing" : "adverts are not ready");
         ReportFinished(placement, ShowResult::Failed);
@@ -122,6 +131,7 @@ void HouseAds::Finish(ShowResult result) {
 }
 
 void HouseAds::Poll() {
+    for (auto& p : std::exchange(newlyKnown_, {})) ReportReady(p);
     if (showing_) {
         if (!overlay_) {
             Finish(ShowResult::Skipped);  // the scene changed under it

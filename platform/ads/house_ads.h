@@ -1,9 +1,12 @@
 // The game's own adverts: a full-screen "house advert" drawn with the UI over the running game
 // (a dark panel, a title, a countdown and a close control) for a few seconds of real time, so a
 // stopped time scale does not hold it. Closing it before the countdown ends reports Skipped;
-// watching it to the end reports Finished. Every placement is ready once initialised.
+// watching it to the end reports Finished. Every placement is ready once initialised: each
+// initialise reports ready for the configured placements and every one named since, and a
+// placement named for the first time is reported ready then.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ public:
 
 private:
     void BuildOverlay();
+    void Learn(const std::string& placement) const;
     void Finish(ShowResult result);
 
     HouseAdOptions options_;
@@ -44,6 +48,8 @@ private:
     int adNumber_ = 0;
     engine::ObjectRef overlay_;
     engine::ObjectRef countdown_;
+    mutable std::set<std::string, std::less<>> known_;  // placements named so far
+    mutable std::vector<std::string> newlyKnown_;       // to report ready at the next Poll
 };
 
 }  // namespace ads
