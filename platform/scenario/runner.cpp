@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -178,10 +179,12 @@ private:
     // ---- program set-up -----------------------------------------------------------------
 
     Outcome Seed(const std::vector<Word>& w) {
-        std::optional<int64_t> n;
-        if (w.size() == 2) n = Whole(w[1], 0, INT64_MAX);
-        if (!n) return Bad("usage: seed N (a whole number not below 0)");
-        pendingSeed_ = static_cast<uint64_t>(*n);
+        uint64_t seed = 0;
+        const std::string& t = w.size() == 2 ? w[1].text : std::string();
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), seed);
+        if (t.empty() || w[1].quoted || ec != std::errc() || end != t.data() + t.size())
+            return Bad("usage: seed N (a whole number not below 0)");
+        pendingSeed_ = seed;
         return Ok();
     }
 
@@ -358,7 +361,8 @@ private:
         bool want = w[1].text == "log";
         bool found = engine::Debug::Contains(w[2].text);
         if (found == want) return Ok();
-        return Failed(w[1].text + " " + QuoteText(w[2].text), found ? "that line" : LastLines());
+        return Failed(w[1].text + " " + QuoteText(w[2].text),
+                      found ? QuoteText(w[2].text) : LastLines());
     }
 
     // The last few log lines, for a failed `expect log`.

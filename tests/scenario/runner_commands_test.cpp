@@ -187,7 +187,9 @@ expect nolog "Fire"
         Play("load ScenarioFixture\ncall Turret.Fire\nexpect log \"Upload Successfully\"\n");
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.err, "test.scn:3: expected log \"Upload Successfully\" got \"Fire\"\n");
-    EXPECT_EQ(Play("load ScenarioFixture\ncall Turret.Fire\nexpect nolog \"Fire\"\n").code, 1);
+    auto nolog = Play("load ScenarioFixture\ncall Turret.Fire\nexpect nolog \"Fire\"\n");
+    EXPECT_EQ(nolog.code, 1);
+    EXPECT_EQ(nolog.err, "test.scn:3: expected nolog \"Fire\" got \"Fire\"\n");
 }
 
 TEST(ScenarioCommands, PreferencesAreWrittenComparedAndCleared) {
@@ -250,7 +252,9 @@ TEST(ScenarioCommands, SeedTakesEffectAtTheNextLoad) {
     auto first = twice.out.substr(0, twice.out.find('\n') + 1);
     EXPECT_EQ(first, rolled("seed 7\n"));
     EXPECT_NE(twice.out.substr(first.size()), first);
-    EXPECT_EQ(Play("seed -1\n").code, 2);
+    for (const char* bad : {"seed -1\n", "seed 1.5\n", "seed\n", "seed \"7\"\n"})
+        EXPECT_EQ(Play(bad).code, 2) << bad;
+    EXPECT_EQ(Play("seed 18446744073709551615\n").code, 0);
 }
 
 TEST(ScenarioCommands, FailedExpectationsExitWithOneAndShowBothSides) {

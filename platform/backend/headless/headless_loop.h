@@ -1,8 +1,8 @@
 // The deterministic loop without window or sound device: used by the scenario runner and the
 // benchmarks. It makes a world with physics, installs a preferences store (in memory, or SQLite
 // at a given path) and scripted services (HTTP, adverts, social network, a clock that moves
-// only with the frames, device requests recorded only), and restores what was installed
-// before when it ends. Each frame has the real length it is given, nothing is read from the
+// only with the frames, device requests recorded only); when it ends the built-in ones are
+// back in place. Each frame has the real length it is given, nothing is read from the
 // system clock.
 #pragma once
 
