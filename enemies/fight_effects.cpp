@@ -1,0 +1,51 @@
+#include "enemies/fight_effects.h"
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/mixer.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace fight {
+
+engine::ObjectRef SpawnEffect(const engine::Template* effect, const engine::GameObject& at,
+                              float lifetime) {
+    if (!effect) return {};
+    engine::ObjectRef fx = engine::Instantiate(effect, at.position(), at.rotation());
+    engine::Destroy(fx, lifetime);
+    return fx;
+}
+
+void PlaySound(std::string_view clip, float volume) {
+    const audio::AudioClip* c = audio::Clips::Get(clip);
+    if (!c) return;
+    // The fight's player (on the spawner) carries the scene's sound-effects level.
+    static engine::ComponentRef<audio::AudioSource> player;
+    if (!player && engine::World::current) {
+        if (auto t = engine::FindWithTag("FightAudio"))
+            player = t->GetComponent<audio::AudioSource>();
+    }
+    if (auto* p = player.get())
+        p->PlayOneShot(c, volume);
+    else
+        audio::Mixer::PlayOneShot(c, volume);
+}
+
+void FlashSprites(engine::GameObject& o) {
+    if (auto* s = o.GetComponent<render::SpriteRenderer>()) s->Flash();
+    for (auto& ch : o.children())
+        if (auto* c = ch.get())
+            if (auto* s = c->GetComponent<render::SpriteRenderer>()) s->Flash();
+}
+
+bool DropStar(const engine::GameObject& at) {
+    engine::GameObject* star = starSource ? starSource() : nullptr;
+    if (!star) return false;
+    star->SetPosition(at.position());
+    star->SetRotation(at.rotation());
+    star->SetActive(true);
+    return true;
+}
+
+}  // namespace fight

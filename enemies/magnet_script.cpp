@@ -1,0 +1,40 @@
+#include "enemies/magnet_script.h"
+
+#include "core/game_manager.h"
+#include "enemies/fight_rules.h"
+#include "missions/mission_events.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics/rigidbody2d.h"
+
+REGISTER_COMPONENT(MagnetScript);
+
+namespace {
+constexpr float kDrawSpeed = 20;  // world units per second toward the ship
+}
+
+void MagnetScript::Reflect(reflect::Builder<MagnetScript>& b) {
+    b.shared("playercol", &MagnetScript::playercol)
+        .field("rb", &MagnetScript::rb)
+        .field("Player", &MagnetScript::Player)
+        .field("PlayerDirection", &MagnetScript::PlayerDirection);
+}
+
+void MagnetScript::Awake() {
+    rb = gameObject().GetComponent<physics::Rigidbody2D>();
+}
+
+void MagnetScript::Update() {
+    if (GameManager::gameover || !playercol) return;
+    const engine::GameObject* ship = Player.get();
+    if (!ship) return;  // never touched the magnet: not drawn
+    PlayerDirection = (ship->position() - gameObject().position()).Normalized().xy();
+    if (auto* body = rb.get()) body->SetVelocity(PlayerDirection * kDrawSpeed);
+}
+
+void MagnetScript::OnTriggerEnter2D(engine::GameObject& other) {
+    if (other.tag != "StarMagnet" || fight::ShipTag().empty()) return;
+    // While the ship is hidden (waiting for a respawn) the star keeps the ship it had.
+    if (engine::ObjectRef ship = fight::FindShip()) Player = ship;
+    playercol = true;
+    ReportMissionEvent(MissionEventKind::StarCaught);
+}

@@ -1,0 +1,28 @@
+#include "enemies/scroll_bg.h"
+
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+
+REGISTER_COMPONENT(ScrollBg);
+
+void ScrollBg::Reflect(reflect::Builder<ScrollBg>& b) {
+    b.field("scrollSpeed", &ScrollBg::scrollSpeed).field("startPos", &ScrollBg::startPos);
+}
+
+float ScrollBg::Offset(double time, float speed) {
+    double offset = std::fmod(time * static_cast<double>(speed), double{kLoopLength});
+    if (offset < 0) offset += kLoopLength;
+    // fmod of a tiny negative value plus the loop can round up to the loop length itself.
+    return offset >= kLoopLength ? 0.f : static_cast<float>(offset);
+}
+
+void ScrollBg::Start() {
+    startPos = gameObject().position().xy();
+}
+
+void ScrollBg::Update() {
+    float offset = Offset(engine::Time::time, scrollSpeed);
+    gameObject().SetPosition({startPos.x, startPos.y + offset, 0});
+}
