@@ -1,4 +1,55 @@
+#include "enemies/boss_fight.h"
+#include "enemies/enemy.h"
+#include "enemies/fight_director.h"
+#include "enemies/fight_effects.h"
+#include "enemies/mini_boss.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/world.h"
+#include "scenes/gameplay/fight_content.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/tuning/fight_tuning.h"
+
+namespace T = tuning;
+using namespace fight_content;
 
 // Enemy spawner, pickups, mini-boss and boss encounters, backdrop.
-void BuildFight(GameplayScene&) {}
+void BuildFight(GameplayScene& scene) {
+    engine::World& w = *scene.world;
+    EnsureFightSounds();
+    BuildBackdrop(scene);
+
+    // The spawner carries the fight's audio player, so the scene's sound level applies.
+    auto& spawnerObject = w.CreateObject("EnemySpawner", "FightAudio");
+    spawnerObject.AddComponent<audio::AudioSource>();
+    auto& spawner = spawnerObject.AddComponent<Enemy>();
+    for (int i = 0; i < 6; ++i) spawner.enemyTemplates[static_cast<size_t>(i)] = &EnemyTemplate(i);
+    spawner.SpawnSpeed = T::kSpawnFirstDelay;
+    spawner.SetSpawnSpeed = T::kSpawnReload;
+    spawner.powerups = T::kPickupFirstDelay;
+    spawner.powerupspeed = T::kPickupReload;
+    spawner.HealthPowerUP = &HealthPickup();
+    spawner.PowerupShoot = &PowerPickup();
+
+    auto& director = spawnerObject.AddComponent<FightDirector>();
+    director.secondsToFull = T::kSecondsToFullPressure;
+    director.scoreToFull = T::kScoreToFullPressure;
+    director.steps = T::kPressureSteps;
+    director.spawnRateAtFull = T::kSpawnRateAtFull;
+    director.baseSpawnSpeed = T::kSpawnReload;
+
+    EncounterHud hud = BuildEncounterHud(scene);
+    auto ref = [](engine::GameObject* o) { return o ? o->ref() : engine::ObjectRef{}; };
+
+    auto& miniBoss = w.CreateObject("MiniBoss").AddComponent<MiniBoss>();
+    for (int i = 0; i < 4; ++i) miniBoss.MiniBosses[static_cast<size_t>(i)] = &MiniBossTemplate(i);
+    miniBoss.MiniBossSpeed = T::kMiniBossReload;
+    miniBoss.MiniBossFightText = ref(hud.miniBossText);
+    miniBoss.HealthBar = ref(hud.miniBossBar);
+
+    auto& boss = w.CreateObject("BossFight").AddComponent<BossFight>();
+    for (int i = 0; i < 6; ++i) boss.Boss[static_cast<size_t>(i)] = &BossTemplate(i);
+    boss.BossTime = T::kFirstBossDelay;
+    boss.BossFightText = ref(hud.bossText);
+    boss.HealthBar = ref(hud.bossBar);
+    boss.gem = &Gem();
+}

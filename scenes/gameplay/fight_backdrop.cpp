@@ -1,0 +1,46 @@
+// The backdrop: three starfield layers scrolling down at different speeds (parallax), two
+// nebula tiles that leapfrog sideways with the camera, and a slowly turning ringed planet.
+#include "enemies/background.h"
+#include "enemies/rotate.h"
+#include "enemies/scroll_bg.h"
+#include "platform/engine/world.h"
+#include "scenes/gameplay/fight_content.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/tuning/fight_tuning.h"
+
+namespace fight_content {
+
+namespace T = tuning;
+
+void BuildBackdrop(GameplayScene& scene) {
+    engine::World& w = *scene.world;
+    auto& root = w.CreateObject("Backdrop");
+
+    struct Layer {
+        const char* name;
+        const char* shape;
+        float speed;
+        int order;
+    };
+    // The loop runs downward (negative speed): each layer sits 15 units below its loop top.
+    for (const Layer& l : {Layer{"FarStars", "fight.stars.far", T::kFarStarsSpeed, -100},
+                           Layer{"MidStars", "fight.stars.mid", T::kMidStarsSpeed, -99},
+                           Layer{"NearStars", "fight.stars.near", T::kNearStarsSpeed, -98}}) {
+        auto& o = w.CreateObject(l.name, "Untagged", &root);
+        o.SetPosition({0, T::kStarLayerStartY, 0});
+        Sprite(o, l.shape, {40, 40}, l.order);
+        o.AddComponent<ScrollBg>().scrollSpeed = l.speed;
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto& tile = w.CreateObject("Nebula", "Untagged", &root);
+        tile.SetPosition({(static_cast<float>(i) - 0.5f) * T::kNebulaWidth, 1.5f, 0});
+        Sprite(tile, "fight.nebula", {T::kNebulaWidth, T::kNebulaWidth}, -101);
+        tile.AddComponent<Background>();
+    }
+    auto& planet = w.CreateObject("Planet", "Untagged", &root);
+    planet.SetPosition({1.7f, 3.2f, 0});
+    Sprite(planet, "fight.planet", {2.2f, 2.2f}, -97, {1, 1, 1, 0.8f});
+    planet.AddComponent<Rotate>().rotation = T::kPlanetSpin;
+}
+
+}  // namespace fight_content

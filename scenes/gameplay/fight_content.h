@@ -1,0 +1,67 @@
+// The fight's scene content: templates of enemies, shots, pickups, mini-bosses, bosses and
+// effects, and the pieces BuildFight places (backdrop, announcements, health bars, sounds).
+// Every number comes from scenes/tuning/fight_tuning.h.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/template.h"
+
+struct GameplayScene;
+
+namespace fight_content {
+
+// Enemy templates 0 to 5 of the spawner: rock ("Dodge"), chaser, shooting minion, seeker,
+// and the pair of slot 4 (raider, gunship).
+const engine::Template& EnemyTemplate(int index);
+// Shots: a slow pellet and a fast bolt ("Dodge", straight), a homing boss missile.
+const engine::Template& Pellet();
+const engine::Template& Bolt();
+const engine::Template& BossPlasma();
+const engine::Template& BossMissile();
+const engine::Template& HomingDrone();
+
+// Pickups and the boss's gem; the star of the shared "Star" pool.
+const engine::Template& HealthPickup();
+const engine::Template& PowerPickup();
+const engine::Template& Gem();
+const engine::Template& Star();
+
+// The four mini-bosses and six bosses.
+const engine::Template& MiniBossTemplate(int index);
+const engine::Template& BossTemplate(int index);
+
+// Effects: particle bursts that the makers remove after their own delays.
+const engine::Template& SmallExplosion();
+const engine::Template& BigExplosion();
+const engine::Template& StarBurst();
+const engine::Template& HealthBurst();
+const engine::Template& HitSpark();
+
+// Scene pieces.
+void BuildBackdrop(GameplayScene& scene);
+struct EncounterHud {
+    engine::GameObject* miniBossText = nullptr;
+    engine::GameObject* miniBossBar = nullptr;
+    engine::GameObject* bossText = nullptr;
+    engine::GameObject* bossBar = nullptr;
+};
+EncounterHud BuildEncounterHud(GameplayScene& scene);  // empty when the scene has no canvas
+void EnsureFightSounds();  // synthesizes the fight's clips that the library does not have
+
+// ---- building blocks of the templates ----------------------------------------------------
+// A moving trigger body: a dynamic body without gravity and a box collider.
+void Body(engine::GameObject& o, engine::Vec2 box, float gravityScale = 0);
+void Sprite(engine::GameObject& o, const std::string& shape, engine::Vec2 size, int order,
+            engine::Color color = {1, 1, 1, 1});
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vec2 local,
+                          float rotation = 0);
+// Removal once the object has left the view (the play-area edges), for objects that enter
+// from above the top edge or that may leave by any side.
+void RemoveWhenOffscreen(engine::GameObject& o);
+// Tuning scaled by the run's pressure.
+float Faster(float speed);
+float Sooner(float reload);
+
+}  // namespace fight_content

@@ -1,0 +1,285 @@
+// The four mini-bosses and the six bosses: each its own silhouette, movement and guns.
+#include <array>
+
+#include "enemies/boss_enemy.h"
+#include "enemies/boss_weapon.h"
+#include "enemies/mini_boss_enemy.h"
+#include "enemies/mini_boss_weapon.h"
+#include "enemies/minion_script.h"
+#include "enemies/minion_shoot.h"
+#include "enemies/mover.h"
+#include "enemies/purple_boss.h"
+#include "enemies/rotate.h"
+#include "platform/engine/world.h"
+#include "scenes/gameplay/fight_content.h"
+#include "scenes/tuning/fight_tuning.h"
+
+namespace fight_content {
+
+namespace T = tuning;
+
+namespace {
+
+struct Gun {
+    engine::Vec2 at;
+    float rotation = 0;
+};
+
+Mover& Move(engine::GameObject& o, MovePattern pattern, float speed, float holdY,
+            engine::Vec2 amplitude, engine::Vec2 frequency, float phase = 0) {
+    auto& m = o.AddComponent<Mover>();
+    m.pattern = pattern;
+    m.speed = speed;
+    m.holdY = holdY;
+    m.amplitude = amplitude;
+    m.frequency = frequency;
+    m.phase = phase;
+    return m;
+}
+
+engine::ObjectRef FirePoint(engine::GameObject& o, Gun g) {
+    return Child(o, "FirePoint", g.at, g.rotation).ref();
+}
+
+// A ring of minions around the object: each drops a star when shot and fires pellets
+// straight down while the ring turns (each minion turns back against the ring).
+void MinionRing(engine::GameObject& o, int count, float radius, float spin, float reload) {
+    auto& ring = Child(o, "MinionRing", {0, 0});
+    ring.AddComponent<Rotate>().rotation = spin;
+    for (int i = 0; i < count; ++i) {
+        float a = 360.f * static_cast<float>(i) / static_cast<float>(count);
+        engine::Vec2 at = engine::UpFromRotation(a) * radius;
+        auto& m = engine::World::current->CreateObject("Minion", "Enemy", &ring);
+        m.SetLocalPosition({at, 0});
+        Body(m, {0.5f, 0.5f});
+        Sprite(m, "fight.minion", {0.6f, 0.6f}, 9);
+        m.AddComponent<Rotate>().rotation = -spin;
+        auto& gun = m.AddComponent<MinionShoot>();
+        gun.firingspeed = reload * (0.5f + static_cast<float>(i) / static_cast<float>(count));
+        gun.setspeed = Sooner(reload);
+        gun.bullet = &Pellet();
+        auto& script = m.AddComponent<MinionScript>();
+        script.Fx_Destroy = &StarBurst();
+        script.Manim = m.GetComponent<Rotate>();
+    }
+}
+
+void MiniBossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
+    Body(o, size * 0.8f);
+    Sprite(o, shape, size, 8);
+    o.AddComponent<MiniBossEnemy>();
+}
+
+void TwinGuns(engine::GameObject& o, Gun a, Gun b, const engine::Template& shot,
+              const T::TwinGun& tuning) {
+    FirePoint(o, a);  // the weapon takes its first two children as fire points
+    FirePoint(o, b);
+    auto& w = o.AddComponent<MiniBossWeapon>();
+    w.bullet = &shot;
+    w.firingspeed = tuning.firstDelay;
+    w.setspeed = {Sooner(tuning.reload[0]), Sooner(tuning.reload[1])};
+}
+
+const engine::Template warden{
+    "Warden", "MiniBoss", [](engine::GameObject& o) {
+        TwinGuns(o, {{-0.55f, -0.75f}}, {{0.55f, -0.75f}}, Bolt(), T::kWardenGuns);
+        MiniBossBody(o, "fight.mb.warden", {1.7f, 1.7f});
+        Move(o, MovePattern::Hover, 1.2f, 2.8f, {1.6f, 0.3f}, {0.12f, 0.25f});
+    }};
+
+const engine::Template hive{
+    "Hive", "MiniBoss", [](engine::GameObject& o) {
+        TwinGuns(o, {{-0.3f, -0.65f}, 15}, {{0.3f, -0.65f}, -15}, Pellet(), T::kHiveGuns);
+        MiniBossBody(o, "fight.mb.hive", {1.4f, 1.4f});
+        MinionRing(o, T::kHiveMinions, 1.15f, T::kHiveRingSpin, T::kHiveMinionReload);
+        Move(o, MovePattern::Orbit, 1.2f, 2.6f, {1.0f, 0.4f}, {0.1f, 0.1f});
+    }};
+
+const engine::Template seeder{
+    "Seeder", "MiniBoss", [](engine::GameObject& o) {
+        TwinGuns(o, {{-0.4f, -0.7f}, -20}, {{0.4f, -0.7f}, 20}, HomingDrone(), T::kSeederGuns);
+        MiniBossBody(o, "fight.mb.seeder", {1.6f, 1.6f});
+        Move(o, MovePattern::Hover, 1.0f, 3.0f, {1.4f, 0.5f}, {0.09f, 0.18f});
+    }};
+
+const engine::Template lancer{
+    "Lancer", "MiniBoss", [](engine::GameObject& o) {
+        TwinGuns(o, {{-0.25f, -0.8f}, -12}, {{0.25f, -0.8f}, 12}, Bolt(), T::kLancerGuns);
+        MiniBossBody(o, "fight.mb.lancer", {1.5f, 1.5f});
+        Move(o, MovePattern::Strafe, 1.4f, 2.9f, {2.0f, 0.25f}, {0, 0.3f});
+    }};
+
+const std::array<const engine::Template*, 4> miniBosses{&warden, &hive, &seeder, &lancer};
+
+// ---- bosses -------------------------------------------------------------------------------
+
+void BossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
+    Body(o, size * 0.75f);
+    Sprite(o, shape, size, 7);
+    o.AddComponent<BossEnemy>();
+}
+
+// Guns A to D of BossWeapon on the first six children.
+struct FourGunLayout {
+    Gun a, b, c1, c2, d1, d2;
+    const engine::Template *shotA, *shotB, *shotC, *shotD;
+};
+void FourGunWeapon(engine::GameObject& o, const FourGunLayout& l, const T::FourGuns& reload) {
+    for (const Gun& g : {l.a, l.b, l.c1, l.c2, l.d1, l.d2}) FirePoint(o, g);
+    auto& w = o.AddComponent<BossWeapon>();
+    w.bullet = {l.shotA, l.shotB, l.shotC, l.shotD};
+    w.setspeed = Sooner(reload.a);
+    w.setspeed1 = Sooner(reload.b);
+    w.setspeed2 = Sooner(reload.c);
+    w.setspeed3 = Sooner(reload.d);
+}
+
+// PurpleBoss with its five fire points (made here, after any other children).
+struct FiveGunLayout {
+    Gun p1, p2, p3, p4, p5;
+    const engine::Template *shot0, *shot1;
+};
+void PurpleWeapon(engine::GameObject& o, const FiveGunLayout& l, const T::ThreeTimers& reload) {
+    auto& w = o.AddComponent<PurpleBoss>();
+    w.firePoint = FirePoint(o, l.p1);
+    w.firePoint2 = FirePoint(o, l.p2);
+    w.firePoint3 = FirePoint(o, l.p3);
+    w.firePoint4 = FirePoint(o, l.p4);
+    w.firePoint5 = FirePoint(o, l.p5);
+    w.bullet = {l.shot0, l.shot1};
+    w.setspeed = Sooner(reload.t1);
+    w.setspeed2 = Sooner(reload.t2);
+    w.setspeed3 = Sooner(reload.t3);
+}
+
+// A wide warship: a centre cannon, a nose launcher, twin plasma guns, angled outer guns.
+const engine::Template dreadnought{
+    "Dreadnought", "BossEnemy", [](engine::GameObject& o) {
+        FourGunWeapon(o,
+                      {{{0, -1.1f}},
+                       {{0, -0.9f}},
+                       {{-0.6f, -0.95f}},
+                       {{0.6f, -0.95f}},
+                       {{-1.1f, -0.6f}, -20},
+                       {{1.1f, -0.6f}, 20},
+                       &Bolt(),
+                       &BossMissile(),
+                       &BossPlasma(),
+                       &Bolt()},
+                      T::kDreadnoughtGuns);
+        BossBody(o, "fight.boss.dreadnought", {2.8f, 2.8f});
+        Move(o, MovePattern::Hover, 0.8f, 2.7f, {1.3f, 0.2f}, {0.07f, 0.14f});
+    }};
+
+// A purple crescent on a slow orbit: paired plasma, wide plasma, a homing missile.
+const engine::Template matriarch{
+    "Matriarch", "BossEnemy", [](engine::GameObject& o) {
+        BossBody(o, "fight.boss.matriarch", {2.6f, 2.6f});
+        PurpleWeapon(o,
+                     {{{-0.4f, -0.9f}},
+                      {{0.4f, -0.9f}},
+                      {{-0.95f, -0.5f}, -30},
+                      {{0.95f, -0.5f}, 30},
+                      {{0, -0.6f}},
+                      &BossPlasma(),
+                      &BossMissile()},
+                     T::kMatriarchGuns);
+        Move(o, MovePattern::Orbit, 0.8f, 2.5f, {1.2f, 0.5f}, {0.08f, 0.08f});
+    }};
+
+// A crab that sidles after the ship: claw bolts, a launcher, wide pellets.
+const engine::Template crab{"Crab", "BossEnemy", [](engine::GameObject& o) {
+                                FourGunWeapon(o,
+                                              {{{0, -1.0f}},
+                                               {{0, -0.8f}},
+                                               {{-0.8f, -1.1f}, -8},
+                                               {{0.8f, -1.1f}, 8},
+                                               {{-0.5f, -0.9f}, -40},
+                                               {{0.5f, -0.9f}, 40},
+                                               &BossPlasma(),
+                                               &BossMissile(),
+                                               &Bolt(),
+                                               &Pellet()},
+                                              T::kCrabGuns);
+                                BossBody(o, "fight.boss.crab", {2.5f, 2.5f});
+                                Move(o, MovePattern::Strafe, 1.1f, 2.7f, {1.6f, 0.2f}, {0, 0.2f});
+                            }};
+
+// A great eye weaving a figure: quick pellet pairs, wide pellets, a homing missile.
+const engine::Template eye{
+    "Eye", "BossEnemy", [](engine::GameObject& o) {
+        BossBody(o, "fight.boss.eye", {2.4f, 2.4f});
+        PurpleWeapon(o,
+                     {{{-0.25f, -0.9f}, -10},
+                      {{0.25f, -0.9f}, 10},
+                      {{-0.7f, -0.7f}, -35},
+                      {{0.7f, -0.7f}, 35},
+                      {{0, -0.95f}},
+                      &Pellet(),
+                      &BossMissile()},
+                     T::kEyeGuns);
+        Move(o, MovePattern::Hover, 0.8f, 2.6f, {1.5f, 0.6f}, {0.11f, 0.07f});
+    }};
+
+// A golden citadel with escort minions that drop stars.
+const engine::Template fortress{
+    "Fortress", "BossEnemy", [](engine::GameObject& o) {
+        FourGunWeapon(o,
+                      {{{0, -1.1f}},
+                       {{0, -0.9f}},
+                       {{-0.8f, -0.8f}},
+                       {{0.8f, -0.8f}},
+                       {{-1.0f, -0.4f}, -50},
+                       {{1.0f, -0.4f}, 50},
+                       &Bolt(),
+                       &BossMissile(),
+                       &BossPlasma(),
+                       &Pellet()},
+                      T::kFortressGuns);
+        BossBody(o, "fight.boss.fortress", {2.5f, 2.5f});
+        MinionRing(o, T::kFortressEscorts, 1.75f, 35, T::kHiveMinionReload);
+        Move(o, MovePattern::Hover, 0.8f, 2.7f, {0.9f, 0.15f}, {0.05f, 0.1f});
+    }};
+
+// Two cores on one spine, with both weapons: the hardest boss.
+const engine::Template twinCore{
+    "TwinCore", "BossEnemy", [](engine::GameObject& o) {
+        FourGunWeapon(o,
+                      {{{-0.75f, -0.55f}},
+                       {{0.75f, -0.55f}},
+                       {{-0.75f, -0.45f}, -15},
+                       {{0.75f, -0.45f}, 15},
+                       {{-1.2f, -0.2f}, -45},
+                       {{1.2f, -0.2f}, 45},
+                       &BossPlasma(),
+                       &BossPlasma(),
+                       &Bolt(),
+                       &Pellet()},
+                      T::kTwinCoreWeapon);
+        BossBody(o, "fight.boss.twincore", {2.7f, 2.7f});
+        PurpleWeapon(o,
+                     {{{-0.2f, -1.1f}},
+                      {{0.2f, -1.1f}},
+                      {{-0.5f, -0.9f}, -25},
+                      {{0.5f, -0.9f}, 25},
+                      {{0, -1.2f}},
+                      &Pellet(),
+                      &BossMissile()},
+                     T::kTwinCorePurple);
+        Move(o, MovePattern::Hover, 0.8f, 2.6f, {1.4f, 0.4f}, {0.1f, 0.2f});
+    }};
+
+const std::array<const engine::Template*, 6> bosses{&dreadnought, &matriarch, &crab,
+                                                    &eye,         &fortress,  &twinCore};
+
+}  // namespace
+
+const engine::Template& MiniBossTemplate(int index) {
+    return *miniBosses[static_cast<size_t>(index)];
+}
+
+const engine::Template& BossTemplate(int index) {
+    return *bosses[static_cast<size_t>(index)];
+}
+
+}  // namespace fight_content

@@ -1,0 +1,73 @@
+// Pickups: health and power shot from the spawner, the boss's gem and the pooled star.
+#include "enemies/fight_effects.h"
+#include "enemies/health_powerup.h"
+#include "enemies/icon_rotation.h"
+#include "enemies/magnet_script.h"
+#include "enemies/mover.h"
+#include "enemies/rotate.h"
+#include "scenes/gameplay/fight_content.h"
+#include "scenes/tuning/fight_tuning.h"
+
+namespace fight_content {
+
+namespace T = tuning;
+
+namespace {
+void Drift(engine::GameObject& o, float speed, float sway) {
+    auto& m = o.AddComponent<Mover>();
+    m.pattern = MovePattern::Fall;
+    m.speed = speed;
+    m.amplitude = {sway, 0};
+    m.frequency = {0.3f, 0};
+}
+}  // namespace
+
+const engine::Template& HealthPickup() {
+    static const engine::Template t{"HealthPickup", "Health", [](engine::GameObject& o) {
+                                        Body(o, {0.6f, 0.6f});
+                                        Sprite(o, "fight.health", {0.7f, 0.7f}, 5);
+                                        Drift(o, T::kPickupFallSpeed, 0.3f);
+                                        o.AddComponent<HealthPowerup>().healthfx = &HealthBurst();
+                                        RemoveWhenOffscreen(o);
+                                    }};
+    return t;
+}
+
+const engine::Template& PowerPickup() {
+    static const engine::Template t{"PowerPickup", "Powerup", [](engine::GameObject& o) {
+                                        Body(o, {0.6f, 0.6f});
+                                        Sprite(o, "fight.powerup", {0.7f, 0.7f}, 5);
+                                        Drift(o, T::kPickupFallSpeed, 0.3f);
+                                        o.AddComponent<Rotate>().rotation = 60;
+                                        fight::PlaySound("powerup", 0.5f);  // it has arrived
+                                        RemoveWhenOffscreen(o);
+                                    }};
+    return t;
+}
+
+// The boss's reward: drifts down slowly from the top centre, twinkling.
+const engine::Template& Gem() {
+    static const engine::Template t{"Gem", "Gem", [](engine::GameObject& o) {
+                                        Body(o, {0.6f, 0.6f});
+                                        Sprite(o, "fight.gem", {0.75f, 0.75f}, 6);
+                                        Drift(o, T::kGemFallSpeed, 0);
+                                        auto& twinkle = Child(o, "Twinkle", {0.18f, 0.2f});
+                                        Sprite(twinkle, "fight.sparkle", {0.4f, 0.4f}, 7);
+                                        twinkle.AddComponent<IconRotation>();
+                                        RemoveWhenOffscreen(o);
+                                    }};
+    return t;
+}
+
+// A star of the shared pool: falls slowly under a little gravity until the magnet draws it.
+const engine::Template& Star() {
+    static const engine::Template t{"Star", "Star", [](engine::GameObject& o) {
+                                        Body(o, {0.45f, 0.45f}, T::kStarGravity);
+                                        Sprite(o, "fight.star", {0.5f, 0.5f}, 6);
+                                        o.AddComponent<MagnetScript>();
+                                        RemoveWhenOffscreen(o);
+                                    }};
+    return t;
+}
+
+}  // namespace fight_content
