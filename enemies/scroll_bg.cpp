@@ -14,8 +14,10 @@ void ScrollBg::Reflect(reflect::Builder<ScrollBg>& b) {
 float ScrollBg::Offset(double time, float speed) {
     double offset = std::fmod(time * static_cast<double>(speed), double{kLoopLength});
     if (offset < 0) offset += kLoopLength;
-    // fmod of a tiny negative value plus the loop can round up to the loop length itself.
-    return offset >= kLoopLength ? 0.f : static_cast<float>(offset);
+    // A tiny negative product wraps to just below the loop length, which may round up to the
+    // length itself as a float: that is the start of the loop.
+    float f = static_cast<float>(offset);
+    return f >= kLoopLength ? 0.f : f;
 }
 
 void ScrollBg::Start() {
