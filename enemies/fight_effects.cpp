@@ -5,7 +5,9 @@
 #include "platform/audio/mixer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "ships/object_pooler.h"
 
 namespace fight {
 
@@ -40,11 +42,13 @@ void FlashSprites(engine::GameObject& o) {
 }
 
 bool DropStar(const engine::GameObject& at) {
-    engine::GameObject* star = starSource ? starSource() : nullptr;
+    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    engine::GameObject* star = pool ? pool->GetPooledObject("Star") : nullptr;
     if (!star) return false;
     star->SetPosition(at.position());
     star->SetRotation(at.rotation());
     star->SetActive(true);
+    if (auto* rb = star->GetComponent<physics::Rigidbody2D>()) rb->SetVelocity({0, 0});
     return true;
 }
 

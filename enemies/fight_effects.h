@@ -2,7 +2,6 @@
 // the hit flash, and dropping a star from the shared pool.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "platform/engine/component.h"
@@ -19,10 +18,8 @@ void PlaySound(std::string_view clip, float volume = 1);
 // Flashes every sprite of the object and its children white for a moment.
 void FlashSprites(engine::GameObject& o);
 // Takes a free "Star" from the shared pool and shows it at the object's position and
-// rotation. Returns false when the pool gives none.
+// rotation, at rest (a reused star would keep the speed it had when it was taken). Returns
+// false when the pool gives none.
 bool DropStar(const engine::GameObject& at);
-
-// Where stars come from; set by the scene (the shared object pool). Empty: no stars.
-inline std::function<engine::GameObject*()> starSource;
 
 }  // namespace fight

@@ -198,14 +198,6 @@ Shape PowerPickup() {
     return s;
 }
 
-Shape StarPickup() {
-    Shape s;
-    s.Circle({0, 0}, 0.5f, Rgb(1, 0.85f, 0.2f, 0.3f), true);
-    s.Polygon(StarPoints(5, 0.46f, 0.2f), Rgb(1, 0.85f, 0.15f));
-    s.Polygon(StarPoints(5, 0.24f, 0.1f), Rgb(1, 1, 0.7f));
-    return s;
-}
-
 Shape GemPickup() {
     Shape s;
     s.Circle({0, 0}, 0.5f, Rgb(0.2f, 0.9f, 1, 0.3f), true);
@@ -431,7 +423,6 @@ const bool registered = [] {
     Shapes::Add("fight.boss_missile", BossMissile());
     Shapes::Add("fight.health", HealthPickup());
     Shapes::Add("fight.powerup", PowerPickup());
-    Shapes::Add("fight.star", StarPickup());
     Shapes::Add("fight.gem", GemPickup());
     Shapes::Add("fight.sparkle", Sparkle());
     Shapes::Add("fight.mb.warden", Warden());

@@ -7,6 +7,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
+#include "ships/destroy_by_boundary.h"
 
 namespace fight_content {
 
@@ -33,9 +34,8 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name, e
     return c;
 }
 
-void RemoveWhenOffscreen(engine::GameObject&) {
-    // The play-area edge removal lands with the arena; until then objects leave through the
-    // lower boundary or their own lifetime.
+void RemoveWhenOffscreen(engine::GameObject& o) {
+    o.AddComponent<DestroyByBoundary>();
 }
 
 float Faster(float speed) {

@@ -22,11 +22,10 @@ const engine::Template& BossPlasma();
 const engine::Template& BossMissile();
 const engine::Template& HomingDrone();
 
-// Pickups and the boss's gem; the star of the shared "Star" pool.
+// Pickups and the boss's gem (the pooled star is the arena's, with the fight's behaviour).
 const engine::Template& HealthPickup();
 const engine::Template& PowerPickup();
 const engine::Template& Gem();
-const engine::Template& Star();
 
 // The four mini-bosses and six bosses.
 const engine::Template& MiniBossTemplate(int index);

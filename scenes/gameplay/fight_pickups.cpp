@@ -1,8 +1,7 @@
-// Pickups: health and power shot from the spawner, the boss's gem and the pooled star.
+// Pickups: health and power shot from the spawner and the boss's gem.
 #include "enemies/fight_effects.h"
 #include "enemies/health_powerup.h"
 #include "enemies/icon_rotation.h"
-#include "enemies/magnet_script.h"
 #include "enemies/mover.h"
 #include "enemies/rotate.h"
 #include "scenes/gameplay/fight_content.h"
@@ -54,17 +53,6 @@ const engine::Template& Gem() {
                                         auto& twinkle = Child(o, "Twinkle", {0.18f, 0.2f});
                                         Sprite(twinkle, "fight.sparkle", {0.4f, 0.4f}, 7);
                                         twinkle.AddComponent<IconRotation>();
-                                        RemoveWhenOffscreen(o);
-                                    }};
-    return t;
-}
-
-// A star of the shared pool: falls slowly under a little gravity until the magnet draws it.
-const engine::Template& Star() {
-    static const engine::Template t{"Star", "Star", [](engine::GameObject& o) {
-                                        Body(o, {0.45f, 0.45f}, T::kStarGravity);
-                                        Sprite(o, "fight.star", {0.5f, 0.5f}, 6);
-                                        o.AddComponent<MagnetScript>();
                                         RemoveWhenOffscreen(o);
                                     }};
     return t;

@@ -21,10 +21,10 @@ inline constexpr std::array<float, 5> kSpawnReload{2.8f, 3.6f, 2.2f, 3.8f, 6.5f}
 inline constexpr std::array<float, 2> kPickupFirstDelay{15.f, 21.f};
 inline constexpr std::array<float, 2> kPickupReload{19.f, 27.f};
 inline constexpr float kPickupFallSpeed = 1.3f;
-// Stars fall gently (a tenth of gravity) from where they were dropped: about four seconds to
-// cross the view, time enough to fly into them. The gem drifts even slower: it is the prize.
+// Stars are dropped at rest and fall under a tenth of gravity: about four seconds to cross
+// the view, time enough to fly into them. The gem drifts down slowly: it is the prize and the
+// ship must fly up to it.
 inline constexpr float kStarGravity = 0.1f;
-inline constexpr float kStarDropSpeed = 0.6f;
 inline constexpr float kGemFallSpeed = 0.7f;
 
 // ---- pressure over a run ---------------------------------------------------------------------

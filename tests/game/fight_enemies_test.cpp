@@ -9,6 +9,7 @@
 #include "enemies/magnet_script.h"
 #include "enemies/mini_boss_homing.h"
 #include "enemies/minion_script.h"
+#include "ships/object_pooler.h"
 #include "tests/game/fight_test_world.h"
 
 namespace {
@@ -130,14 +131,13 @@ TEST_F(EnemiesTest, EnemyBulletFliesDownItsFacing) {
 }
 
 TEST_F(EnemiesTest, ShotMinionDropsAStarAndHidesTheBullet) {
-    auto& star = world.CreateObject("Star", "Star");
-    Body(star);
-    star.SetActive(false);
-    int requests = 0;
-    fight::starSource = [&]() -> engine::GameObject* {
-        ++requests;
-        return star.activeSelf() ? nullptr : &star;
-    };
+    // A pool of one star that cannot grow.
+    static const engine::Template starTemplate{"Star", "Star", [](engine::GameObject& o) {
+                                                   o.AddComponent<physics::Rigidbody2D>();
+                                                   o.AddComponent<physics::BoxCollider2D>();
+                                               }};
+    auto& pool = world.CreateObject("Pools").AddComponent<ObjectPooler>();
+    pool.itemsToPool.push_back({1, &starTemplate, false});
     auto& minion = world.CreateObject("Minion", "Enemy");
     minion.SetPosition({1, 2, 0});
     Body(minion);
@@ -146,11 +146,20 @@ TEST_F(EnemiesTest, ShotMinionDropsAStarAndHidesTheBullet) {
     auto& bullet = PlayerBullet({1, 2});
     Frames(2);
     EXPECT_FALSE(bullet.activeSelf());
-    EXPECT_TRUE(star.activeSelf());
-    EXPECT_FLOAT_EQ(star.position().x, 1);
-    EXPECT_FLOAT_EQ(star.position().y, 2);
-    EXPECT_EQ(requests, 1);
-    fight::starSource = nullptr;
+    ASSERT_EQ(world.CountWithTag("Star"), 1);
+    engine::GameObject* star = engine::FindWithTag("Star").get();
+    EXPECT_NEAR(star->position().x, 1, 0.05f);
+    EXPECT_NEAR(star->position().y, 2, 0.05f);
+
+    // The pool is used up: a second minion shot drops nothing, and nothing fails.
+    auto& second = world.CreateObject("Minion", "Enemy");
+    second.SetPosition({-1, 0, 0});
+    Body(second);
+    second.AddComponent<MinionScript>();
+    Frames(1);
+    PlayerBullet({-1, 0});
+    Frames(2);
+    EXPECT_EQ(world.CountWithTag("Star"), 1);
 }
 
 class MagnetTest : public FightWorld {
