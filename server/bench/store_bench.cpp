@@ -1,4 +1,5 @@
-// Store-level costs without HTTP. Redis cases run when SERVER_BENCH_REDIS=HOST:PORT is set.
+// Store-level costs without HTTP: group commit, board query, avatar drawing.
+// The Redis cases are registered when SERVER_BENCH_REDIS=HOST:PORT names a Redis to use.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -26,70 +27,71 @@ std::unique_ptr<Storage> open_store(bool redis) {
         }();
         return std::make_unique<SqliteStore>((dir / "board.sqlite3").string());
     }
-    const char* address = std::getenv("SERVER_BENCH_REDIS");
-    if (!address) return nullptr;
-    const std::string text = address;
-    const std::size_t colon = text.rfind(':');
+    const std::string address = std::getenv("SERVER_BENCH_REDIS");
+    const std::size_t colon = address.rfind(':');
     return std::make_unique<RedisStore>(
-        RedisAddress{text.substr(0, colon), std::stoi(text.substr(colon + 1)), 0}, "bench:");
+        RedisAddress{address.substr(0, colon), std::stoi(address.substr(colon + 1)), 0}, "bench:");
 }
 
-// Shared by the threads of one benchmark run; seeded with a board of kEntries.
+// Shared by the threads of one run. Thread 0 sets it up before the loop; the loop starts
+// only once every thread has reached it, so the others never see it unset.
 std::unique_ptr<Storage> g_store;
 std::atomic<int> g_counter{0};
 
 void set_up(const benchmark::State& state, bool redis) {
     if (state.thread_index() != 0) return;
     g_store = open_store(redis);
-    if (!g_store) return;
     g_store->clear_board();
     for (int i = 0; i < kEntries; ++i) g_store->submit_score("player" + std::to_string(i), i, 0);
 }
 
-void BM_SubmitImprovingScore(benchmark::State& state, bool redis) {
+void tear_down(const benchmark::State& state) {
+    if (state.thread_index() == 0) g_store.reset();
+}
+
+void submit_improving_score(benchmark::State& state, bool redis) {
     set_up(state, redis);
-    if (!g_store) {
-        state.SkipWithError("set SERVER_BENCH_REDIS=HOST:PORT to measure Redis");
-        return;
-    }
     for (auto _ : state) {
         const int n = g_counter.fetch_add(1);
         g_store->submit_score("player" + std::to_string(n % kEntries), 1'000'000 + n, 0);
     }
     state.SetItemsProcessed(state.iterations());
+    tear_down(state);
 }
 
-void BM_TopThousand(benchmark::State& state, bool redis) {
+void top_thousand(benchmark::State& state, bool redis) {
     set_up(state, redis);
-    if (!g_store) {
-        state.SkipWithError("set SERVER_BENCH_REDIS=HOST:PORT to measure Redis");
-        return;
-    }
     for (auto _ : state) benchmark::DoNotOptimize(g_store->top_entries(kEntries));
     state.SetItemsProcessed(state.iterations());
+    tear_down(state);
 }
 
-void BM_DrawAvatar(benchmark::State& state) {
+void draw_avatar(benchmark::State& state) {
     std::uint64_t id = 123456789012345;
     for (auto _ : state) benchmark::DoNotOptimize(draw_avatar_png(id++));
 }
 
-// Many threads show the group commit: one fsync serves every add waiting at that moment.
-BENCHMARK_CAPTURE(BM_SubmitImprovingScore, sqlite, false)
-    ->Threads(1)
-    ->Threads(8)
-    ->Threads(64)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SubmitImprovingScore, redis, true)
-    ->Threads(1)
-    ->Threads(8)
-    ->Threads(64)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_TopThousand, sqlite, false)->UseRealTime();
-BENCHMARK_CAPTURE(BM_TopThousand, redis, true)->UseRealTime();
-BENCHMARK(BM_DrawAvatar);
+void register_store(const char* name, bool redis) {
+    // Many threads show the group commit: one fsync serves every add waiting at that moment.
+    benchmark::RegisterBenchmark((std::string("SubmitImprovingScore/") + name).c_str(),
+                                 submit_improving_score, redis)
+        ->Threads(1)
+        ->Threads(8)
+        ->Threads(64)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark((std::string("TopThousand/") + name).c_str(), top_thousand, redis)
+        ->UseRealTime();
+}
 
 }  // namespace
 }  // namespace online
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    online::register_store("sqlite", false);
+    if (std::getenv("SERVER_BENCH_REDIS")) online::register_store("redis", true);
+    benchmark::RegisterBenchmark("DrawAvatar", online::draw_avatar);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

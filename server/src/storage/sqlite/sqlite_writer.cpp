@@ -46,7 +46,7 @@ void SqliteWriter::loop() {
 
 void SqliteWriter::commit_batch(std::deque<Pending*>& batch) {
     try {
-        db_->execute("BEGIN IMMEDIATE");
+        StatementUse(begin_)->run();
     } catch (...) {
         for (Pending* pending : batch) pending->error = std::current_exception();
         return;
@@ -54,20 +54,20 @@ void SqliteWriter::commit_batch(std::deque<Pending*>& batch) {
     for (Pending* pending : batch) {
         // A savepoint per job: one failing job must not undo its neighbours' writes.
         try {
-            db_->execute("SAVEPOINT job");
+            StatementUse(savepoint_)->run();
             try {
                 pending->job(*db_);
             } catch (...) {
                 pending->error = std::current_exception();
-                db_->execute("ROLLBACK TO job");
+                StatementUse(rollback_to_)->run();
             }
-            db_->execute("RELEASE job");
+            StatementUse(release_)->run();
         } catch (...) {
             if (!pending->error) pending->error = std::current_exception();
         }
     }
     try {
-        db_->execute("COMMIT");
+        StatementUse(commit_)->run();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         try {

@@ -40,6 +40,12 @@ private:
     void commit_batch(std::deque<Pending*>& batch);
 
     std::unique_ptr<SqliteDatabase> db_;
+    // Prepared once: a batch runs these for every job.
+    SqliteStatement begin_{*db_, "BEGIN IMMEDIATE"};
+    SqliteStatement commit_{*db_, "COMMIT"};
+    SqliteStatement savepoint_{*db_, "SAVEPOINT job"};
+    SqliteStatement release_{*db_, "RELEASE job"};
+    SqliteStatement rollback_to_{*db_, "ROLLBACK TO job"};
     std::mutex mutex_;
     std::condition_variable work_ready_;
     std::condition_variable work_done_;
