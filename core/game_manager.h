@@ -55,6 +55,35 @@ public:
     int TotalStars = 0, TotalGems = 0, TotalBossesKilled = 0, TotalMiniBosseKilled = 0,
         TotalEnemiesKilled = 0;
 
+    // The game's store page, opened by RateUs; the scene sets it from the game's settings.
+    std::string storePageAddress;
+
     // The ship object for a ship number (2 to 5; anything else gives ship 1).
     engine::ObjectRef ShipObject(int ship) const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Controls of the continue offer, the game-over panel and the rate-us panel.
+    void ReSpawnWithGems();
+    void Restart();
+    void home();
+    void RateUs();
+    void closerateus();
+
+    void Continue();     // shows the continue offer unless this run's respawn is used
+    void ReSpawn();      // carries out a requested respawn
+    void PlayerStats();  // banks the run's currencies and kill counts into the store
+    void PlayMusic();    // starts the run's music track
+
+    engine::Routine GameOver();
+    engine::Routine HISCORE();
+    engine::Routine GHScore();
+    engine::Routine NotEnoughGems();
+    engine::Routine ReSpawnCountDownTimer();
+
+private:
+    void GameOverFrame();
+    void ShowDisplay();
 };

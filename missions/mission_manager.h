@@ -1,0 +1,67 @@
+// In-run challenge tracking: the current mission's three challenges are tested once per frame
+// by its challenge routine, gameplay reports counted events through RecordMissionEvent, and a
+// completed challenge is stored and announced; a completed mission shows its finished panel and
+// pauses the game a second later.
+#pragma once
+
+#include "missions/mission_events.h"
+#include "missions/mission_record.h"
+#include "platform/engine/component.h"
+
+// The four texts of the mission content panel.
+struct TextHolder {
+    engine::ObjectRef txt_Challenge1, txt_Challenge2, txt_Challenge3, txt_header;
+    static void Reflect(reflect::Builder<TextHolder>& b);
+};
+
+// Missions 1 to 25, for the members and names that exist once per mission.
+#define MISSION_NUMBERS(X)                                                                 \
+    X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) \
+    X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25)
+
+class MissionManager : public engine::Component {
+    COMPONENT(MissionManager)
+public:
+    static void Reflect(reflect::Builder<MissionManager>& b);
+
+    static inline engine::ComponentRef<MissionManager> instance;
+    static inline int currentMission = 0;  // mission index of the run; 25: no mission
+
+#define MISSION_MEMBERS(n)             \
+    bool Mission##n##Completed = false; \
+    Mission<n> mission##n;
+    MISSION_NUMBERS(MISSION_MEMBERS)
+#undef MISSION_MEMBERS
+
+    TextHolder textHolder;
+    engine::ObjectRef missionContent;         // shown for the first seconds of a run
+    engine::ObjectRef challengeFinished;      // the challenge popup...
+    engine::ObjectRef txt_challengefinished;  // ...and its text
+    engine::ObjectRef missionFinishedUI;      // shown when the mission is complete
+
+    void Awake() override;
+    void Start() override;
+
+    void MISSIONS(int index);
+    void RecordMissionEvent(MissionEventKind kind);
+    void Pause();
+    void Resume();
+    void ToMissions();
+
+    engine::Routine MissionContentDisplay();
+    engine::Routine ChallengeFinishedPopUp();
+    // M1CHALLENGES ... M25CHALLENGES: each is the catalogue-driven routine of its mission.
+    template <int N>
+    engine::Routine MChallenges() {
+        return ChallengeRoutine(N - 1);
+    }
+
+    // The record and completed flag of a mission index (0 to 24).
+    MissionRecordData& Record(int index);
+    bool& MissionCompleted(int index);
+
+private:
+    engine::Routine ChallengeRoutine(int index);
+    void TestChallenge(int index, int k, float frameTime);
+    void CompleteChallenge(int n, int k, const char* text);
+};
