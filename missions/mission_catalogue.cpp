@@ -172,7 +172,7 @@ constexpr std::array<const char*, 5> kShipUpgradeCounts{"UpCount", "UpCount1", "
 
 }  // namespace
 
-const MissionDef& Mission(int index) { return kMissions.at(static_cast<size_t>(index)); }
+const MissionDef& MissionDefinition(int index) { return kMissions.at(static_cast<size_t>(index)); }
 
 const std::array<MissionUpgradeCounterDef, 6>& MissionUpgradeCounters() {
     return kUpgradeCounters;

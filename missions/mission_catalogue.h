@@ -103,7 +103,7 @@ struct MissionDef {
 };
 
 // The mission of index 0 to 24.
-const MissionDef& Mission(int index);
+const MissionDef& MissionDefinition(int index);
 inline bool IsMissionIndex(int index) { return index >= 0 && index < kMissionCount; }
 
 // The upgrade counters of the hangar: each rises with every upgrade once its gate mission is

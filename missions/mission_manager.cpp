@@ -164,7 +164,7 @@ void MissionManager::Awake() {
     // Stored counts continue from their progress keys.
     prefs::Store& store = prefs::Current();
     for (int i = 0; i < kMissionCount; ++i) {
-        const MissionDef& def = Mission(i);
+        const MissionDef& def = MissionDefinition(i);
         for (int k = 1; k <= kChallengesPerMission; ++k) {
             const ChallengeDef& c = def.challenges[k - 1];
             if (c.kind == ChallengeKind::StoredCount)
@@ -184,7 +184,7 @@ void MissionManager::MISSIONS(int index) {
 // ---- the challenge routine --------------------------------------------------------------------
 
 engine::Routine MissionManager::ChallengeRoutine(int index) {
-    const MissionDef& def = Mission(index);
+    const MissionDef& def = MissionDefinition(index);
     MissionRecordData& record = Record(index);
     const int n = def.number;
 
@@ -219,7 +219,7 @@ engine::Routine MissionManager::ChallengeRoutine(int index) {
 }
 
 void MissionManager::TestChallenge(int index, int k, float frameTime) {
-    const MissionDef& def = Mission(index);
+    const MissionDef& def = MissionDefinition(index);
     const ChallengeDef& c = def.challenges[k - 1];
     MissionRecordData& record = Record(index);
     prefs::Store& store = prefs::Current();
@@ -284,7 +284,7 @@ void MissionManager::CompleteChallenge(int n, int k, const char* text) {
 
 void MissionManager::RecordMissionEvent(MissionEventKind kind) {
     if (!IsMissionIndex(currentMission)) return;
-    const MissionDef& def = Mission(currentMission);
+    const MissionDef& def = MissionDefinition(currentMission);
     MissionRecordData& record = Record(currentMission);
     for (int k = 1; k <= kChallengesPerMission; ++k) {
         const ChallengeDef& c = def.challenges[k - 1];

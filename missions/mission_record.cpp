@@ -13,7 +13,7 @@ int32_t& MissionRecordData::Int(RecordField f) { return this->*IntMember(f); }
 void MissionRecordData::Configure(int missionIndex) {
     *this = MissionRecordData{};
     if (!IsMissionIndex(missionIndex)) return;
-    const MissionDef& def = Mission(missionIndex);
+    const MissionDef& def = MissionDefinition(missionIndex);
     for (int k = 1; k <= kChallengesPerMission; ++k) {
         const ChallengeDef& c = def.challenges[k - 1];
         ChallengeName(k) = c.description;

@@ -38,7 +38,7 @@ namespace mission_record_detail {
 // Registers the fields of mission `number` on a record type derived from MissionRecordData.
 template <class R>
 void ReflectFields(reflect::Builder<R>& b, int number) {
-    const MissionDef& def = Mission(number - 1);
+    const MissionDef& def = MissionDefinition(number - 1);
     for (int k = 1; k <= kChallengesPerMission; ++k) {
         std::string prefix = "challenge" + std::to_string(k);
         std::string MissionRecordData::*names[] = {&MissionRecordData::challenge1Name,

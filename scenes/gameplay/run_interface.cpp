@@ -1,4 +1,441 @@
+#include "core/game_manager.h"
+#include "core/pause_menu.h"
+#include "core/time_manager.h"
+#include "missions/mission_manager.h"
+#include "online/interstitial.h"
+#include "online/rewarded_ads_button.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
+#include "scenes/art/run_art.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/gameplay/run_effects.h"
+#include "scenes/tuning/run_tuning.h"
 
 // Run controller, heads-up display, panels, time and pause, mission tracking.
-void BuildRunInterface(GameplayScene&) {}
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace tune = run_tuning;
+
+constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
+    kBottom{0.5f, 0};
+constexpr Color kWhite{1, 1, 1, 1};
+
+class UiBuilder {
+public:
+    UiBuilder(engine::World& world, audio::AudioSource& clicks) : w_(world), clicks_(&clicks) {}
+
+    GameObject& Node(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+        GameObject& o = w_.CreateObject(name, "Untagged", &parent);
+        o.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
+        return o;
+    }
+
+    GameObject& FullScreen(const char* name, GameObject& parent) {
+        GameObject& o = w_.CreateObject(name, "Untagged", &parent);
+        o.AddComponent<ui::RectTransform>().Stretch();
+        return o;
+    }
+
+    // A modal layer: a full-screen shade that takes the touches, hidden until shown.
+    GameObject& Modal(const char* name, GameObject& parent) {
+        GameObject& o = FullScreen(name, parent);
+        auto& shade = o.AddComponent<ui::Image>();
+        shade.sprite = run_art::kDim;
+        shade.raycastTarget = true;
+        o.SetActive(false);
+        return o;
+    }
+
+    ui::Image& Picture(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                       const char* sprite) {
+        auto& image = Node(name, parent, anchor, pos, size).AddComponent<ui::Image>();
+        image.sprite = sprite;
+        return image;
+    }
+
+    ui::Text& Label(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                    float fontSize, std::string text, Color color = tune::kTextWhite,
+                    ui::Align align = ui::Align::Center, bool bold = false) {
+        auto& t = Node(name, parent, anchor, pos, size).AddComponent<ui::Text>();
+        t.text = std::move(text);
+        t.fontSize = fontSize;
+        t.color = color;
+        t.alignment = align;
+        t.bold = bold;
+        return t;
+    }
+
+    // A button with a picture, an optional icon on its left and a caption; a click plays the
+    // click sound and runs `action`.
+    GameObject& Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                       const char* sprite, const char* caption, const char* icon,
+                       std::function<void()> action) {
+        GameObject& o = Node(name, parent, anchor, pos, size);
+        auto& image = o.AddComponent<ui::Image>();
+        image.sprite = sprite;
+        image.raycastTarget = true;
+        auto& button = o.AddComponent<ui::Button>();
+        engine::ComponentRef<audio::AudioSource> clicks(clicks_);
+        button.AddListener([clicks] {
+            if (audio::AudioSource* s = clicks.get()) s->PlayOneShot(audio::Clips::Get("click"));
+        });
+        if (action) button.AddListener(std::move(action));
+        float iconSize = size.y * 0.56f;
+        float textShift = icon ? iconSize * 0.5f : 0.f;
+        if (icon)
+            Picture("Icon", o, {0, 0.5f}, {size.y * 0.55f, 0}, {iconSize, iconSize}, icon);
+        if (caption && *caption)
+            Label("Caption", o, kCentre, {textShift, 0}, {size.x - 2 * textShift - 20, size.y},
+                  size.y * 0.36f, caption, kWhite, ui::Align::Center, true);
+        return o;
+    }
+
+    // A sound played each time `o` is shown, and a pop-in animation.
+    void ShowEffects(GameObject& o, const char* clip) {
+        o.AddComponent<RunPopIn>().seconds = tune::kPopInSeconds;
+        if (!clip) return;
+        o.AddComponent<audio::AudioSource>();
+        o.AddComponent<RunShowSound>().clip = clip;
+    }
+
+    engine::World& world() { return w_; }
+
+private:
+    engine::World& w_;
+    audio::AudioSource* clicks_;
+};
+
+template <class T, class F>
+std::function<void()> Call(T* component, F method) {
+    engine::ComponentRef<T> ref(component);
+    return [ref, method] {
+        if (T* c = ref.get()) (c->*method)();
+    };
+}
+
+render::ParticleSystem& Celebration(engine::World& w, const char* name, engine::Vec3 at,
+                                    Color from, Color to, int burst) {
+    GameObject& o = w.CreateObject(name, "Untagged");
+    o.SetPosition(at);
+    auto& fx = o.AddComponent<render::ParticleSystem>();
+    fx.settings.playOnAwake = false;
+    fx.settings.burst = burst;
+    fx.settings.ratePerSecond = 60;
+    fx.settings.duration = 0.4f;
+    fx.settings.lifetime = 1.1f;
+    fx.settings.speedMin = 2;
+    fx.settings.speedMax = 6;
+    fx.settings.sizeStart = 0.18f;
+    fx.settings.sizeEnd = 0.03f;
+    fx.settings.colorStart = from;
+    fx.settings.colorEnd = to;
+    fx.settings.gravity = 3;
+    fx.sortingOrder = 200;
+    return fx;
+}
+
+// ---- the heads-up display ----------------------------------------------------------------------
+
+void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pause) {
+    GameObject& hud = ui.FullScreen("HUD", canvas);
+
+    // Low-health warning: red edges pulsing over the play area, under the texts.
+    GameObject& blinker = ui.FullScreen("RedBlinker", hud);
+    blinker.AddComponent<ui::Image>().sprite = run_art::kVignette;
+    blinker.AddComponent<RunBlink>().period = tune::kBlinkPeriodSeconds;
+    blinker.AddComponent<audio::AudioSource>();
+    blinker.AddComponent<RunShowSound>().clip = "alarm";
+    blinker.SetActive(false);
+    gm.RedBlinker = blinker.ref();
+
+    // Stars and gems, top left.
+    ui.Picture("StarIcon", hud, kTopLeft, {80, -90}, {76, 76}, run_art::kStar);
+    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {280, -90}, {260, 80}, 58, "0",
+                           tune::kGold, ui::Align::Left, true)
+                      .gameObject()
+                      .ref();
+    ui.Picture("GemIcon", hud, kTopLeft, {80, -180}, {70, 70}, run_art::kGem);
+    gm.Gemstxt = ui.Label("Gemstxt", hud, kTopLeft, {280, -180}, {260, 80}, 58, "0", tune::kCyan,
+                          ui::Align::Left, true)
+                     .gameObject()
+                     .ref();
+
+    // Score and the stored best, top centre.
+    gm.Score = ui.Label("Score", hud, kTop, {0, -95}, {480, 110}, 96, "0", kWhite,
+                        ui::Align::Center, true)
+                   .gameObject()
+                   .ref();
+    ui.Picture("BestIcon", hud, kTop, {-95, -182}, {44, 44}, run_art::kTrophy);
+    ui.Label("BestLabel", hud, kTop, {-20, -182}, {110, 50}, 34, tune::kBestLabel, tune::kTextMuted,
+             ui::Align::Left);
+    gm.HScore = ui.Label("HScore", hud, kTop, {110, -182}, {160, 50}, 38, "0", tune::kGold,
+                         ui::Align::Left, true)
+                    .gameObject()
+                    .ref();
+
+    // Health: a heart and a bar that empties with the ship's health.
+    ui.Picture("Heart", hud, kTop, {-318, -262}, {64, 64}, run_art::kHeart);
+    GameObject& frame = ui.Picture("HealthFrame", hud, kTop, {20, -262}, {560, 48},
+                                   run_art::kBarFrame)
+                            .gameObject();
+    ui::Image& fill = ui.Picture("HealthBar", frame, kCentre, {0, 0}, {540, 32}, run_art::kBarFill);
+    fill.fillMethod = ui::FillMethod::Horizontal;
+    gm.HealthBar = fill.gameObject().ref();
+
+    // Pause, top right.
+    ui.Button("PauseButton", hud, kTopRight, {-95, -100}, {128, 128}, run_art::kPauseButton, "",
+              nullptr, Call(&pause, &PauseMenu::Pause));
+
+    // Tutorial hint, shown until the third point.
+    GameObject& tutorial = ui.Node("Tutorial", hud, {0.5f, 0.3f}, {0, 0}, {760, 180});
+    tutorial.AddComponent<ui::Image>().sprite = run_art::kHint;
+    ui.Label("Line", tutorial, kCentre, {0, 26}, {720, 70}, 46, tune::kTutorialText, kWhite,
+             ui::Align::Center, true);
+    ui.Label("SubLine", tutorial, kCentre, {0, -40}, {720, 50}, 34, tune::kTutorialSubText,
+             tune::kTextMuted);
+    gm.Tutorial = tutorial.ref();
+
+    // Passing the best score during the run.
+    GameObject& hpop = ui.Node("HPop", hud, {0.5f, 0.78f}, {0, 0}, {900, 170});
+    hpop.AddComponent<ui::Image>().sprite = run_art::kBanner;
+    ui.Picture("Trophy", hpop, {0, 0.5f}, {90, 0}, {96, 96}, run_art::kTrophy);
+    ui.Label("Text", hpop, kCentre, {40, 0}, {700, 100}, 64, tune::kNewHighScorePopup, tune::kGold,
+             ui::Align::Center, true);
+    ui.ShowEffects(hpop, "popup");
+    hpop.SetActive(false);
+    gm.HPop = hpop.ref();
+}
+
+// ---- mission panels ----------------------------------------------------------------------------
+
+void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
+    // The current mission's challenges, shown for the first seconds of a run.
+    GameObject& content = ui.Node("MissionContent", canvas, {0.5f, 0.6f}, {0, 0}, {900, 560});
+    content.AddComponent<ui::Image>().sprite = run_art::kCard;
+    missions.textHolder.txt_header = ui.Label("txt_header", content, kTop, {0, -80}, {820, 90}, 64,
+                                              "", tune::kGold, ui::Align::Center, true)
+                                         .gameObject()
+                                         .ref();
+    engine::ObjectRef* rows[] = {&missions.textHolder.txt_Challenge1,
+                                 &missions.textHolder.txt_Challenge2,
+                                 &missions.textHolder.txt_Challenge3};
+    const char* rowNames[] = {"txt_Challenge1", "txt_Challenge2", "txt_Challenge3"};
+    for (int i = 0; i < 3; ++i) {
+        float y = -200.f - 110.f * static_cast<float>(i);
+        ui.Picture("Bullet", content, kTop, {-380, y}, {44, 44}, run_art::kBullet);
+        *rows[i] = ui.Label(rowNames[i], content, kTop, {30, y}, {740, 100}, 38, "", kWhite,
+                            ui::Align::Left)
+                       .gameObject()
+                       .ref();
+    }
+    ui.ShowEffects(content, "popup");
+    content.SetActive(false);
+    missions.missionContent = content.ref();
+
+    // A challenge just completed.
+    GameObject& popup = ui.Node("ChallengeFinished", canvas, {0.5f, 0.86f}, {0, 0}, {900, 170});
+    popup.AddComponent<ui::Image>().sprite = run_art::kBanner;
+    ui.Picture("Check", popup, {0, 0.5f}, {90, 0}, {90, 90}, run_art::kCheck);
+    ui.Label("Title", popup, kCentre, {40, 38}, {720, 50}, 32, tune::kChallengeDoneLabel,
+             tune::kSuccessGreen, ui::Align::Center, true);
+    missions.txt_challengefinished =
+        ui.Label("txt_challengefinished", popup, kCentre, {40, -22}, {720, 70}, 36, "", kWhite,
+                 ui::Align::Center, true)
+            .gameObject()
+            .ref();
+    ui.ShowEffects(popup, "popup");
+    popup.SetActive(false);
+    missions.challengeFinished = popup.ref();
+}
+
+void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
+    GameObject& layer = ui.Modal("MissionFinishedUI", canvas);
+    GameObject& card = ui.Node("Card", layer, kCentre, {0, 60}, {860, 700});
+    card.AddComponent<ui::Image>().sprite = run_art::kCard;
+    ui.Picture("Trophy", card, kTop, {0, -140}, {150, 150}, run_art::kTrophy);
+    ui.Label("Title", card, kTop, {0, -285}, {800, 90}, 68, tune::kMissionDoneTitle, tune::kGold,
+             ui::Align::Center, true);
+    ui.Label("Line", card, kTop, {0, -375}, {800, 60}, 36, tune::kMissionDoneLine,
+             tune::kTextMuted);
+    ui.Button("ToMissionsButton", card, kBottom, {-205, 130}, {380, 150}, run_art::kButtonGold,
+              tune::kToMissionsLabel, nullptr, Call(&missions, &MissionManager::ToMissions));
+    engine::ComponentRef<MissionManager> ref(&missions);
+    engine::ObjectRef panel = layer.ref();
+    ui.Button("ResumeButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButton,
+              tune::kKeepPlayingLabel, run_art::kPlayIcon, [ref, panel] {
+                  if (panel) panel->SetActive(false);
+                  if (MissionManager* m = ref.get()) m->Resume();
+              });
+    ui.ShowEffects(card, "popup");
+    missions.missionFinishedUI = layer.ref();
+}
+
+// ---- game over, continue, rate us --------------------------------------------------------------
+
+void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
+    GameObject& panel = ui.Modal("GameOverPanel", canvas);
+    ui.Label("Title", panel, {0.5f, 0.86f}, {0, 0}, {1000, 140}, 118, tune::kGameOverTitle,
+             tune::kWarningRed, ui::Align::Center, true);
+    ui.Label("ScoreLabel", panel, {0.5f, 0.795f}, {0, 0}, {600, 60}, 40, tune::kScoreLabel,
+             tune::kTextMuted);
+    gm.GScore = ui.Label("GScore", panel, {0.5f, 0.755f}, {0, 0}, {700, 120}, 104, "0", kWhite,
+                         ui::Align::Center, true)
+                    .gameObject()
+                    .ref();
+    ui::Text& best = ui.Label("GHText", panel, {0.5f, 0.705f}, {0, 0}, {800, 70}, 50,
+                              tune::kNewBestText, tune::kGold, ui::Align::Center, true);
+    best.gameObject().AddComponent<RunBlink>().minAlpha = 0.55f;
+    best.gameObject().SetActive(false);
+    gm.GHText = best.gameObject().ref();
+
+    ui.Button("RestartButton", panel, {0.5f, 0.2f}, {-215, 0}, {400, 150}, run_art::kButton,
+              tune::kRestartLabel, run_art::kRestartIcon, Call(&gm, &GameManager::Restart));
+    ui.Button("HomeButton", panel, {0.5f, 0.2f}, {215, 0}, {400, 150}, run_art::kButtonBlue,
+              tune::kHomeLabel, run_art::kHomeIcon, Call(&gm, &GameManager::home));
+    gm.GameOverPanel = panel.ref();
+}
+
+void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
+    // A card over the middle of the game-over panel; its own shade is transparent.
+    GameObject& offer = ui.FullScreen("ContinuePanel", canvas);
+    offer.SetActive(false);
+    GameObject& card = ui.Node("Card", offer, {0.5f, 0.47f}, {0, 0}, {860, 640});
+    card.AddComponent<ui::Image>().sprite = run_art::kCard;
+    ui.Label("Title", card, kTop, {0, -95}, {800, 100}, 78, tune::kContinueTitle, kWhite,
+             ui::Align::Center, true);
+    ui.Label("Line", card, kTop, {0, -180}, {800, 60}, 36, tune::kContinueLine, tune::kTextMuted);
+
+    GameObject& pay = ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -320}, {640, 150},
+                                run_art::kButtonGold, "", nullptr,
+                                Call(&gm, &GameManager::ReSpawnWithGems));
+    ui.Picture("Gem", pay, {0, 0.5f}, {110, 0}, {84, 84}, run_art::kGem);
+    ui.Label("Cost", pay, {0, 0.5f}, {210, 0}, {110, 100}, 62, tune::kPayGemsLabel, kWhite,
+             ui::Align::Left, true);
+    ui.Label("Caption", pay, kCentre, {90, 0}, {360, 100}, 56, tune::kPayGemsCaption, kWhite,
+             ui::Align::Center, true);
+
+    GameObject& video = ui.Button("WatchVideoButton", card, kTop, {0, -500}, {640, 150},
+                                  run_art::kButtonBlue, tune::kWatchVideoLabel, run_art::kPlayIcon,
+                                  nullptr);
+    video.AddComponent<RewardedAdsButton>();  // wires its own click action when shown
+    ui.ShowEffects(card, "popup");
+    gm.ContinuePanel = offer.ref();
+
+    // Not enough gems: a short notice over the offer.
+    GameObject& notice = ui.Node("NoGems", canvas, {0.5f, 0.47f}, {0, 225}, {760, 130});
+    notice.AddComponent<ui::Image>().sprite = run_art::kHint;
+    ui.Label("Text", notice, kCentre, {0, 0}, {720, 90}, 52, tune::kNotEnoughGems,
+             tune::kWarningRed, ui::Align::Center, true);
+    ui.ShowEffects(notice, nullptr);
+    notice.SetActive(false);
+    gm.NoGems = notice.ref();
+
+    // The respawn notice.
+    GameObject& respawn = ui.Node("ReSpawnPanel", canvas, {0.5f, 0.5f}, {0, 0}, {760, 150});
+    respawn.AddComponent<ui::Image>().sprite = run_art::kHint;
+    gm.ReSpawnTimer = ui.Label("ReSpawnTimer", respawn, kCentre, {0, 0}, {720, 100}, 54, "",
+                               kWhite, ui::Align::Center, true)
+                          .gameObject()
+                          .ref();
+    respawn.SetActive(false);
+    gm.ReSpawnPanel = respawn.ref();
+}
+
+void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
+    GameObject& layer = ui.Modal("RateUsPanel", canvas);
+    GameObject& card = ui.Node("Card", layer, kCentre, {0, 80}, {860, 700});
+    card.AddComponent<ui::Image>().sprite = run_art::kCard;
+    ui.Label("Title", card, kTop, {0, -100}, {800, 90}, 64, tune::kRateTitle, kWhite,
+             ui::Align::Center, true);
+    for (int i = 0; i < 5; ++i)
+        ui.Picture("Star", card, kTop, {-260.f + 130.f * static_cast<float>(i), -240}, {110, 110},
+                   run_art::kStar);
+    ui.Label("Line", card, kTop, {0, -360}, {800, 60}, 36, tune::kRateLine, tune::kTextMuted);
+    engine::ComponentRef<GameManager> ref(&gm);
+    engine::ObjectRef panel = layer.ref();
+    ui.Button("RateButton", card, kBottom, {-205, 130}, {380, 150}, run_art::kButtonGold,
+              tune::kRateNowLabel, nullptr, [ref, panel] {
+                  if (GameManager* g = ref.get()) g->RateUs();
+                  if (panel) panel->SetActive(false);  // rated: the offer has done its job
+              });
+    ui.Button("LaterButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButtonGrey,
+              tune::kRateLaterLabel, nullptr, Call(&gm, &GameManager::closerateus));
+    ui.ShowEffects(card, "popup");
+    gm.rateus = layer.ref();
+}
+
+void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause) {
+    GameObject& layer = ui.Modal("PausePanel", canvas);
+    GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {860, 560});
+    card.AddComponent<ui::Image>().sprite = run_art::kCard;
+    ui.Label("Title", card, kTop, {0, -130}, {800, 120}, 96, tune::kPausedTitle, kWhite,
+             ui::Align::Center, true);
+    ui.Button("ResumeButton", card, kBottom, {0, 150}, {480, 160}, run_art::kButton,
+              tune::kResumeLabel, run_art::kPlayIcon, Call(&pause, &PauseMenu::Resume));
+    ui.ShowEffects(card, nullptr);
+    pause.pauseMenu = layer.ref();
+}
+
+}  // namespace
+
+void BuildRunInterface(GameplayScene& scene) {
+    engine::World& w = *scene.world;
+
+    // Controllers.
+    GameObject& gmObject = w.CreateObject("GameManager");
+    auto& gm = gmObject.AddComponent<GameManager>();
+    auto& music = gmObject.AddComponent<audio::AudioSource>();
+    music.volume = tune::kMusicVolume;
+    music.loop = true;
+    gm.gamemusic = &music;
+    gm.gamemusic1 = audio::Clips::Get("music_run1");
+    gm.gamemusic2 = audio::Clips::Get("music_run2");
+    gm.gamemusic3 = audio::Clips::Get("music_run3");
+    gm.adtime = tune::kAdTime;
+    gm.setadtime = tune::kSetAdTime;
+    gm.storePageAddress = tune::kStorePageAddress;
+    engine::ObjectRef* ships[] = {&gm.player, &gm.player2, &gm.player3, &gm.player4, &gm.player5};
+    for (int i = 0; i < 5; ++i)
+        if (scene.ships[i]) *ships[i] = scene.ships[i]->ref();
+
+    auto& time = w.CreateObject("TimeManager").AddComponent<TimeManager>();
+    gm.timeManager = &time;
+    auto& pause = w.CreateObject("PauseMenu").AddComponent<PauseMenu>();
+    auto& missions = w.CreateObject("MissionManager").AddComponent<MissionManager>();
+    for (int i = 0; i < kMissionCount; ++i) missions.Record(i).Configure(i);
+    w.CreateObject("Ads").AddComponent<Interstitial>();
+
+    // Effects of a new best score, in the world just under the top of the view.
+    gm._HFX = Celebration(w, "_HFX", {0, 3.4f, 0}, {1, 0.9f, 0.4f, 1}, {1, 0.5f, 0.1f, 0}, 40)
+                  .gameObject()
+                  .ref();
+    gm.CelebFX = Celebration(w, "CelebFX", {0, 2.6f, 0}, {0.5f, 1, 1, 1}, {1, 0.3f, 0.9f, 0}, 80)
+                     .gameObject()
+                     .ref();
+
+    // The interface, drawn in creation order: the display first, modal layers on top.
+    GameObject& canvas = w.CreateObject("RunCanvas");
+    canvas.AddComponent<ui::Canvas>().sortingOrder = 10;
+    canvas.AddComponent<ui::RectTransform>().Stretch();
+    auto& clicks = canvas.AddComponent<audio::AudioSource>();
+    UiBuilder ui(w, clicks);
+
+    BuildHud(ui, canvas, gm, pause);
+    BuildMissionPanels(ui, canvas, missions);
+    BuildGameOver(ui, canvas, gm);
+    BuildContinue(ui, canvas, gm);
+    BuildRateUs(ui, canvas, gm);
+    BuildMissionFinished(ui, canvas, missions);
+    BuildPausePanel(ui, canvas, pause);
+
+    scene.canvas = &canvas;
+    scene.gameManager = &gm;
+}

@@ -1,0 +1,23 @@
+#include "online/interstitial.h"
+
+#include "online/rewarded_ads_button.h"
+#include "platform/ads/ad_service.h"
+#include "platform/prefs/current.h"
+
+REGISTER_COMPONENT(Interstitial);
+
+void Interstitial::Reflect(reflect::Builder<Interstitial>& b) {
+    b.field("gameId", &Interstitial::gameId).method("showad", &Interstitial::showad);
+}
+
+void Interstitial::Start() { ads::Current().Initialize(gameId, false); }
+
+void Interstitial::showad() {
+    if (prefs::Current().GetInt("AdFree", 0) != 0) return;
+    RequestLevelCompleteAd();
+}
+
+void RequestLevelCompleteAd() {
+    ads::Current().Show("LevelComplete");
+    RewardedAdsButton::isrewarded = false;
+}

@@ -1,0 +1,54 @@
+#include "scenes/gameplay/run_effects.h"
+
+#include <cmath>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/ui/widgets.h"
+
+REGISTER_COMPONENT(RunBlink);
+REGISTER_COMPONENT(RunPopIn);
+REGISTER_COMPONENT(RunShowSound);
+
+void RunBlink::Reflect(reflect::Builder<RunBlink>& b) {
+    b.field("period", &RunBlink::period).field("minAlpha", &RunBlink::minAlpha);
+}
+
+void RunBlink::OnEnable() { phase_ = 0; }
+
+void RunBlink::Update() {
+    phase_ += engine::Time::unscaledDeltaTime;
+    float wave = period > 0 ? 0.5f + 0.5f * std::cos(phase_ * 6.2831853f / period) : 1.f;
+    float alpha = minAlpha + (1 - minAlpha) * wave;
+    if (auto* image = gameObject().GetComponent<ui::Image>()) image->color.a = alpha;
+    if (auto* text = gameObject().GetComponent<ui::Text>()) text->color.a = alpha;
+}
+
+void RunPopIn::Reflect(reflect::Builder<RunPopIn>& b) {
+    b.field("seconds", &RunPopIn::seconds).field("fromScale", &RunPopIn::fromScale);
+}
+
+void RunPopIn::OnEnable() {
+    elapsed_ = 0;
+    gameObject().SetLocalScale({fromScale, fromScale, 1});
+}
+
+void RunPopIn::Update() {
+    if (elapsed_ >= seconds) return;
+    elapsed_ += engine::Time::unscaledDeltaTime;
+    float t = seconds > 0 ? engine::Clamp01(elapsed_ / seconds) : 1.f;
+    // Ease out with a touch of overshoot.
+    float eased = 1 + 1.7f * std::pow(t - 1, 3.f) + 0.7f * std::pow(t - 1, 2.f);
+    float s = engine::Lerp(fromScale, 1.f, eased);
+    gameObject().SetLocalScale({s, s, 1});
+}
+
+void RunShowSound::Reflect(reflect::Builder<RunShowSound>& b) {
+    b.field("clip", &RunShowSound::clip).field("volume", &RunShowSound::volume);
+}
+
+void RunShowSound::OnEnable() {
+    if (auto* source = gameObject().GetComponent<audio::AudioSource>())
+        source->PlayOneShot(audio::Clips::Get(clip), volume);
+}

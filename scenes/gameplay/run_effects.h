@@ -1,0 +1,45 @@
+// Small looks of the run's interface: a pulsing warning, panels that pop in when shown, and a
+// sound when a panel appears. They run on real time, so they move also in slow motion.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/component.h"
+
+// Pulses the alpha of the object's image or text between `minAlpha` and 1.
+class RunBlink : public engine::Component {
+    COMPONENT(RunBlink)
+public:
+    static void Reflect(reflect::Builder<RunBlink>& b);
+    float period = 0.7f;
+    float minAlpha = 0.25f;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    float phase_ = 0;
+};
+
+// Grows the object from `fromScale` to full size in `seconds` each time it is shown.
+class RunPopIn : public engine::Component {
+    COMPONENT(RunPopIn)
+public:
+    static void Reflect(reflect::Builder<RunPopIn>& b);
+    float seconds = 0.18f;
+    float fromScale = 0.82f;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    float elapsed_ = 0;
+};
+
+// Plays the clip `clip` once each time the object is shown.
+class RunShowSound : public engine::Component {
+    COMPONENT(RunShowSound)
+public:
+    static void Reflect(reflect::Builder<RunShowSound>& b);
+    std::string clip;
+    float volume = 1;
+    void OnEnable() override;
+};

@@ -1,0 +1,61 @@
+// Tuning values and settings of the run's interface: the store page, the advert countdown,
+// the interface's colours and its texts.
+#pragma once
+
+#include "platform/engine/math.h"
+
+namespace run_tuning {
+
+// The game's page in the app store, opened by the rate-us panel.
+inline constexpr const char* kStorePageAddress =
+    "https://play.google.com/store/apps/details?id=com.studio.spaceshooter";
+
+// Seconds of game time between due interstitials, and the reload value.
+inline constexpr float kAdTime = 180;
+inline constexpr float kSetAdTime = 180;
+
+// Volume of the run's music player.
+inline constexpr float kMusicVolume = 0.6f;
+
+// Colours of the interface.
+inline constexpr engine::Color kTextWhite{0.96f, 0.97f, 1.0f, 1};
+inline constexpr engine::Color kTextMuted{0.62f, 0.70f, 0.86f, 1};
+inline constexpr engine::Color kGold{1.0f, 0.82f, 0.25f, 1};
+inline constexpr engine::Color kCyan{0.35f, 0.90f, 1.0f, 1};
+inline constexpr engine::Color kWarningRed{1.0f, 0.33f, 0.30f, 1};
+inline constexpr engine::Color kSuccessGreen{0.45f, 0.95f, 0.55f, 1};
+inline constexpr engine::Color kDimBackdrop{0.01f, 0.02f, 0.06f, 0.62f};
+
+// Seconds a shown panel takes to pop in, and the low-health warning's pulse.
+inline constexpr float kPopInSeconds = 0.18f;
+inline constexpr float kBlinkPeriodSeconds = 0.7f;
+
+// Texts of the interface (the ones the run controller writes itself live with it).
+inline constexpr const char* kTutorialText = "DRAG TO MOVE YOUR SHIP";
+inline constexpr const char* kTutorialSubText = "IT FIRES BY ITSELF";
+inline constexpr const char* kBestLabel = "BEST";
+inline constexpr const char* kNewHighScorePopup = "NEW HIGH SCORE!";
+inline constexpr const char* kGameOverTitle = "GAME OVER";
+inline constexpr const char* kScoreLabel = "SCORE";
+inline constexpr const char* kNewBestText = "NEW BEST SCORE!";
+inline constexpr const char* kRestartLabel = "RESTART";
+inline constexpr const char* kHomeLabel = "HOME";
+inline constexpr const char* kContinueTitle = "CONTINUE?";
+inline constexpr const char* kContinueLine = "Carry on from where you blew up";
+inline constexpr const char* kPayGemsLabel = "5";
+inline constexpr const char* kPayGemsCaption = "CONTINUE";
+inline constexpr const char* kWatchVideoLabel = "WATCH VIDEO";
+inline constexpr const char* kNotEnoughGems = "Not Enough Gems";
+inline constexpr const char* kRateTitle = "ENJOYING THE GAME?";
+inline constexpr const char* kRateLine = "Rate us on the store - it helps a lot!";
+inline constexpr const char* kRateNowLabel = "RATE NOW";
+inline constexpr const char* kRateLaterLabel = "LATER";
+inline constexpr const char* kPausedTitle = "PAUSED";
+inline constexpr const char* kResumeLabel = "RESUME";
+inline constexpr const char* kChallengeDoneLabel = "CHALLENGE COMPLETED";
+inline constexpr const char* kMissionDoneTitle = "MISSION COMPLETE";
+inline constexpr const char* kMissionDoneLine = "All three challenges done. Claim your reward!";
+inline constexpr const char* kToMissionsLabel = "MISSIONS";
+inline constexpr const char* kKeepPlayingLabel = "KEEP PLAYING";
+
+}  // namespace run_tuning
