@@ -389,13 +389,16 @@ void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause) {
 void BuildRunInterface(GameplayScene& scene) {
     engine::World& w = *scene.world;
 
-    // Controllers.
+    // Controllers. The time controller comes first, so that in a game-over frame its climb runs
+    // before the run controller drops the scale again: the frame ends at the slow-motion factor.
+    auto& time = w.CreateObject("TimeManager").AddComponent<TimeManager>();
     GameObject& gmObject = w.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     auto& music = gmObject.AddComponent<audio::AudioSource>();
     music.volume = tune::kMusicVolume;
     music.loop = true;
     gm.gamemusic = &music;
+    gm.timeManager = &time;
     gm.gamemusic1 = audio::Clips::Get("music_run1");
     gm.gamemusic2 = audio::Clips::Get("music_run2");
     gm.gamemusic3 = audio::Clips::Get("music_run3");
@@ -406,8 +409,6 @@ void BuildRunInterface(GameplayScene& scene) {
     for (int i = 0; i < 5; ++i)
         if (scene.ships[i]) *ships[i] = scene.ships[i]->ref();
 
-    auto& time = w.CreateObject("TimeManager").AddComponent<TimeManager>();
-    gm.timeManager = &time;
     auto& pause = w.CreateObject("PauseMenu").AddComponent<PauseMenu>();
     auto& missions = w.CreateObject("MissionManager").AddComponent<MissionManager>();
     for (int i = 0; i < kMissionCount; ++i) missions.Record(i).Configure(i);
