@@ -251,7 +251,8 @@ void MissionManager::TestChallenge(int index, int k, float frameTime) {
             if (c.shipRule == ShipRule::WindowRuns && !ShipFlown(c.ship)) return;  // stands still
             int32_t& breaks = record.Int(c.record.counter);
             record.setCountdown -= frameTime;
-            bool survived = record.setCountdown < 0 && breaks <= 0;
+            // A window that has run out down to exactly 0 is survived too, not restarted.
+            bool survived = record.setCountdown <= 0 && breaks <= 0;
             if (survived) {
                 record.setCountdown = 0;
                 store.SetInt(progressKey, WrittenValue(c, c.target, 0));
