@@ -115,11 +115,16 @@ int ShipDamage(const char* key, int fallback) {
 
 engine::ObjectRef GameManager::ShipObject(int ship) const {
     switch (ship) {
-        case 2: return player2;
-        case 3: return player3;
-        case 4: return player4;
-        case 5: return player5;
-        default: return player;
+        case 2:
+            return player2;
+        case 3:
+            return player3;
+        case 4:
+            return player4;
+        case 5:
+            return player5;
+        default:
+            return player;
     }
 }
 
@@ -185,8 +190,8 @@ void GameManager::Update() {
     // itself, so a first run never shows the popup.
     prefs::Store& store = prefs::Current();
     int64_t highScore = store.GetInt("HighScore", score);
-    if (static_cast<int64_t>(score) == highScore + 1 && store.GetInt("gameplayed", gameplayed) > 1 &&
-        !gameover)
+    if (static_cast<int64_t>(score) == highScore + 1 &&
+        store.GetInt("gameplayed", gameplayed) > 1 && !gameover)
         StartCoroutine(HISCORE());
 
     adtime -= engine::Time::deltaTime;

@@ -15,7 +15,9 @@ void PauseMenu::Reflect(reflect::Builder<PauseMenu>& b) {
         .method("MResume", &PauseMenu::MResume);
 }
 
-void PauseMenu::Awake() { instance = this; }
+void PauseMenu::Awake() {
+    instance = this;
+}
 
 void PauseMenu::Pause() {
     // During game over pausing would freeze the continue offer: keep time running instead.
@@ -28,12 +30,20 @@ void PauseMenu::Resume() {
     engine::Time::timeScale = 1;
 }
 
-void PauseMenu::MPause() { engine::Time::timeScale = GameManager::gameover ? 1.f : 0.f; }
+void PauseMenu::MPause() {
+    engine::Time::timeScale = GameManager::gameover ? 1.f : 0.f;
+}
 
-void PauseMenu::MResume() { engine::Time::timeScale = 1; }
+void PauseMenu::MResume() {
+    engine::Time::timeScale = 1;
+}
 
 // The direction of the change is not looked at: any focus change resumes, any system pause or
 // un-pause pauses.
-void PauseMenu::OnApplicationFocus(bool) { Resume(); }
+void PauseMenu::OnApplicationFocus(bool) {
+    Resume();
+}
 
-void PauseMenu::OnApplicationPause(bool) { Pause(); }
+void PauseMenu::OnApplicationPause(bool) {
+    Pause();
+}

@@ -172,29 +172,46 @@ constexpr std::array<const char*, 5> kShipUpgradeCounts{"UpCount", "UpCount1", "
 
 }  // namespace
 
-const MissionDef& MissionDefinition(int index) { return kMissions.at(static_cast<size_t>(index)); }
+const MissionDef& MissionDefinition(int index) {
+    return kMissions.at(static_cast<size_t>(index));
+}
 
 const std::array<MissionUpgradeCounterDef, 6>& MissionUpgradeCounters() {
     return kUpgradeCounters;
 }
 
-const std::array<const char*, 5>& ShipUpgradeCountKeys() { return kShipUpgradeCounts; }
+const std::array<const char*, 5>& ShipUpgradeCountKeys() {
+    return kShipUpgradeCounts;
+}
 
 const char* RecordFieldName(RecordField f) {
     switch (f) {
-        case F::None: return "";
-        case F::starsAmount: return "starsAmount";
-        case F::collectedStars: return "collectedStars";
-        case F::runningStars: return "runningStars";
-        case F::setScore: return "setScore";
-        case F::scoredAmount: return "scoredAmount";
-        case F::runningScore: return "runningScore";
-        case F::killAmount: return "killAmount";
-        case F::diedBoss: return "diedBoss";
-        case F::setCountdown: return "setCountdown";
-        case F::damage: return "damage";
-        case F::healthCount: return "healthCount";
-        case F::poweupsCount: return "poweupsCount";
+        case F::None:
+            return "";
+        case F::starsAmount:
+            return "starsAmount";
+        case F::collectedStars:
+            return "collectedStars";
+        case F::runningStars:
+            return "runningStars";
+        case F::setScore:
+            return "setScore";
+        case F::scoredAmount:
+            return "scoredAmount";
+        case F::runningScore:
+            return "runningScore";
+        case F::killAmount:
+            return "killAmount";
+        case F::diedBoss:
+            return "diedBoss";
+        case F::setCountdown:
+            return "setCountdown";
+        case F::damage:
+            return "damage";
+        case F::healthCount:
+            return "healthCount";
+        case F::poweupsCount:
+            return "poweupsCount";
     }
     return "";
 }
@@ -208,5 +225,9 @@ std::string ChallengeMarkerKey(int n, int k) {
 std::string MissionCompletedKey(int n) {
     return n >= 1 && n < kMissionCount ? "MISSION" + std::to_string(n) + "COMPLETED" : "";
 }
-std::string BoardCompletedKey(int n) { return "M" + std::to_string(n); }
-std::string RewardClaimedKey(int n) { return "mReward" + std::to_string(n); }
+std::string BoardCompletedKey(int n) {
+    return "M" + std::to_string(n);
+}
+std::string RewardClaimedKey(int n) {
+    return "mReward" + std::to_string(n);
+}

@@ -104,7 +104,9 @@ struct MissionDef {
 
 // The mission of index 0 to 24.
 const MissionDef& MissionDefinition(int index);
-inline bool IsMissionIndex(int index) { return index >= 0 && index < kMissionCount; }
+inline bool IsMissionIndex(int index) {
+    return index >= 0 && index < kMissionCount;
+}
 
 // The upgrade counters of the hangar: each rises with every upgrade once its gate mission is
 // complete (its key MISSION<gate>COMPLETED reads "COMPLETED").
@@ -117,11 +119,11 @@ const std::array<MissionUpgradeCounterDef, 6>& MissionUpgradeCounters();
 const std::array<const char*, 5>& ShipUpgradeCountKeys();
 
 // ---- key families (n: mission 1 to 25, k: challenge 1 to 3) ----
-std::string ProgressKey(int n, int k);          // M<n>CHALLENGE<k>, int
-std::string ChallengeMarkerKey(int n, int k);   // M<n>C_CHALLENGE<k>, "COMPLETED"
-std::string MissionCompletedKey(int n);         // MISSION<n>COMPLETED; empty for mission 25
-std::string BoardCompletedKey(int n);           // M<n>, "COMPLETED"
-std::string RewardClaimedKey(int n);            // mReward<n>, "Claimed"
+std::string ProgressKey(int n, int k);         // M<n>CHALLENGE<k>, int
+std::string ChallengeMarkerKey(int n, int k);  // M<n>C_CHALLENGE<k>, "COMPLETED"
+std::string MissionCompletedKey(int n);        // MISSION<n>COMPLETED; empty for mission 25
+std::string BoardCompletedKey(int n);          // M<n>, "COMPLETED"
+std::string RewardClaimedKey(int n);           // mReward<n>, "Claimed"
 inline constexpr const char* kCompletedMarker = "COMPLETED";
 inline constexpr const char* kClaimedMarker = "Claimed";
 inline constexpr const char* kBoardProgressKey = "MProgress";

@@ -1,6 +1,7 @@
 #include "missions/mission_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/game_manager.h"
 #include "core/pause_menu.h"
@@ -23,9 +24,9 @@ void TextHolder::Reflect(reflect::Builder<TextHolder>& b) {
 void MissionManager::Reflect(reflect::Builder<MissionManager>& b) {
     b.shared("instance", &MissionManager::instance)
         .shared("currentMission", &MissionManager::currentMission);
-#define MISSION_REFLECT(n)                                                   \
+#define MISSION_REFLECT(n)                                                    \
     b.field("Mission" #n "Completed", &MissionManager::Mission##n##Completed) \
-        .field("mission" #n, &MissionManager::mission##n)                    \
+        .field("mission" #n, &MissionManager::mission##n)                     \
         .routine("M" #n "CHALLENGES", &MissionManager::MChallenges<n>);
     MISSION_NUMBERS(MISSION_REFLECT)
 #undef MISSION_REFLECT
@@ -73,17 +74,25 @@ bool IsCountedBy(Counted counted, MissionEventKind kind) {
     using E = MissionEventKind;
     switch (counted) {
         case Counted::StarsCaught:
-        case Counted::OwnStarCounter: return kind == E::StarCaught;
-        case Counted::EnemiesShot: return kind == E::EnemyShot;
-        case Counted::MiniBossesShot: return kind == E::MiniBossShot;
+        case Counted::OwnStarCounter:
+            return kind == E::StarCaught;
+        case Counted::EnemiesShot:
+            return kind == E::EnemyShot;
+        case Counted::MiniBossesShot:
+            return kind == E::MiniBossShot;
         case Counted::BossesDefeated:
-        case Counted::OwnBossCounter: return kind == E::BossDefeated;
-        case Counted::EnemyContact: return kind == E::EnemyContact;
-        case Counted::PowerupTaken: return kind == E::PowerupTaken;
-        case Counted::HealingPickup: return kind == E::HealthPickupHealed;
+        case Counted::OwnBossCounter:
+            return kind == E::BossDefeated;
+        case Counted::EnemyContact:
+            return kind == E::EnemyContact;
+        case Counted::PowerupTaken:
+            return kind == E::PowerupTaken;
+        case Counted::HealingPickup:
+            return kind == E::HealthPickupHealed;
         case Counted::AnyHealthPickup:
             return kind == E::HealthPickupHealed || kind == E::HealthPickupAtFull;
-        default: return false;  // run counts of the run's shared values, upgrade counts
+        default:
+            return false;  // run counts of the run's shared values, upgrade counts
     }
 }
 
@@ -95,11 +104,16 @@ bool StoredOnEvent(const ChallengeDef& c) {
 // The value a run count compares with its target.
 int64_t RunQuantity(const ChallengeDef& c, MissionRecordData& record) {
     switch (c.counted) {
-        case Counted::RunBosses: return GameManager::bosseskilled;
-        case Counted::RunMiniBosses: return GameManager::minibosseskilled;
-        case Counted::RunScore: return GameManager::score;
-        case Counted::RunStars: return GameManager::StarsNow;
-        default: return record.Int(c.record.counter);  // the own counters of missions 11, 17
+        case Counted::RunBosses:
+            return GameManager::bosseskilled;
+        case Counted::RunMiniBosses:
+            return GameManager::minibosseskilled;
+        case Counted::RunScore:
+            return GameManager::score;
+        case Counted::RunStars:
+            return GameManager::StarsNow;
+        default:
+            return record.Int(c.record.counter);  // the own counters of missions 11, 17
     }
 }
 
@@ -107,20 +121,24 @@ int64_t UpgradeCounter(const ChallengeDef& c) {
     prefs::Store& store = prefs::Current();
     if (c.counted != Counted::ShipUpgradeCycle) return store.GetInt(c.upgradeKey, 0);
     int64_t best = std::numeric_limits<int64_t>::min();
-    for (const char* key : ShipUpgradeCountKeys()) best = std::max<int64_t>(best, store.GetInt(key, 0));
+    for (const char* key : ShipUpgradeCountKeys())
+        best = std::max<int64_t>(best, store.GetInt(key, 0));
     return best;
 }
 
 int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int WrittenValue(const ChallengeDef& c, int target, int64_t countReached) {
     switch (c.written) {
-        case Written::Target: return target;
-        case Written::CountReached: return ClampToInt(countReached);
-        case Written::Fixed: return c.writtenValue;
+        case Written::Target:
+            return target;
+        case Written::CountReached:
+            return ClampToInt(countReached);
+        case Written::Fixed:
+            return c.writtenValue;
     }
     return c.writtenValue;
 }
@@ -136,7 +154,8 @@ bool HasField(const ChallengeDef& c, RecordField f) {
 MissionRecordData& MissionManager::Record(int index) {
     switch (index + 1) {
 #define MISSION_RECORD_CASE(n) \
-    case n: return mission##n;
+    case n:                    \
+        return mission##n;
         MISSION_NUMBERS(MISSION_RECORD_CASE)
 #undef MISSION_RECORD_CASE
     }
@@ -148,7 +167,8 @@ MissionRecordData& MissionManager::Record(int index) {
 bool& MissionManager::MissionCompleted(int index) {
     switch (index + 1) {
 #define MISSION_FLAG_CASE(n) \
-    case n: return Mission##n##Completed;
+    case n:                  \
+        return Mission##n##Completed;
         MISSION_NUMBERS(MISSION_FLAG_CASE)
 #undef MISSION_FLAG_CASE
     }
@@ -173,7 +193,9 @@ void MissionManager::Awake() {
     }
 }
 
-void MissionManager::Start() { MISSIONS(currentMission); }
+void MissionManager::Start() {
+    MISSIONS(currentMission);
+}
 
 void MissionManager::MISSIONS(int index) {
     if (!IsMissionIndex(index)) return;
@@ -242,7 +264,8 @@ void MissionManager::TestChallenge(int index, int k, float frameTime) {
             int target = record.Int(c.record.fields[0]);
             int64_t reached = RunQuantity(c, record);
             if (reached < target) return;
-            bool sharedKills = c.counted == Counted::RunBosses || c.counted == Counted::RunMiniBosses;
+            bool sharedKills =
+                c.counted == Counted::RunBosses || c.counted == Counted::RunMiniBosses;
             if (sharedKills) record.diedBoss = record.killAmount;
             store.SetInt(progressKey, WrittenValue(c, target, reached));
             break;

@@ -8,7 +8,9 @@ bool& MissionRecordData::ChallengeCompleted(int k) {
     return k == 1 ? challenge1Completed : k == 2 ? challenge2Completed : challenge3Completed;
 }
 
-int32_t& MissionRecordData::Int(RecordField f) { return this->*IntMember(f); }
+int32_t& MissionRecordData::Int(RecordField f) {
+    return this->*IntMember(f);
+}
 
 void MissionRecordData::Configure(int missionIndex) {
     *this = MissionRecordData{};
@@ -28,19 +30,31 @@ void MissionRecordData::Configure(int missionIndex) {
 int32_t MissionRecordData::*MissionRecordData::IntMember(RecordField f) {
     using R = MissionRecordData;
     switch (f) {
-        case RecordField::starsAmount: return &R::starsAmount;
-        case RecordField::collectedStars: return &R::collectedStars;
-        case RecordField::runningStars: return &R::runningStars;
-        case RecordField::setScore: return &R::setScore;
-        case RecordField::scoredAmount: return &R::scoredAmount;
-        case RecordField::runningScore: return &R::runningScore;
-        case RecordField::killAmount: return &R::killAmount;
-        case RecordField::diedBoss: return &R::diedBoss;
-        case RecordField::damage: return &R::damage;
-        case RecordField::healthCount: return &R::healthCount;
-        case RecordField::poweupsCount: return &R::poweupsCount;
+        case RecordField::starsAmount:
+            return &R::starsAmount;
+        case RecordField::collectedStars:
+            return &R::collectedStars;
+        case RecordField::runningStars:
+            return &R::runningStars;
+        case RecordField::setScore:
+            return &R::setScore;
+        case RecordField::scoredAmount:
+            return &R::scoredAmount;
+        case RecordField::runningScore:
+            return &R::runningScore;
+        case RecordField::killAmount:
+            return &R::killAmount;
+        case RecordField::diedBoss:
+            return &R::diedBoss;
+        case RecordField::damage:
+            return &R::damage;
+        case RecordField::healthCount:
+            return &R::healthCount;
+        case RecordField::poweupsCount:
+            return &R::poweupsCount;
         case RecordField::None:
-        case RecordField::setCountdown: break;
+        case RecordField::setCountdown:
+            break;
     }
     return &R::unusedField_;
 }

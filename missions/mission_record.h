@@ -53,7 +53,8 @@ void ReflectFields(reflect::Builder<R>& b, int number) {
             if (f == RecordField::setCountdown)
                 b.field("setCountdown", static_cast<float R::*>(&MissionRecordData::setCountdown));
             else
-                b.field(RecordFieldName(f), static_cast<int32_t R::*>(MissionRecordData::IntMember(f)));
+                b.field(RecordFieldName(f),
+                        static_cast<int32_t R::*>(MissionRecordData::IntMember(f)));
         }
         b.field((prefix + "Completed").c_str(), static_cast<bool R::*>(flags[k - 1]));
     }

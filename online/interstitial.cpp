@@ -10,7 +10,9 @@ void Interstitial::Reflect(reflect::Builder<Interstitial>& b) {
     b.field("gameId", &Interstitial::gameId).method("showad", &Interstitial::showad);
 }
 
-void Interstitial::Start() { ads::Current().Initialize(gameId, false); }
+void Interstitial::Start() {
+    ads::Current().Initialize(gameId, false);
+}
 
 void Interstitial::showad() {
     if (prefs::Current().GetInt("AdFree", 0) != 0) return;

@@ -20,14 +20,15 @@ std::vector<Vec2> RoundedRect(float aspect, float radius, float inset = 0) {
     float rx = radius / aspect, ry = radius;
     float x0 = -0.5f + inset / aspect, x1 = 0.5f - inset / aspect;
     float y0 = -0.5f + inset, y1 = 0.5f - inset;
-    const Vec2 centres[] = {{x1 - rx, y1 - ry}, {x0 + rx, y1 - ry}, {x0 + rx, y0 + ry},
-                            {x1 - rx, y0 + ry}};
+    const Vec2 centres[] = {
+        {x1 - rx, y1 - ry}, {x0 + rx, y1 - ry}, {x0 + rx, y0 + ry}, {x1 - rx, y0 + ry}};
     std::vector<Vec2> pts;
     constexpr int kSteps = 7;
     for (int corner = 0; corner < 4; ++corner)
         for (int i = 0; i <= kSteps; ++i) {
             float a = (corner + static_cast<float>(i) / kSteps) * (kPi / 2);
-            pts.push_back({centres[corner].x + rx * std::cos(a), centres[corner].y + ry * std::sin(a)});
+            pts.push_back(
+                {centres[corner].x + rx * std::cos(a), centres[corner].y + ry * std::sin(a)});
         }
     return pts;
 }
@@ -88,14 +89,14 @@ void RegisterRunArt() {
     Shapes::Add(run_art::kHint,
                 Panel(760.f / 180.f, {1, 1, 1, 0.35f}, {0.02f, 0.04f, 0.1f, 0.55f}, sheen, 0.35f));
 
-    Shapes::Add(run_art::kButton, Button({0.10f, 0.45f, 0.18f, 1}, {0.22f, 0.78f, 0.34f, 1},
-                                         {1, 1, 1, 0.12f}));
-    Shapes::Add(run_art::kButtonBlue, Button({0.10f, 0.26f, 0.58f, 1}, {0.22f, 0.50f, 0.95f, 1},
-                                             {1, 1, 1, 0.12f}));
-    Shapes::Add(run_art::kButtonGold, Button({0.60f, 0.38f, 0.05f, 1}, {1.0f, 0.72f, 0.18f, 1},
-                                             {1, 1, 1, 0.15f}));
-    Shapes::Add(run_art::kButtonGrey, Button({0.22f, 0.25f, 0.33f, 1}, {0.40f, 0.45f, 0.56f, 1},
-                                             {1, 1, 1, 0.10f}));
+    Shapes::Add(run_art::kButton,
+                Button({0.10f, 0.45f, 0.18f, 1}, {0.22f, 0.78f, 0.34f, 1}, {1, 1, 1, 0.12f}));
+    Shapes::Add(run_art::kButtonBlue,
+                Button({0.10f, 0.26f, 0.58f, 1}, {0.22f, 0.50f, 0.95f, 1}, {1, 1, 1, 0.12f}));
+    Shapes::Add(run_art::kButtonGold,
+                Button({0.60f, 0.38f, 0.05f, 1}, {1.0f, 0.72f, 0.18f, 1}, {1, 1, 1, 0.15f}));
+    Shapes::Add(run_art::kButtonGrey,
+                Button({0.22f, 0.25f, 0.33f, 1}, {0.40f, 0.45f, 0.56f, 1}, {1, 1, 1, 0.10f}));
 
     {
         constexpr float kAspect = 560.f / 48.f;
@@ -175,7 +176,8 @@ void RegisterRunArt() {
     {
         Shape home;
         home.Polygon({{-0.44f, 0.02f}, {0, 0.44f}, {0.44f, 0.02f}}, {1, 1, 1, 1});
-        home.Polygon({{-0.3f, -0.42f}, {0.3f, -0.42f}, {0.3f, 0.05f}, {-0.3f, 0.05f}}, {1, 1, 1, 1});
+        home.Polygon({{-0.3f, -0.42f}, {0.3f, -0.42f}, {0.3f, 0.05f}, {-0.3f, 0.05f}},
+                     {1, 1, 1, 1});
         home.Polygon({{-0.08f, -0.42f}, {0.08f, -0.42f}, {0.08f, -0.16f}, {-0.08f, -0.16f}},
                      {0.10f, 0.26f, 0.58f, 1});
         Shapes::Add(run_art::kHomeIcon, home);
@@ -186,8 +188,10 @@ void RegisterRunArt() {
         trophy.Polygon({{-0.34f, 0.42f}, {0.34f, 0.42f}, {0.2f, -0.02f}, {-0.2f, -0.02f}}, gold);
         trophy.Ring({-0.3f, 0.22f}, 0.13f, 0.06f, gold);
         trophy.Ring({0.3f, 0.22f}, 0.13f, 0.06f, gold);
-        trophy.Polygon({{-0.06f, -0.02f}, {0.06f, -0.02f}, {0.06f, -0.28f}, {-0.06f, -0.28f}}, gold);
-        trophy.Polygon({{-0.24f, -0.28f}, {0.24f, -0.28f}, {0.24f, -0.42f}, {-0.24f, -0.42f}}, gold);
+        trophy.Polygon({{-0.06f, -0.02f}, {0.06f, -0.02f}, {0.06f, -0.28f}, {-0.06f, -0.28f}},
+                       gold);
+        trophy.Polygon({{-0.24f, -0.28f}, {0.24f, -0.28f}, {0.24f, -0.42f}, {-0.24f, -0.42f}},
+                       gold);
         Shapes::Add(run_art::kTrophy, trophy);
     }
     {

@@ -6,18 +6,18 @@ namespace run_art {
 
 // Rounded panels and buttons are drawn for the aspect ratio they are used at, so their corners
 // stay round when stretched over their rectangle.
-inline constexpr const char* kCard = "run_card";                  // 860 x 700 and alike
-inline constexpr const char* kTallCard = "run_card_tall";         // 900 x 1100
-inline constexpr const char* kBanner = "run_banner";              // 900 x 170
-inline constexpr const char* kHint = "run_hint";                  // 760 x 180
-inline constexpr const char* kButton = "run_button";              // 400 x 150, green
-inline constexpr const char* kButtonBlue = "run_button_blue";     // 400 x 150
-inline constexpr const char* kButtonGold = "run_button_gold";     // 400 x 150
-inline constexpr const char* kButtonGrey = "run_button_grey";     // 400 x 150
-inline constexpr const char* kBarFrame = "run_bar_frame";         // 560 x 48
-inline constexpr const char* kBarFill = "run_bar_fill";           // 540 x 32
-inline constexpr const char* kDim = "run_dim";                    // full screen shade
-inline constexpr const char* kVignette = "run_vignette";          // full screen red edges
+inline constexpr const char* kCard = "run_card";               // 860 x 700 and alike
+inline constexpr const char* kTallCard = "run_card_tall";      // 900 x 1100
+inline constexpr const char* kBanner = "run_banner";           // 900 x 170
+inline constexpr const char* kHint = "run_hint";               // 760 x 180
+inline constexpr const char* kButton = "run_button";           // 400 x 150, green
+inline constexpr const char* kButtonBlue = "run_button_blue";  // 400 x 150
+inline constexpr const char* kButtonGold = "run_button_gold";  // 400 x 150
+inline constexpr const char* kButtonGrey = "run_button_grey";  // 400 x 150
+inline constexpr const char* kBarFrame = "run_bar_frame";      // 560 x 48
+inline constexpr const char* kBarFill = "run_bar_fill";        // 540 x 32
+inline constexpr const char* kDim = "run_dim";                 // full screen shade
+inline constexpr const char* kVignette = "run_vignette";       // full screen red edges
 inline constexpr const char* kStar = "run_star";
 inline constexpr const char* kGem = "run_gem";
 inline constexpr const char* kHeart = "run_heart";

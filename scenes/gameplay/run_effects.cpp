@@ -15,7 +15,9 @@ void RunBlink::Reflect(reflect::Builder<RunBlink>& b) {
     b.field("period", &RunBlink::period).field("minAlpha", &RunBlink::minAlpha);
 }
 
-void RunBlink::OnEnable() { phase_ = 0; }
+void RunBlink::OnEnable() {
+    phase_ = 0;
+}
 
 void RunBlink::Update() {
     phase_ += engine::Time::unscaledDeltaTime;

@@ -90,8 +90,7 @@ public:
         if (action) button.AddListener(std::move(action));
         float iconSize = size.y * 0.56f;
         float textShift = icon ? iconSize * 0.5f : 0.f;
-        if (icon)
-            Picture("Icon", o, {0, 0.5f}, {size.y * 0.55f, 0}, {iconSize, iconSize}, icon);
+        if (icon) Picture("Icon", o, {0, 0.5f}, {size.y * 0.55f, 0}, {iconSize, iconSize}, icon);
         if (caption && *caption)
             Label("Caption", o, kCentre, {textShift, 0}, {size.x - 2 * textShift - 20, size.y},
                   size.y * 0.36f, caption, kWhite, ui::Align::Center, true);
@@ -121,8 +120,8 @@ std::function<void()> Call(T* component, F method) {
     };
 }
 
-render::ParticleSystem& Celebration(engine::World& w, const char* name, engine::Vec3 at,
-                                    Color from, Color to, int burst) {
+render::ParticleSystem& Celebration(engine::World& w, const char* name, engine::Vec3 at, Color from,
+                                    Color to, int burst) {
     GameObject& o = w.CreateObject(name, "Untagged");
     o.SetPosition(at);
     auto& fx = o.AddComponent<render::ParticleSystem>();
@@ -158,8 +157,8 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
 
     // Stars and gems, top left.
     ui.Picture("StarIcon", hud, kTopLeft, {80, -90}, {76, 76}, run_art::kStar);
-    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {280, -90}, {260, 80}, 58, "0",
-                           tune::kGold, ui::Align::Left, true)
+    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {280, -90}, {260, 80}, 58, "0", tune::kGold,
+                           ui::Align::Left, true)
                       .gameObject()
                       .ref();
     ui.Picture("GemIcon", hud, kTopLeft, {80, -180}, {70, 70}, run_art::kGem);
@@ -169,10 +168,10 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
                      .ref();
 
     // Score and the stored best, top centre.
-    gm.Score = ui.Label("Score", hud, kTop, {0, -95}, {480, 110}, 96, "0", kWhite,
-                        ui::Align::Center, true)
-                   .gameObject()
-                   .ref();
+    gm.Score =
+        ui.Label("Score", hud, kTop, {0, -95}, {480, 110}, 96, "0", kWhite, ui::Align::Center, true)
+            .gameObject()
+            .ref();
     ui.Picture("BestIcon", hud, kTop, {-95, -182}, {44, 44}, run_art::kTrophy);
     ui.Label("BestLabel", hud, kTop, {-20, -182}, {110, 50}, 34, tune::kBestLabel, tune::kTextMuted,
              ui::Align::Left);
@@ -183,9 +182,9 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
 
     // Health: a heart and a bar that empties with the ship's health.
     ui.Picture("Heart", hud, kTop, {-318, -262}, {64, 64}, run_art::kHeart);
-    GameObject& frame = ui.Picture("HealthFrame", hud, kTop, {20, -262}, {560, 48},
-                                   run_art::kBarFrame)
-                            .gameObject();
+    GameObject& frame =
+        ui.Picture("HealthFrame", hud, kTop, {20, -262}, {560, 48}, run_art::kBarFrame)
+            .gameObject();
     ui::Image& fill = ui.Picture("HealthBar", frame, kCentre, {0, 0}, {540, 32}, run_art::kBarFill);
     fill.fillMethod = ui::FillMethod::Horizontal;
     gm.HealthBar = fill.gameObject().ref();
@@ -246,11 +245,10 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
     ui.Picture("Check", popup, {0, 0.5f}, {90, 0}, {90, 90}, run_art::kCheck);
     ui.Label("Title", popup, kCentre, {40, 38}, {720, 50}, 32, tune::kChallengeDoneLabel,
              tune::kSuccessGreen, ui::Align::Center, true);
-    missions.txt_challengefinished =
-        ui.Label("txt_challengefinished", popup, kCentre, {40, -22}, {720, 70}, 36, "", kWhite,
-                 ui::Align::Center, true)
-            .gameObject()
-            .ref();
+    missions.txt_challengefinished = ui.Label("txt_challengefinished", popup, kCentre, {40, -22},
+                                              {720, 70}, 36, "", kWhite, ui::Align::Center, true)
+                                         .gameObject()
+                                         .ref();
     ui.ShowEffects(popup, "popup");
     popup.SetActive(false);
     missions.challengeFinished = popup.ref();
@@ -313,18 +311,18 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
              ui::Align::Center, true);
     ui.Label("Line", card, kTop, {0, -180}, {800, 60}, 36, tune::kContinueLine, tune::kTextMuted);
 
-    GameObject& pay = ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -320}, {640, 150},
-                                run_art::kButtonGold, "", nullptr,
-                                Call(&gm, &GameManager::ReSpawnWithGems));
+    GameObject& pay =
+        ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -320}, {640, 150}, run_art::kButtonGold,
+                  "", nullptr, Call(&gm, &GameManager::ReSpawnWithGems));
     ui.Picture("Gem", pay, {0, 0.5f}, {110, 0}, {84, 84}, run_art::kGem);
     ui.Label("Cost", pay, {0, 0.5f}, {210, 0}, {110, 100}, 62, tune::kPayGemsLabel, kWhite,
              ui::Align::Left, true);
     ui.Label("Caption", pay, kCentre, {90, 0}, {360, 100}, 56, tune::kPayGemsCaption, kWhite,
              ui::Align::Center, true);
 
-    GameObject& video = ui.Button("WatchVideoButton", card, kTop, {0, -500}, {640, 150},
-                                  run_art::kButtonBlue, tune::kWatchVideoLabel, run_art::kPlayIcon,
-                                  nullptr);
+    GameObject& video =
+        ui.Button("WatchVideoButton", card, kTop, {0, -500}, {640, 150}, run_art::kButtonBlue,
+                  tune::kWatchVideoLabel, run_art::kPlayIcon, nullptr);
     video.AddComponent<RewardedAdsButton>();  // wires its own click action when shown
     ui.ShowEffects(card, "popup");
     gm.ContinuePanel = offer.ref();
@@ -341,8 +339,8 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     // The respawn notice.
     GameObject& respawn = ui.Node("ReSpawnPanel", canvas, {0.5f, 0.5f}, {0, 0}, {760, 150});
     respawn.AddComponent<ui::Image>().sprite = run_art::kHint;
-    gm.ReSpawnTimer = ui.Label("ReSpawnTimer", respawn, kCentre, {0, 0}, {720, 100}, 54, "",
-                               kWhite, ui::Align::Center, true)
+    gm.ReSpawnTimer = ui.Label("ReSpawnTimer", respawn, kCentre, {0, 0}, {720, 100}, 54, "", kWhite,
+                               ui::Align::Center, true)
                           .gameObject()
                           .ref();
     respawn.SetActive(false);
@@ -406,8 +404,15 @@ void BuildRunInterface(GameplayScene& scene) {
     gm.setadtime = tune::kSetAdTime;
     gm.storePageAddress = tune::kStorePageAddress;
     engine::ObjectRef* ships[] = {&gm.player, &gm.player2, &gm.player3, &gm.player4, &gm.player5};
+    bool anyShip = false;
     for (int i = 0; i < 5; ++i)
-        if (scene.ships[i]) *ships[i] = scene.ships[i]->ref();
+        if (scene.ships[i]) {
+            *ships[i] = scene.ships[i]->ref();
+            anyShip = true;
+        }
+    // The shown ship sets the run's health when the scene starts. A build without ships stands
+    // in with ship 1's full health, so the run does not end in its first frame.
+    if (!anyShip) GameManager::PlayerHealth = GameManager::maxHealth = 100;
 
     auto& pause = w.CreateObject("PauseMenu").AddComponent<PauseMenu>();
     auto& missions = w.CreateObject("MissionManager").AddComponent<MissionManager>();
