@@ -16,6 +16,15 @@ std::vector<SceneDef>& SceneRegistry() {
 }
 constexpr float kMinFixedStep = 0.0001f;  // a zero step would never end the loop
 constexpr float kAsyncLoadSeconds = 0.35f;
+
+// Generations come from one counter for every world, so a handle kept from an earlier world
+// never names an object of a later one.
+uint32_t NextGeneration() {
+    static uint32_t next = 1;
+    uint32_t g = next++;
+    if (next == 0) next = 1;
+    return g;
+}
 }  // namespace
 
 GameObject* ObjectRef::get() const {
@@ -41,6 +50,7 @@ GameObject& World::CreateObject(std::string name, std::string tag, GameObject* p
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.push_back({});
+        slots_.back().generation = NextGeneration();
     }
     Slot& slot = slots_[index];
     slot.object = std::make_unique<GameObject>();
@@ -171,8 +181,7 @@ void World::ReleaseObject(GameObject& o) {
         if (p == &o) p = nullptr;
     needsCompact_ = true;
     Slot& slot = slots_[o.self_.slot];
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
+    slot.generation = NextGeneration();
     freeSlots_.push_back(o.self_.slot);
     slot.object.reset();
 }

@@ -301,3 +301,22 @@ TEST_F(FrameTest, ObjectsMadeInOneBuildAwakeAfterTheWholeBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldHandles, AHandleFromAnEarlierWorldNamesNothingInALaterOne) {
+    ObjectRef old;
+    {
+        World first;
+        World::current = &first;
+        old = first.CreateObject("old").ref();
+        World::current = nullptr;
+    }
+    World second;
+    World::current = &second;
+    second.CreateObject("new");
+    EXPECT_FALSE(old);
+    World::current = nullptr;
+}
+
+}  // namespace
