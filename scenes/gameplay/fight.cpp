@@ -1,3 +1,4 @@
+#include "enemies/autopilot.h"
 #include "enemies/boss_fight.h"
 #include "enemies/enemy.h"
 #include "enemies/fight_director.h"
@@ -52,4 +53,7 @@ void BuildFight(GameplayScene& scene) {
     boss.BossFightText = ref(hud.bossText);
     boss.HealthBar = ref(hud.bossBar);
     boss.gem = &Gem();
+
+    // The bot: off unless a scenario or the game switches it on.
+    w.CreateObject("Autopilot").AddComponent<Autopilot>();
 }
