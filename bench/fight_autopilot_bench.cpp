@@ -1,0 +1,83 @@
+// Ten seeded headless runs of the gameplay scene flown by the autopilot, to check the fight's
+// tuning: how long the bot survives (game time until its first death, capped), what it
+// scores, and how many stars, mini-bosses and bosses it gets. Prints one line per run and the
+// averages; a benchmark only in name (it lives beside the benchmarks and is built like them).
+//   fight_autopilot_bench [RUNS] [SHIP] [CAP_SECONDS]
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/game_manager.h"
+#include "enemies/autopilot.h"
+#include "platform/backend/headless/headless_loop.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+struct RunResult {
+    double seconds = 0;
+    int score = 0, stars = 0, miniBosses = 0, bosses = 0;
+};
+
+// A run from the menu's play action: the run's counters start at 0.
+void ResetRunValues() {
+    GameManager::score = 0;
+    GameManager::StarsNow = 0;
+    GameManager::GemsNow = 0;
+    GameManager::bosseskilled = 0;
+    GameManager::minibosseskilled = 0;
+    GameManager::Enemies = 0;
+}
+
+RunResult Fly(headless::Loop& loop, unsigned seed, int ship, double capSeconds) {
+    ResetRunValues();
+    loop.store().Clear();
+    loop.store().SetInt("SelectedPlayer", ship);
+    engine::Random::InitState(seed);
+    loop.world().LoadSceneNow("SampleScene");
+    Autopilot::engaged = true;
+    const double start = engine::Time::time;
+    RunResult r;
+    while (engine::Time::time - start < capSeconds) {
+        loop.Frame(1.f / 60.f);
+        if (GameManager::PlayerHealth <= 0) break;
+    }
+    r.seconds = engine::Time::time - start;
+    r.score = GameManager::score;
+    r.stars = GameManager::StarsNow;
+    r.miniBosses = GameManager::minibosseskilled;
+    r.bosses = GameManager::bosseskilled;
+    Autopilot::engaged = false;
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int ship = argc > 2 ? std::atoi(argv[2]) : 1;
+    const double cap = argc > 3 ? std::atof(argv[3]) : 900;
+    headless::ResetPlatformValues();
+    RegisterScenes();
+    headless::Loop loop;  // one world for every run: the platform's cached handles stay valid
+    RunResult sum;
+    std::printf("seed  survived_s  score  stars  mini_bosses  bosses\n");
+    for (int i = 0; i < runs; ++i) {
+        RunResult r = Fly(loop, static_cast<unsigned>(1000 + i), ship, cap);
+        std::printf("%4d  %10.1f  %5d  %5d  %11d  %6d\n", 1000 + i, r.seconds, r.score, r.stars,
+                    r.miniBosses, r.bosses);
+        sum.seconds += r.seconds;
+        sum.score += r.score;
+        sum.stars += r.stars;
+        sum.miniBosses += r.miniBosses;
+        sum.bosses += r.bosses;
+    }
+    if (runs > 0)
+        std::printf("mean  %10.1f  %5.1f  %5.1f  %11.1f  %6.1f\n", sum.seconds / runs,
+                    1.0 * sum.score / runs, 1.0 * sum.stars / runs, 1.0 * sum.miniBosses / runs,
+                    1.0 * sum.bosses / runs);
+    loop.world().UnloadScene();
+    return 0;
+}

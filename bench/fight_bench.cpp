@@ -1,0 +1,126 @@
+// One frame of the heaviest moment of a fight in the gameplay scene: the boss with both
+// weapons (every gun, homing missiles), a ring of escort minions, shooting minions and seekers
+// of the spawner, the fastest ship in a power shot, and 100 stars drawn to the ship by the
+// magnet. Each iteration is one 60 Hz frame; the counters give the median and 95th percentile
+// of the frame itself (the refill of the stars between frames is not timed).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "enemies/boss_enemy.h"
+#include "enemies/fight_rules.h"
+#include "enemies/magnet_script.h"
+#include "platform/backend/headless/headless_loop.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/reflect.h"
+#include "platform/engine/world.h"
+#include "platform/physics/rigidbody2d.h"
+#include "scenes/gameplay/fight_content.h"
+#include "scenes/scenes.h"
+#include "ships/object_pooler.h"
+
+namespace {
+
+constexpr int kStars = 100;
+constexpr int kFastestShip = 5;
+
+// Sets a bool field of the first component of a class, when the game has it.
+void SetBool(const char* cls, const char* field, bool value) {
+    const reflect::ClassDesc* c = reflect::FindClass(cls);
+    if (!c) return;
+    const reflect::FieldDesc* f = c->Field(field);
+    if (!f || f->type->kind != reflect::Kind::Bool) return;
+    for (auto* comp : engine::World::current->components())
+        if (comp && &comp->Class() == c) {
+            *static_cast<bool*>(f->address(comp)) = value;
+            return;
+        }
+}
+
+// Keeps 100 stars on their way to the ship: stars the ship took come back on a ring.
+void FeedStars(std::vector<engine::GameObject*>& stars, engine::ObjectRef ship) {
+    if (!ship) return;
+    engine::Vec2 at = ship->position().xy();
+    for (size_t i = 0; i < stars.size(); ++i) {
+        engine::GameObject* s = stars[i];
+        if (!s || s->activeSelf()) continue;
+        engine::Vec2 p = at + engine::UpFromRotation(static_cast<float>(i) * 3.6f) * 3.5f;
+        s->SetPosition({p, 0});
+        s->SetActive(true);
+        s->GetComponent<MagnetScript>()->Player = ship;
+    }
+    MagnetScript::playercol = true;
+}
+
+void BM_HeaviestFightFrame(benchmark::State& state) {
+    // One loop for the whole program: handles kept by the platform (the main camera) belong
+    // to the world they were taken in.
+    headless::ResetPlatformValues();
+    RegisterScenes();
+    static headless::Loop loop;
+    loop.store().SetInt("SelectedPlayer", kFastestShip);
+    loop.store().SetFloat("BulletSpeed4", 0.1f);  // a fully upgraded fire rate
+    engine::Random::InitState(21);
+    loop.world().LoadSceneNow("SampleScene");
+    GameManager::savedPlayer = kFastestShip;
+    engine::ObjectRef ship = fight::FindShip();
+
+    using namespace fight_content;
+    engine::Instantiate(BossTemplate(5), {0, 3, 0});  // both weapons
+    engine::Instantiate(BossTemplate(4), {0, 2, 0});  // its escort ring of minions
+    for (int i = 0; i < 4; ++i) {
+        engine::Instantiate(EnemyTemplate(2), {-1.5f + static_cast<float>(i), 4, 5});
+        engine::Instantiate(EnemyTemplate(3), {-1.5f + static_cast<float>(i), 4.5f, 5});
+    }
+    std::vector<engine::GameObject*> stars;
+    if (ObjectPooler* pool = ObjectPooler::SharedInstance.get())
+        for (int i = 0; i < kStars; ++i)
+            if (engine::GameObject* s = pool->GetPooledObject("Star")) {
+                s->SetActive(true);  // taken: the next request gives another copy
+                stars.push_back(s);
+            }
+    for (auto* s : stars) s->SetActive(false);
+
+    auto keepTheMomentGoing = [&] {
+        GameManager::PlayerHealth = 1e6f;
+        for (auto* c : engine::World::current->components())
+            if (auto* b = dynamic_cast<BossEnemy*>(c)) b->BossHealth = 1e9f;
+        SetBool("Player5", "tripleshot", true);
+        FeedStars(stars, ship);
+    };
+    for (int i = 0; i < 240; ++i) {  // four seconds: every gun has fired, shots fill the view
+        keepTheMomentGoing();
+        loop.Frame(1.f / 60.f);
+    }
+
+    std::vector<double> frames;
+    frames.reserve(100000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        keepTheMomentGoing();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        loop.Frame(1.f / 60.f);
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        state.counters["median_us"] = frames[frames.size() / 2];
+        state.counters["p95_us"] = frames[frames.size() * 95 / 100];
+    }
+    state.counters["objects"] = static_cast<double>(engine::World::current->objects().size());
+    state.counters["shown_stars"] = engine::World::current->CountWithTag("Star");
+    state.counters["ship"] = ship ? 1 : 0;
+    loop.world().UnloadScene();
+}
+BENCHMARK(BM_HeaviestFightFrame)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
