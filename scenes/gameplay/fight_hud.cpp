@@ -65,9 +65,9 @@ EncounterHud BuildEncounterHud(GameplayScene& scene) {
     hud.bossText =
         &Announcement(canvas, "BossFightText", "WARNING: BOSS APPROACHING", {1, 0.3f, 0.3f, 1});
     hud.miniBossBar = &HealthBar(canvas, "MiniBossHealthBar", "MINI BOSS", "Untagged",
-                                 {1, 0.65f, 0.15f, 1}, -330);
+                                 {1, 0.65f, 0.15f, 1}, -390);
     hud.bossBar =
-        &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", {0.95f, 0.2f, 0.35f, 1}, -330);
+        &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", {0.95f, 0.2f, 0.35f, 1}, -390);
     return hud;
 }
 
