@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/render/camera.h"
 
@@ -17,7 +18,8 @@ void Boundary::Reflect(reflect::Builder<Boundary>& b) {
 }
 
 void Boundary::Start() {
-    render::Camera* cam = render::Camera::main();
+    // Looked up in this world, not through Camera::main(), whose lookup is kept across worlds.
+    render::Camera* cam = engine::World::current->Find<render::Camera>();
     if (!cam) return;
     const int W = cam->pixelWidth(), H = cam->pixelHeight();
     auto toWorld = [cam](float x, float y, float z) { return cam->ScreenToWorldPoint({x, y, z}); };

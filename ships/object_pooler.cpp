@@ -22,6 +22,11 @@ void ObjectPooler::Awake() {
     SharedInstance = this;
 }
 
+void ObjectPooler::OnDestroy() {
+    // A handle kept past its world could name an object of the next one.
+    if (SharedInstance.get() == this) SharedInstance = {};
+}
+
 void ObjectPooler::Start() {
     pooledObjects.clear();
     size_t total = 0;

@@ -44,6 +44,7 @@ public:
     engine::GameObject* GetPooledObject(std::string_view tag);
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 
 private:

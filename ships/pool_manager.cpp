@@ -16,6 +16,11 @@ void PoolManager::Awake() {
     SharedInstance = this;
 }
 
+void PoolManager::OnDestroy() {
+    // A handle kept past its world could name an object of the next one.
+    if (SharedInstance.get() == this) SharedInstance = {};
+}
+
 void PoolManager::Start() {
     pooledObjects.clear();
     if (!objectToPool || amountToPool <= 0) return;

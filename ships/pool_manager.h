@@ -25,5 +25,6 @@ public:
     engine::GameObject* GetPooledObject();
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 };

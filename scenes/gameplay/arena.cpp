@@ -18,6 +18,7 @@
 #include "ships/camer_controller.h"
 #include "ships/lower_boundary.h"
 #include "ships/object_pooler.h"
+#include "ships/player_ship.h"
 #include "ships/pool_manager.h"
 
 namespace {
@@ -36,8 +37,9 @@ float ViewHalfWidth() {
     return kViewHalfHeight * aspect;
 }
 
-// The camera sits on a rig: the rig drifts with the ship, the camera's own "shake" clip moves
-// it about the rig, so the two never fight over one position.
+// The camera sits on a rig: the rig drifts with the ship, the camera's own
+// "shake" clip moves it about the rig, so the two never fight over one
+// position.
 ui::Animator& MakeCamera(GameplayScene& scene, GameObject& rig) {
     auto& cam = scene.world->CreateObject("Main Camera", "MainCamera", &rig);
     cam.AddComponent<render::Camera>().orthographicSize = kViewHalfHeight;
@@ -49,6 +51,65 @@ ui::Animator& MakeCamera(GameplayScene& scene, GameObject& rig) {
          }});
     scene.camera = &cam;
     return animator;
+}
+
+void AddGuns(GameObject& ship, std::span<const tune::GunPoint> guns, const char* kind,
+             std::vector<engine::ObjectRef>& into) {
+    int n = 0;
+    for (const tune::GunPoint& g : guns) {
+        auto& gun = engine::World::current->CreateObject(
+            std::string(kind) + " gun " + std::to_string(++n), "Untagged", &ship);
+        gun.SetLocalPosition({g.x, g.y, 0});
+        gun.SetLocalRotation(g.angle);
+        into.push_back(gun.ref());
+    }
+}
+
+template <class Ship>
+GameObject& MakeShip(GameplayScene& scene, int number, GameObject& magnet, CamShake& shake,
+                     render::Camera& camera, GameObject& border) {
+    const ShipTraits& traits = kShipTraits[number - 1];
+    const tune::ShipLayout& look = tune::kShips[number - 1];
+    auto& o = scene.world->CreateObject(traits.objectTag, traits.objectTag);
+    o.SetPosition(tune::kShipStart);
+    o.SetActive(false);  // the run controller shows the selected ship
+
+    auto& body = o.AddComponent<physics::Rigidbody2D>();
+    body.gravityScale = 0;
+    auto& box = o.AddComponent<physics::BoxCollider2D>();
+    box.size = look.size * 0.8f;
+    box.isTrigger = true;
+    auto& sprite = o.AddComponent<render::SpriteRenderer>();
+    sprite.shape = look.shape;
+    sprite.size = look.size;
+    sprite.sortingOrder = 30;
+    o.AddComponent<audio::AudioSource>();
+
+    auto& glow = scene.world->CreateObject("Engine glow", "Untagged", &o);
+    glow.SetLocalPosition({0, -0.5f * look.size.y, 0});
+    auto& glowSprite = glow.AddComponent<render::SpriteRenderer>();
+    glowSprite.shape = "ship_glow";
+    glowSprite.color = look.color;
+    glowSprite.size = {0.55f, 0.55f};
+    glowSprite.additive = true;
+    glowSprite.sortingOrder = 29;
+
+    auto& ship = o.AddComponent<Ship>();
+    AddGuns(o, look.single, "Single", ship.activePlayerTurrets);
+    AddGuns(o, look.power, "Power", ship.tripleShotTurrets);
+    ship.Star_Fx = &arena::StarTakenFx();
+    ship.Gem_Fx = &arena::GemTakenFx();
+    ship.Health_Fx = &arena::PowerTakenFx();
+    ship.Death_Fx = &arena::ShipExplosionFx();
+    ship.bulletsound = audio::Clips::Get("shot");
+    ship.Scored = audio::Clips::Get("hit");
+    ship.starMagnet = magnet.ref();
+    ship.shake = &shake;
+
+    auto& bounds = o.AddComponent<Boundaries>();
+    bounds.MainCamera = &camera;
+    bounds.Border = border.ref();
+    return o;
 }
 
 void MakeEdge(GameplayScene& scene, const char* name, BoundaryLocation side, float clearance,
@@ -82,13 +143,15 @@ void MakeBounds(GameplayScene& scene) {
              tune::kSideOverhang);
 
     // Beyond the edges: whatever has no edge removal of its own ends here.
-    const float hw = ViewHalfWidth(), hh = kViewHalfHeight;
-    const float d = tune::kCatchDistance, t = tune::kCatchThickness;
-    const float wide = 2 * (hw + d + t), tall = 2 * (hh + d + t);
-    MakeCatch(scene, "Lower Boundary", {0, -(hh + d + t / 2), 0}, {wide, t});
-    MakeCatch(scene, "Upper Catch", {0, hh + d + t / 2, 0}, {wide, t});
-    MakeCatch(scene, "Left Catch", {-(hw + d + t / 2), 0, 0}, {t, tall});
-    MakeCatch(scene, "Right Catch", {hw + d + t / 2, 0, 0}, {t, tall});
+    const float hw = ViewHalfWidth(), hh = kViewHalfHeight, t = tune::kCatchThickness;
+    const float top = hh + tune::kTopClearance + tune::kEdgeWidth + tune::kCatchGap + t / 2;
+    const float bottom = hh + tune::kBottomClearance + tune::kEdgeWidth + tune::kCatchGap + t / 2;
+    const float side = hw + tune::kSideClearance + tune::kEdgeWidth + tune::kCatchGap + t / 2;
+    const float wide = 2 * (side + t / 2), tall = 2 * (top + t / 2);
+    MakeCatch(scene, "Lower Boundary", {0, -bottom, 0}, {wide, t});
+    MakeCatch(scene, "Upper Catch", {0, top, 0}, {wide, t});
+    MakeCatch(scene, "Left Catch", {-side, 0, 0}, {t, tall});
+    MakeCatch(scene, "Right Catch", {side, 0, 0}, {t, tall});
 }
 
 void MakePools(GameplayScene& scene) {
@@ -109,17 +172,35 @@ void BuildArena(GameplayScene& scene) {
     auto& drift = rig.AddComponent<CamerController>();
     drift.smoothTimeX = tune::kCameraSmoothX;
     ui::Animator& animator = MakeCamera(scene, rig);
+    auto* camera = scene.camera->GetComponent<render::Camera>();
 
     auto& shakeObject = scene.world->CreateObject("CamShake", "CamShake");
     auto& shake = shakeObject.AddComponent<CamShake>();
     shake.camanim = &animator;
 
-    // Rails of the narrow band on tablets; the ship's bounds hide it on every other screen.
+    // Rails of the narrow band on tablets; the ship's bounds hide it on every
+    // other screen.
     auto& border = scene.world->CreateObject("Border");
     auto& rails = border.AddComponent<render::SpriteRenderer>();
     rails.shape = "tablet_border";
     rails.size = {2 * ViewHalfWidth() * Boundaries::kTabletFactor, 2 * kViewHalfHeight};
     rails.sortingOrder = 5;
+
+    auto& magnet = scene.world->CreateObject("StarMagnet", "StarMagnet");
+    auto& field = magnet.AddComponent<physics::BoxCollider2D>();
+    field.size = tune::kStarMagnetSize;
+    field.isTrigger = true;
+
+    scene.ships[0] = &MakeShip<Player>(scene, 1, magnet, shake, *camera, border);
+    scene.ships[1] = &MakeShip<Player2>(scene, 2, magnet, shake, *camera, border);
+    scene.ships[2] = &MakeShip<Player3>(scene, 3, magnet, shake, *camera, border);
+    scene.ships[3] = &MakeShip<Player4>(scene, 4, magnet, shake, *camera, border);
+    scene.ships[4] = &MakeShip<Player5>(scene, 5, magnet, shake, *camera, border);
+    drift.player = scene.ships[0]->ref();
+    drift.player1 = scene.ships[1]->ref();
+    drift.player2 = scene.ships[2]->ref();
+    drift.player3 = scene.ships[3]->ref();
+    drift.player4 = scene.ships[4]->ref();
 
     MakeBounds(scene);
     MakePools(scene);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider2d.h"
@@ -9,6 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "scenes/tuning/ship_tuning.h"
+#include "ships/bullet.h"
 #include "ships/destroy_by_boundary.h"
 #include "ships/ship_table.h"
 
@@ -27,6 +29,11 @@ void AddTriggerBody(GameObject& o, engine::Vec2 size, float gravityScale) {
     box.isTrigger = true;
 }
 
+TimeManager* SceneTimeManager() {
+    engine::World* w = engine::World::current;
+    return w ? w->Find<TimeManager>() : nullptr;
+}
+
 engine::Template MakeBullet(int ship) {
     const ship_tuning::ShipLayout& look = ship_tuning::kShips[ship - 1];
     return {std::string("Bullet") + std::to_string(ship), kShipTraits[ship - 1].bulletTag,
@@ -37,6 +44,12 @@ engine::Template MakeBullet(int ship) {
                 sprite.size = look.bulletSize;
                 sprite.additive = true;
                 sprite.sortingOrder = 20;
+                auto& bullet = o.AddComponent<Bullet>();
+                bullet.speed = look.bulletSpeed;
+                bullet.ColFx = &BulletHitFx();
+                bullet.DesFx = &BossBlastFx();
+                bullet.MinFx = &MiniBossBlastFx();
+                bullet.timeManager = SceneTimeManager();
                 o.AddComponent<DestroyByBoundary>();
             }};
 }

@@ -129,8 +129,10 @@ inline constexpr float kSideClearance = 1.2f;
 inline constexpr float kBottomClearance = 0;
 inline constexpr float kTopBottomOverhang = 5;
 inline constexpr float kSideOverhang = 6.5f;
-// Catch areas that destroy whatever reaches them, beyond the edges (LowerBoundary).
-inline constexpr float kCatchDistance = 3.2f;  // from the screen edge to the catch area
+// Catch areas that destroy whatever reaches them (LowerBoundary), beyond the edges by more than
+// the longest pooled object plus the farthest it moves in a physics step, so nothing pooled
+// touches one before the edge it is leaving has hidden it.
+inline constexpr float kCatchGap = 3;  // from an edge's outer side to the catch area
 inline constexpr float kCatchThickness = 2;
 
 inline constexpr float kCameraSmoothX = 0.3f;  // camera x per unit of ship x

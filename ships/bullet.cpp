@@ -1,0 +1,62 @@
+#include "ships/bullet.h"
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/time_manager.h"
+#include "enemies/boss_fight.h"
+#include "enemies/mini_boss.h"
+#include "missions/mission_events.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics/rigidbody2d.h"
+
+REGISTER_COMPONENT(Bullet);
+
+void Bullet::Reflect(reflect::Builder<Bullet>& b) {
+    b.field("speed", &Bullet::speed)
+        .field("objectRigidbody", &Bullet::objectRigidbody)
+        .field("ColFx", &Bullet::ColFx)
+        .field("DesFx", &Bullet::DesFx)
+        .field("MinFx", &Bullet::MinFx)
+        .field("timeManager", &Bullet::timeManager);
+}
+
+void Bullet::OnEnable() {
+    objectRigidbody = gameObject().GetComponent<physics::Rigidbody2D>();
+    if (physics::Rigidbody2D* body = objectRigidbody.get())
+        body->SetVelocity(gameObject().up() * speed);
+}
+
+void Bullet::MakeEffect(const engine::Template* fx, float lifetime) const {
+    if (!fx) return;
+    const engine::GameObject& self = gameObject();
+    engine::Destroy(engine::Instantiate(fx, self.position(), self.rotation()), lifetime);
+}
+
+void Bullet::OnTriggerEnter2D(engine::GameObject& other) {
+    // Each test stands on its own: a finishing blow also runs the plain hit after
+    // it. A destroyed object keeps its tag until the end of the frame.
+    const std::string tag = other.tag;
+    if (BossFight::bossIsdead && tag == "BossEnemy") {
+        MakeEffect(DesFx, 3.f);
+        if (TimeManager* tm = timeManager.get()) tm->DoSlowmotion();
+        engine::Destroy(other.ref());
+    }
+    if (tag == "BossEnemy") MakeEffect(ColFx, 0.5f);
+    if (MiniBoss::MinibossIsdead && tag == "MiniBoss") {
+        MakeEffect(MinFx, 1.f);
+        ReportMissionEvent(MissionEventKind::MiniBossShot);
+        engine::Destroy(other.ref());
+        GameManager::minibosseskilled += 1;
+    }
+    if (tag == "MiniBoss") {
+        MakeEffect(ColFx, 0.5f);
+        gameObject().SetActive(false);  // back to its pool
+    }
+    if (tag == "Enemy") {
+        GameManager::score += 1;
+        ReportMissionEvent(MissionEventKind::EnemyShot);
+        GameManager::Enemies += 1;
+        engine::Destroy(other.ref());
+    }
+}

@@ -1,0 +1,57 @@
+// The arena part of the gameplay scene, built on its own, for the ships' unit tests.
+#pragma once
+
+#include <string_view>
+
+#include "core/game_manager.h"
+#include "enemies/boss_fight.h"
+#include "enemies/magnet_script.h"
+#include "enemies/mini_boss.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/prefs/current.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "ships/object_pooler.h"
+#include "ships/player_ship.h"
+#include "tests/game/ships_test_world.h"
+
+class ArenaTest : public ShipsWorldTest {
+protected:
+    void SetUp() override {
+        ShipsWorldTest::SetUp();
+        engine::Time::time = 0;
+        engine::Screen::width = 1080;
+        engine::Screen::height = 1920;
+        input::Input::ClearTouch();
+        prefs::Current().Clear();
+        device::ResetRequests();
+        GameManager::PlayerHealth = GameManager::maxHealth = 0;
+        GameManager::score = GameManager::Enemies = GameManager::minibosseskilled = 0;
+        GameManager::StarsNow = GameManager::GemsNow = 0;
+        GameManager::gameover = false;
+        GameManager::savedPlayer = 0;
+        MagnetScript::playercol = false;
+        BossFight::bossIsdead = MiniBoss::MinibossIsdead = true;
+    }
+    // Builds the arena; call after setting stored values and the screen.
+    void Build() {
+        scene.world = &world;
+        world.BeginBuild();
+        BuildArena(scene);
+        world.EndBuild();
+        world.RunPendingStarts();
+    }
+    // Shows ship `number` (1 to 5) as the run controller does, and runs its scene start.
+    ShipBase& Show(int number) {
+        GameManager::savedPlayer = number;
+        engine::GameObject* o = scene.ships[number - 1];
+        o->SetActive(true);
+        world.RunPendingStarts();
+        return *Ship(number);
+    }
+    ShipBase* Ship(int number) const { return scene.ships[number - 1]->GetComponent<ShipBase>(); }
+    ObjectPooler& Pool() const { return *ObjectPooler::SharedInstance.get(); }
+    int Shown(std::string_view tag) const { return world.CountWithTag(tag); }
+
+    GameplayScene scene;
+};
