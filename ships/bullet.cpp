@@ -1,6 +1,9 @@
 #include "ships/bullet.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "core/time_manager.h"
@@ -8,6 +11,7 @@
 #include "enemies/mini_boss.h"
 #include "missions/mission_events.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/physics/rigidbody2d.h"
 
 REGISTER_COMPONENT(Bullet);
@@ -33,17 +37,36 @@ void Bullet::MakeEffect(const engine::Template* fx, float lifetime) const {
     engine::Destroy(engine::Instantiate(fx, self.position(), self.rotation()), lifetime);
 }
 
+namespace {
+
+// A destroyed object stays in play, with its tag, until the end of the frame, so two bullets
+// of one volley can touch it in the same physics step. Only the first one finishes it: an
+// enemy is one point and one kill, a mini-boss one kill, a boss one slow motion.
+bool FirstToFinish(const engine::GameObject& target) {
+    static std::vector<engine::ObjectRef> finished;
+    static int64_t frame = -1;
+    if (frame != engine::Time::frameCount) {
+        finished.clear();
+        frame = engine::Time::frameCount;
+    }
+    const engine::ObjectRef r = target.ref();
+    if (std::find(finished.begin(), finished.end(), r) != finished.end()) return false;
+    finished.push_back(r);
+    return true;
+}
+
+}  // namespace
+
 void Bullet::OnTriggerEnter2D(engine::GameObject& other) {
-    // Each test stands on its own: a finishing blow also runs the plain hit after
-    // it. A destroyed object keeps its tag until the end of the frame.
+    // Each test stands on its own: a finishing blow also runs the plain hit after it.
     const std::string tag = other.tag;
-    if (BossFight::bossIsdead && tag == "BossEnemy") {
+    if (BossFight::bossIsdead && tag == "BossEnemy" && FirstToFinish(other)) {
         MakeEffect(DesFx, 3.f);
         if (TimeManager* tm = timeManager.get()) tm->DoSlowmotion();
         engine::Destroy(other.ref());
     }
     if (tag == "BossEnemy") MakeEffect(ColFx, 0.5f);
-    if (MiniBoss::MinibossIsdead && tag == "MiniBoss") {
+    if (MiniBoss::MinibossIsdead && tag == "MiniBoss" && FirstToFinish(other)) {
         MakeEffect(MinFx, 1.f);
         ReportMissionEvent(MissionEventKind::MiniBossShot);
         engine::Destroy(other.ref());
@@ -53,7 +76,7 @@ void Bullet::OnTriggerEnter2D(engine::GameObject& other) {
         MakeEffect(ColFx, 0.5f);
         gameObject().SetActive(false);  // back to its pool
     }
-    if (tag == "Enemy") {
+    if (tag == "Enemy" && FirstToFinish(other)) {
         GameManager::score += 1;
         ReportMissionEvent(MissionEventKind::EnemyShot);
         GameManager::Enemies += 1;

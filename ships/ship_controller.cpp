@@ -35,8 +35,7 @@ void ShipBase::Start() {
     if (engine::GameObject* s = engine::FindWithTag("CamShake").get())
         shake = s->GetComponent<CamShake>();
 
-    // A stored 0 (or a missing key) means "not upgraded"; a negative value is as
-    // good as none.
+    // A stored 0 (or a missing key) means "not upgraded"; a negative value is as good as none.
     const prefs::Store& store = prefs::Current();
     const float interval = store.GetFloat(traits_.fireIntervalKey, 0);
     setspeed = interval > 0 ? interval : traits_.defaultFireInterval;
@@ -160,7 +159,7 @@ void ShipBase::MakeEffect(const engine::Template* fx, float lifetime) {
 }
 
 void ShipBase::OnTriggerEnter2D(engine::GameObject& other) {
-    const std::string tag = other.tag;  // what the handlers below do may not change the test
+    const std::string tag = other.tag;  // each test below is independent of what the others did
     float& health = GameManager::PlayerHealth;
     if (tag == "Dodge") {
         health -= kDodgeDamage;
@@ -193,8 +192,8 @@ void ShipBase::OnTriggerEnter2D(engine::GameObject& other) {
         MakeEffect(Health_Fx, 0.2f);
     }
     if (tag == "Health") {
-        // The thresholds are the ship's own and fixed: they do not follow an
-        // upgraded full health, so health may pass it (up to 105 for ship 1).
+        // The thresholds are the ship's own and fixed: they do not follow an upgraded full
+        // health, so health may pass it (up to 105 for ship 1).
         if (health <= traits_.healsAtOrBelow) {
             health += kHealthPickupHeal;
             ReportMissionEvent(MissionEventKind::HealthPickupHealed);

@@ -64,7 +64,7 @@ private:
     audio::AudioSource* Speaker();
 
     const ShipTraits& traits_;
-    int& fullHealth_;  // the ship class's PlayerHealth
+    int& fullHealth_;                                  // the ship class's PlayerHealth
     engine::ComponentRef<render::Camera> mainCamera_;  // turns the finger into a world position
 };
 

@@ -37,9 +37,8 @@ float ViewHalfWidth() {
     return kViewHalfHeight * aspect;
 }
 
-// The camera sits on a rig: the rig drifts with the ship, the camera's own
-// "shake" clip moves it about the rig, so the two never fight over one
-// position.
+// The camera sits on a rig: the rig drifts with the ship, the camera's own "shake" clip moves
+// it about the rig, so the two never fight over one position.
 ui::Animator& MakeCamera(GameplayScene& scene, GameObject& rig) {
     auto& cam = scene.world->CreateObject("Main Camera", "MainCamera", &rig);
     cam.AddComponent<render::Camera>().orthographicSize = kViewHalfHeight;
@@ -178,8 +177,7 @@ void BuildArena(GameplayScene& scene) {
     auto& shake = shakeObject.AddComponent<CamShake>();
     shake.camanim = &animator;
 
-    // Rails of the narrow band on tablets; the ship's bounds hide it on every
-    // other screen.
+    // Rails of the narrow band on tablets; the ship's bounds hide it on every other screen.
     auto& border = scene.world->CreateObject("Border");
     auto& rails = border.AddComponent<render::SpriteRenderer>();
     rails.shape = "tablet_border";
