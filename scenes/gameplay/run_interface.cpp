@@ -267,7 +267,7 @@ void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& mis
               tune::kToMissionsLabel, nullptr, Call(&missions, &MissionManager::ToMissions));
     engine::ComponentRef<MissionManager> ref(&missions);
     engine::ObjectRef panel = layer.ref();
-    ui.Button("ResumeButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButton,
+    ui.Button("KeepPlayingButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButton,
               tune::kKeepPlayingLabel, run_art::kPlayIcon, [ref, panel] {
                   if (panel) panel->SetActive(false);
                   if (MissionManager* m = ref.get()) m->Resume();

@@ -36,7 +36,7 @@ protected:
         GameManager::PlayerHealth = GameManager::maxHealth = 100;
         MissionManager::currentMission = 0;
         RewardedAdsButton::isrewarded = false;
-        world.physics = std::make_unique<physics::Physics2D>(world);
+        if (!world.physics) world.physics = std::make_unique<physics::Physics2D>(world);
         engine::World::current = &world;
         RegisterScenes();
     }
@@ -89,5 +89,7 @@ protected:
 
     prefs::MemoryStore store;
     ads::ScriptedAds adService;
-    engine::World world;
+    // One world for every test, as in the game: handles kept by the engine between scenes
+    // (the cached main camera) stay valid only within one world.
+    static inline engine::World world;
 };
