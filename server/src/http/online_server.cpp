@@ -48,6 +48,12 @@ bool is_read_method(const std::string& method) {
     return method == "GET" || method == "HEAD";
 }
 
+bool declares_body(const httplib::Request& request) {
+    return request.has_header("Transfer-Encoding") ||
+           (request.has_header("Content-Length") &&
+            request.get_header_value("Content-Length") != "0");
+}
+
 // Methods the library reads a body for before it calls the handlers registered below.
 bool takes_body(const std::string& method) {
     return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" ||
@@ -116,11 +122,15 @@ private:
                 // Requests without a body are answered here, straight from the raw target.
                 if (is_read_method(request.method)) {
                     answer(request, response);
+                    // The library never reads a body sent with a GET, so its bytes would be
+                    // taken for the next request: tell the client (or proxy) to send no more
+                    // on this connection.
+                    if (declares_body(request)) response.set_header("Connection", "close");
                     return httplib::Server::HandlerResponse::Handled;
                 }
                 if (takes_body(request.method)) return httplib::Server::HandlerResponse::Unhandled;
                 // Methods the library has no handlers for (TRACE, CONNECT) are answered like
-                // the rest; the connection closes, as a body they came with was not read.
+                // the rest; as with a GET, a body they came with is not read.
                 answer(request, response);
                 response.set_header("Connection", "close");
                 return httplib::Server::HandlerResponse::Handled;
