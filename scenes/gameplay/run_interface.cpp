@@ -404,15 +404,8 @@ void BuildRunInterface(GameplayScene& scene) {
     gm.setadtime = tune::kSetAdTime;
     gm.storePageAddress = tune::kStorePageAddress;
     engine::ObjectRef* ships[] = {&gm.player, &gm.player2, &gm.player3, &gm.player4, &gm.player5};
-    bool anyShip = false;
     for (int i = 0; i < 5; ++i)
-        if (scene.ships[i]) {
-            *ships[i] = scene.ships[i]->ref();
-            anyShip = true;
-        }
-    // The shown ship sets the run's health when the scene starts. A build without ships stands
-    // in with ship 1's full health, so the run does not end in its first frame.
-    if (!anyShip) GameManager::PlayerHealth = GameManager::maxHealth = 100;
+        if (scene.ships[i]) *ships[i] = scene.ships[i]->ref();
 
     auto& pause = w.CreateObject("PauseMenu").AddComponent<PauseMenu>();
     auto& missions = w.CreateObject("MissionManager").AddComponent<MissionManager>();
