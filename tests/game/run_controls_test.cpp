@@ -170,3 +170,15 @@ TEST_F(RunSceneTest, RespawnShowsTheSelectedShipWhereItWas) {
     EXPECT_FLOAT_EQ(ship->position().x, 1.5f);
     EXPECT_FLOAT_EQ(ship->position().y, -2);
 }
+
+TEST_F(RunSceneTest, AContinueBeforeTheGameOverPanelKeepsThePanelHiddenInEveryFrame) {
+    Load();
+    GameManager::GemsNow = 5;
+    GameManager::PlayerHealth = 0;
+    Frames(30);  // game-over routines are waiting for their 0.1 s of game time
+    gm().ReSpawnWithGems();
+    for (int i = 0; i < 240; ++i) {
+        Frames();
+        ASSERT_FALSE(Shown(gm().GameOverPanel)) << "frame " << i;
+    }
+}
