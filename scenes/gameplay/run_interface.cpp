@@ -27,6 +27,9 @@ namespace tune = run_tuning;
 constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
     kBottom{0.5f, 0};
 constexpr Color kWhite{1, 1, 1, 1};
+// Short popups (passing the best score, a challenge done) share one slot under the top bars,
+// clear of the encounter health bars.
+constexpr Vec2 kPopupSlot{0.5f, 0.735f};
 
 class UiBuilder {
 public:
@@ -88,12 +91,15 @@ public:
             if (audio::AudioSource* s = clicks.get()) s->PlayOneShot(audio::Clips::Get("click"));
         });
         if (action) button.AddListener(std::move(action));
-        float iconSize = size.y * 0.56f;
-        float textShift = icon ? iconSize * 0.5f : 0.f;
-        if (icon) Picture("Icon", o, {0, 0.5f}, {size.y * 0.55f, 0}, {iconSize, iconSize}, icon);
+        // The icon sits at the left end; the caption is centred in the room right of it.
+        const float iconSize = size.y * 0.56f, iconCentre = size.y * 0.55f;
+        const float textLeft = icon ? iconCentre + iconSize * 0.5f + 10 : 20;
+        const float textRight = size.x - 20;
+        if (icon) Picture("Icon", o, {0, 0.5f}, {iconCentre, 0}, {iconSize, iconSize}, icon);
         if (caption && *caption)
-            Label("Caption", o, kCentre, {textShift, 0}, {size.x - 2 * textShift - 20, size.y},
-                  size.y * 0.36f, caption, kWhite, ui::Align::Center, true);
+            Label("Caption", o, {0, 0.5f}, {(textLeft + textRight) * 0.5f, 0},
+                  {textRight - textLeft, size.y}, size.y * 0.36f, caption, kWhite,
+                  ui::Align::Center, true);
         return o;
     }
 
@@ -157,23 +163,23 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
 
     // Stars and gems, top left.
     ui.Picture("StarIcon", hud, kTopLeft, {80, -90}, {76, 76}, run_art::kStar);
-    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {280, -90}, {260, 80}, 58, "0", tune::kGold,
+    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {255, -90}, {230, 80}, 58, "0", tune::kGold,
                            ui::Align::Left, true)
                       .gameObject()
                       .ref();
     ui.Picture("GemIcon", hud, kTopLeft, {80, -180}, {70, 70}, run_art::kGem);
-    gm.Gemstxt = ui.Label("Gemstxt", hud, kTopLeft, {280, -180}, {260, 80}, 58, "0", tune::kCyan,
+    gm.Gemstxt = ui.Label("Gemstxt", hud, kTopLeft, {255, -180}, {230, 80}, 58, "0", tune::kCyan,
                           ui::Align::Left, true)
                      .gameObject()
                      .ref();
 
     // Score and the stored best, top centre.
     gm.Score =
-        ui.Label("Score", hud, kTop, {0, -95}, {480, 110}, 96, "0", kWhite, ui::Align::Center, true)
+        ui.Label("Score", hud, kTop, {0, -95}, {320, 110}, 96, "0", kWhite, ui::Align::Center, true)
             .gameObject()
             .ref();
-    ui.Picture("BestIcon", hud, kTop, {-95, -182}, {44, 44}, run_art::kTrophy);
-    ui.Label("BestLabel", hud, kTop, {-20, -182}, {110, 50}, 34, tune::kBestLabel, tune::kTextMuted,
+    ui.Picture("BestIcon", hud, kTop, {-110, -182}, {44, 44}, run_art::kTrophy);
+    ui.Label("BestLabel", hud, kTop, {-35, -182}, {100, 50}, 34, tune::kBestLabel, tune::kTextMuted,
              ui::Align::Left);
     gm.HScore = ui.Label("HScore", hud, kTop, {110, -182}, {160, 50}, 38, "0", tune::kGold,
                          ui::Align::Left, true)
@@ -203,7 +209,7 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
     gm.Tutorial = tutorial.ref();
 
     // Passing the best score during the run.
-    GameObject& hpop = ui.Node("HPop", hud, {0.5f, 0.78f}, {0, 0}, {900, 170});
+    GameObject& hpop = ui.Node("HPop", hud, kPopupSlot, {0, 0}, {900, 170});
     hpop.AddComponent<ui::Image>().sprite = run_art::kBanner;
     ui.Picture("Trophy", hpop, {0, 0.5f}, {90, 0}, {96, 96}, run_art::kTrophy);
     ui.Label("Text", hpop, kCentre, {40, 0}, {700, 100}, 64, tune::kNewHighScorePopup, tune::kGold,
@@ -217,7 +223,7 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
 
 void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
     // The current mission's challenges, shown for the first seconds of a run.
-    GameObject& content = ui.Node("MissionContent", canvas, {0.5f, 0.6f}, {0, 0}, {900, 560});
+    GameObject& content = ui.Node("MissionContent", canvas, {0.5f, 0.5f}, {0, 0}, {900, 560});
     content.AddComponent<ui::Image>().sprite = run_art::kCard;
     missions.textHolder.txt_header = ui.Label("txt_header", content, kTop, {0, -80}, {820, 90}, 64,
                                               "", tune::kGold, ui::Align::Center, true)
@@ -240,13 +246,13 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
     missions.missionContent = content.ref();
 
     // A challenge just completed.
-    GameObject& popup = ui.Node("ChallengeFinished", canvas, {0.5f, 0.86f}, {0, 0}, {900, 170});
+    GameObject& popup = ui.Node("ChallengeFinished", canvas, kPopupSlot, {0, 0}, {900, 170});
     popup.AddComponent<ui::Image>().sprite = run_art::kBanner;
     ui.Picture("Check", popup, {0, 0.5f}, {90, 0}, {90, 90}, run_art::kCheck);
-    ui.Label("Title", popup, kCentre, {40, 38}, {720, 50}, 32, tune::kChallengeDoneLabel,
+    ui.Label("Title", popup, kCentre, {60, 38}, {700, 50}, 32, tune::kChallengeDoneLabel,
              tune::kSuccessGreen, ui::Align::Center, true);
-    missions.txt_challengefinished = ui.Label("txt_challengefinished", popup, kCentre, {40, -22},
-                                              {720, 70}, 36, "", kWhite, ui::Align::Center, true)
+    missions.txt_challengefinished = ui.Label("txt_challengefinished", popup, kCentre, {60, -22},
+                                              {700, 70}, 36, "", kWhite, ui::Align::Center, true)
                                          .gameObject()
                                          .ref();
     ui.ShowEffects(popup, "popup");
@@ -284,11 +290,11 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
              tune::kWarningRed, ui::Align::Center, true);
     ui.Label("ScoreLabel", panel, {0.5f, 0.795f}, {0, 0}, {600, 60}, 40, tune::kScoreLabel,
              tune::kTextMuted);
-    gm.GScore = ui.Label("GScore", panel, {0.5f, 0.755f}, {0, 0}, {700, 120}, 104, "0", kWhite,
+    gm.GScore = ui.Label("GScore", panel, {0.5f, 0.745f}, {0, 0}, {700, 120}, 104, "0", kWhite,
                          ui::Align::Center, true)
                     .gameObject()
                     .ref();
-    ui::Text& best = ui.Label("GHText", panel, {0.5f, 0.705f}, {0, 0}, {800, 70}, 50,
+    ui::Text& best = ui.Label("GHText", panel, {0.5f, 0.69f}, {0, 0}, {800, 70}, 50,
                               tune::kNewBestText, tune::kGold, ui::Align::Center, true);
     best.gameObject().AddComponent<RunBlink>().minAlpha = 0.55f;
     best.gameObject().SetActive(false);
@@ -315,9 +321,9 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
         ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -320}, {640, 150}, run_art::kButtonGold,
                   "", nullptr, Call(&gm, &GameManager::ReSpawnWithGems));
     ui.Picture("Gem", pay, {0, 0.5f}, {110, 0}, {84, 84}, run_art::kGem);
-    ui.Label("Cost", pay, {0, 0.5f}, {210, 0}, {110, 100}, 62, tune::kPayGemsLabel, kWhite,
+    ui.Label("Cost", pay, {0, 0.5f}, {215, 0}, {100, 100}, 62, tune::kPayGemsLabel, kWhite,
              ui::Align::Left, true);
-    ui.Label("Caption", pay, kCentre, {90, 0}, {360, 100}, 56, tune::kPayGemsCaption, kWhite,
+    ui.Label("Caption", pay, kCentre, {135, 0}, {340, 100}, 56, tune::kPayGemsCaption, kWhite,
              ui::Align::Center, true);
 
     GameObject& video =
