@@ -281,7 +281,10 @@ protected:
 };
 
 TEST_P(SmallBoardTest, PipeReturnsOnlyTheBestEntries) {
-    for (int i = 1; i <= 8; ++i) expect_status(server_->add("p" + std::to_string(i), i * 10), 200);
+    for (int i = 1; i <= 8; ++i) {
+        const std::string name = std::string("p").append(std::to_string(i));
+        expect_status(server_->add(name, i * 10), 200);
+    }
     EXPECT_EQ(names_and_scores(),
               (Board{{"p8", 80}, {"p7", 70}, {"p6", 60}, {"p5", 50}, {"p4", 40}}));
     // An entry from below the cap climbs into it.

@@ -207,9 +207,10 @@ TEST_P(SocialTest, PictureIsTheSame128PixelPngEveryTime) {
     EXPECT_EQ(png.bit_depth, 8);
     EXPECT_EQ(png.colour_type, 2);
     ASSERT_EQ(png.pixels.size(), 128u * 128u * 3u);
-    std::set<std::vector<std::uint8_t>> colours;
+    std::set<std::uint32_t> colours;  // as 0xRRGGBB
     for (std::size_t i = 0; i < png.pixels.size(); i += 3) {
-        colours.insert({png.pixels[i], png.pixels[i + 1], png.pixels[i + 2]});
+        colours.insert(std::uint32_t(png.pixels[i]) << 16 | std::uint32_t(png.pixels[i + 1]) << 8 |
+                       png.pixels[i + 2]);
     }
     EXPECT_EQ(colours.size(), 2u);  // a pattern in one colour on a light ground
 

@@ -41,7 +41,9 @@ Source pick(const std::optional<std::string>& from_line, const char* option,
             const ConfigValues& config, const char* key, const std::filesystem::path& path) {
     if (from_line) return {from_line, std::string("option ") + option};
     if (const auto found = config.values.find(key); found != config.values.end()) {
-        return {found->second, "'" + std::string(key) + "' in " + path.string()};
+        std::string origin = "'";
+        origin.append(key).append("' in ").append(path.string());
+        return {found->second, std::move(origin)};
     }
     return {std::nullopt, {}};
 }

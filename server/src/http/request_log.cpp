@@ -92,7 +92,10 @@ std::string mask_target(std::string_view target) {
                                                    : std::string(parts.path.substr(code_end)));
     }
     std::string masked = mask_long_runs(path);
-    if (target.find('?') != std::string_view::npos) masked += "?" + mask_query(parts.query);
+    if (target.find('?') != std::string_view::npos) {
+        masked += '?';
+        masked += mask_query(parts.query);
+    }
     return printable(masked);
 }
 

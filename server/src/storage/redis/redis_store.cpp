@@ -32,6 +32,10 @@ std::vector<std::string_view> words(std::string_view text) {
     return parts;
 }
 
+void throw_if_error(const redisReply& reply) {
+    if (is_error(reply)) throw StoreError(std::string("Redis: ").append(reply_text(reply)));
+}
+
 }  // namespace
 
 RedisStore::RedisStore(RedisAddress address, std::string key_prefix)
@@ -103,7 +107,7 @@ RedisReply RedisStore::eval(Script& script, const std::vector<std::string_view>&
         command[1] = script.source;
         reply = call(command);
     }
-    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    throw_if_error(*reply);
     return reply;
 }
 
@@ -126,7 +130,7 @@ bool RedisStore::remove_entry(std::string_view name) {
 
 std::uint64_t RedisStore::board_version() {
     RedisReply reply = call({"GET", version_key_});
-    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    throw_if_error(*reply);
     if (reply->type == REDIS_REPLY_NIL) return 0;
     return static_cast<std::uint64_t>(to_int64(reply_text(*reply)));
 }
@@ -163,7 +167,7 @@ BoardSnapshot RedisStore::top_entries(std::size_t limit) {
 
 std::optional<Account> RedisStore::find_account_by_name(std::string_view display_name) {
     RedisReply reply = call({"HGET", names_key_, display_name});
-    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    throw_if_error(*reply);
     if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
     return find_account_by_id(static_cast<std::uint64_t>(to_int64(reply_text(*reply))));
 }
@@ -171,7 +175,7 @@ std::optional<Account> RedisStore::find_account_by_name(std::string_view display
 std::optional<Account> RedisStore::find_account_by_id(std::uint64_t id) {
     const std::string key = account_prefix_ + std::to_string(id);
     RedisReply reply = call({"HMGET", key, "name", "salt", "secret_hash", "created_at"});
-    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    throw_if_error(*reply);
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4) {
         throw StoreError("Redis: unexpected answer to an account query");
     }
@@ -208,14 +212,14 @@ void RedisStore::save_token(std::string_view token_hash, std::uint64_t user_id,
     // Redis forgets the key on its own; the stored expiry is what the server checks.
     const std::string seconds = std::to_string(std::max<std::int64_t>(1, expires_at - now));
     RedisReply reply = call({"SET", key, value, "EX", seconds});
-    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    throw_if_error(*reply);
 }
 
 std::optional<std::uint64_t> RedisStore::find_token_user(std::string_view token_hash,
                                                          std::int64_t now) {
     const std::string key = token_prefix_ + std::string(token_hash);
     RedisReply reply = call({"GET", key});
-    if (is_error(*reply)) throw StoreError("Redis: " + std::string(reply_text(*reply)));
+    throw_if_error(*reply);
     if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
     const std::vector<std::string_view> fields = words(reply_text(*reply));
     if (fields.size() != 2 || to_int64(fields[1]) <= now) return std::nullopt;
