@@ -17,15 +17,24 @@ namespace {
 
 constexpr int kEntries = 1000;
 
+// The SQLite file lives in a folder of its own, removed when the program ends.
+struct BenchFolder {
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ss-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
 std::unique_ptr<Storage> open_store(bool redis) {
     if (!redis) {
-        static const std::filesystem::path dir = [] {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "ss-bench-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) std::abort();
-            return std::filesystem::path(pattern);
-        }();
-        return std::make_unique<SqliteStore>((dir / "board.sqlite3").string());
+        static const BenchFolder folder;
+        return std::make_unique<SqliteStore>((folder.path / "board.sqlite3").string());
     }
     const std::string address = std::getenv("SERVER_BENCH_REDIS");
     const std::size_t colon = address.rfind(':');
