@@ -141,16 +141,8 @@ void MakeBounds(GameplayScene& scene) {
     MakeEdge(scene, "Boundary Right", BoundaryLocation::RIGHT, tune::kSideClearance,
              tune::kSideOverhang);
 
-    // Beyond the edges: whatever has no edge removal of its own ends here.
-    const float hw = ViewHalfWidth(), hh = kViewHalfHeight, t = tune::kCatchThickness;
-    const float top = hh + tune::kTopClearance + tune::kEdgeWidth + tune::kCatchGap + t / 2;
-    const float bottom = hh + tune::kBottomClearance + tune::kEdgeWidth + tune::kCatchGap + t / 2;
-    const float side = hw + tune::kSideClearance + tune::kEdgeWidth + tune::kCatchGap + t / 2;
-    const float wide = 2 * (side + t / 2), tall = 2 * (top + t / 2);
-    MakeCatch(scene, "Lower Boundary", {0, -bottom, 0}, {wide, t});
-    MakeCatch(scene, "Upper Catch", {0, top, 0}, {wide, t});
-    MakeCatch(scene, "Left Catch", {-side, 0, 0}, {t, tall});
-    MakeCatch(scene, "Right Catch", {side, 0, 0}, {t, tall});
+    MakeCatch(scene, "Lower Boundary", {0, tune::kLowerCatchTop - tune::kLowerCatchSize.y / 2, 0},
+              tune::kLowerCatchSize);
 }
 
 void MakePools(GameplayScene& scene) {

@@ -51,64 +51,17 @@ inline constexpr GunPoint kJuggarnautPower[] = {
     {-0.25f, 0.4f, 10}, {0.25f, 0.4f, -10}, {-0.55f, 0.1f, 18}, {0.55f, 0.1f, -18}};
 
 // Pool counts cover each ship's power shot at its fastest interval from the bottom of the
-// screen, with about a quarter to spare (tests/game/ships_pool_capacity_test.cpp).
+// screen, with a fifth or more to spare (tests/game/ships_pool_capacity_test.cpp).
+// clang-format off
 inline constexpr ShipLayout kShips[5] = {
-    {"VANGAURD",
-     "ship1",
-     "bullet1",
-     {0.35f, 0.65f, 1, 1},
-     {1, 1},
-     kVangaurdSingle,
-     kVangaurdPower,
-     12,
-     {0.1f, 0.36f},
-     0.14f,
-     48},
-    {"PHEONIX",
-     "ship2",
-     "bullet2",
-     {1, 0.5f, 0.15f, 1},
-     {1.1f, 1},
-     kPheonixSingle,
-     kPheonixPower,
-     13,
-     {0.1f, 0.32f},
-     0.12f,
-     68},
-    {"TERMITE",
-     "ship3",
-     "bullet3",
-     {0.4f, 0.95f, 0.35f, 1},
-     {1, 1.05f},
-     kTermiteSingle,
-     kTermitePower,
-     10,
-     {0.18f, 0.48f},
-     0.14f,
-     36},
-    {"SPARROW",
-     "ship4",
-     "bullet4",
-     {1, 0.88f, 0.25f, 1},
-     {0.85f, 1},
-     kSparrowSingle,
-     kSparrowPower,
-     16,
-     {0.07f, 0.42f},
-     0.09f,
-     64},
-    {"JUGGARNAUT",
-     "ship5",
-     "bullet5",
-     {0.78f, 0.42f, 1, 1},
-     {1.2f, 1},
-     kJuggarnautSingle,
-     kJuggarnautPower,
-     12,
-     {0.12f, 0.36f},
-     0.12f,
-     72},
+    // name        shape    bullet     colour                  size          single gun points  power gun points   speed bullet size     fastest pool
+    {"VANGAURD",   "ship1", "bullet1", {0.35f, 0.65f, 1, 1},   {1, 1},       kVangaurdSingle,   kVangaurdPower,    12,   {0.1f, 0.36f},  0.14f,  48},
+    {"PHEONIX",    "ship2", "bullet2", {1, 0.5f, 0.15f, 1},    {1.1f, 1},    kPheonixSingle,    kPheonixPower,     13,   {0.1f, 0.32f},  0.12f,  72},
+    {"TERMITE",    "ship3", "bullet3", {0.4f, 0.95f, 0.35f, 1}, {1, 1.05f},  kTermiteSingle,    kTermitePower,     10,   {0.18f, 0.48f}, 0.14f,  36},
+    {"SPARROW",    "ship4", "bullet4", {1, 0.88f, 0.25f, 1},   {0.85f, 1},   kSparrowSingle,    kSparrowPower,     16,   {0.07f, 0.42f}, 0.09f,  68},
+    {"JUGGARNAUT", "ship5", "bullet5", {0.78f, 0.42f, 1, 1},   {1.2f, 1},    kJuggarnautSingle, kJuggarnautPower,  12,   {0.12f, 0.36f}, 0.12f,  76},
 };
+// clang-format on
 
 // Stars dropped by minions and homing shots; the only item allowed to grow, so a drop is
 // never lost to a full pool.
@@ -129,11 +82,12 @@ inline constexpr float kSideClearance = 1.2f;
 inline constexpr float kBottomClearance = 0;
 inline constexpr float kTopBottomOverhang = 5;
 inline constexpr float kSideOverhang = 6.5f;
-// Catch areas that destroy whatever reaches them (LowerBoundary), beyond the edges by more than
-// the longest pooled object plus the farthest it moves in a physics step, so nothing pooled
-// touches one before the edge it is leaving has hidden it.
-inline constexpr float kCatchGap = 3;  // from an edge's outer side to the catch area
-inline constexpr float kCatchThickness = 2;
+// The catch area below everything (LowerBoundary) destroys whatever falls that far without an
+// edge removal of its own. It lies out of reach of the ship: a drag can ask the physics to put
+// the ship as far as 10 units below the view before its bounds bring it back, and whatever it
+// touches there in that step it touches for real.
+inline constexpr float kLowerCatchTop = -18;
+inline constexpr engine::Vec2 kLowerCatchSize{80, 2};
 
 inline constexpr float kCameraSmoothX = 0.3f;  // camera x per unit of ship x
 inline constexpr float kShakeSeconds = 0.3f;
