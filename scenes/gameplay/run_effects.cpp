@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/game_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -47,10 +48,17 @@ void RunPopIn::Update() {
 }
 
 void RunShowSound::Reflect(reflect::Builder<RunShowSound>& b) {
-    b.field("clip", &RunShowSound::clip).field("volume", &RunShowSound::volume);
+    b.field("clip", &RunShowSound::clip)
+        .field("volume", &RunShowSound::volume)
+        .field("minInterval", &RunShowSound::minInterval)
+        .field("quietAfterGameOver", &RunShowSound::quietAfterGameOver);
 }
 
 void RunShowSound::OnEnable() {
+    if (quietAfterGameOver && GameManager::gameover) return;
+    double now = engine::Time::unscaledTime;
+    if (now - lastPlayed_ < minInterval) return;
+    lastPlayed_ = now;
     if (auto* source = gameObject().GetComponent<audio::AudioSource>())
         source->PlayOneShot(audio::Clips::Get(clip), volume);
 }

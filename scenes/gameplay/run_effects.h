@@ -34,12 +34,18 @@ private:
     float elapsed_ = 0;
 };
 
-// Plays the clip `clip` once each time the object is shown.
+// Plays the clip `clip` once each time the object is shown, at most once per `minInterval`
+// seconds of real time, and not while the run is over when `quietAfterGameOver` is set.
 class RunShowSound : public engine::Component {
     COMPONENT(RunShowSound)
 public:
     static void Reflect(reflect::Builder<RunShowSound>& b);
     std::string clip;
     float volume = 1;
+    float minInterval = 0;
+    bool quietAfterGameOver = false;
     void OnEnable() override;
+
+private:
+    double lastPlayed_ = -1e9;
 };

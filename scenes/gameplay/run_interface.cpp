@@ -157,7 +157,11 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
     blinker.AddComponent<ui::Image>().sprite = run_art::kVignette;
     blinker.AddComponent<RunBlink>().period = tune::kBlinkPeriodSeconds;
     blinker.AddComponent<audio::AudioSource>();
-    blinker.AddComponent<RunShowSound>().clip = "alarm";
+    // The alarm sounds when health runs low, not again with every frame of a game over.
+    auto& alarm = blinker.AddComponent<RunShowSound>();
+    alarm.clip = "alarm";
+    alarm.minInterval = tune::kAlarmRepeatSeconds;
+    alarm.quietAfterGameOver = true;
     blinker.SetActive(false);
     gm.RedBlinker = blinker.ref();
 

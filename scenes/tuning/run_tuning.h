@@ -29,6 +29,8 @@ inline constexpr engine::Color kDimBackdrop{0.01f, 0.02f, 0.06f, 0.62f};
 // Seconds a shown panel takes to pop in, and the low-health warning's pulse.
 inline constexpr float kPopInSeconds = 0.18f;
 inline constexpr float kBlinkPeriodSeconds = 0.7f;
+// The low-health alarm sounds at most this often (real seconds).
+inline constexpr float kAlarmRepeatSeconds = 3;
 
 // Texts of the interface (the ones the run controller writes itself live with it).
 inline constexpr const char* kTutorialText = "DRAG TO MOVE YOUR SHIP";
