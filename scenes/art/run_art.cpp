@@ -33,16 +33,11 @@ std::vector<Vec2> RoundedRect(float aspect, float radius, float inset = 0) {
     return pts;
 }
 
-Shape Panel(float aspect, Color border, Color fill, Color sheen, float radius = 0.12f) {
-    float edge = 0.012f * std::max(1.f, aspect);  // keep the border thin on wide pictures
-    edge = std::min(edge, 0.06f);
+Shape Panel(float aspect, Color border, Color fill, float radius = 0.12f) {
+    float edge = std::min(0.012f * std::max(1.f, aspect), 0.06f);  // thin also on wide panels
     Shape s;
     s.Polygon(RoundedRect(aspect, radius), border);
     s.Polygon(RoundedRect(aspect, radius - edge, edge), fill);
-    // A soft lighter band across the top half gives the panel some depth.
-    std::vector<Vec2> band = RoundedRect(aspect, radius - edge, edge);
-    for (auto& p : band) p.y = std::max(p.y, 0.1f);
-    s.Polygon(band, sheen);
     return s;
 }
 
@@ -81,13 +76,14 @@ void EdgeBands(Shape& s, float depth, Color c) {
 void RegisterRunArt() {
     const Color navy{0.07f, 0.10f, 0.22f, 0.96f};
     const Color navyRim{0.36f, 0.58f, 0.98f, 1};
-    const Color sheen{1, 1, 1, 0.05f};
 
-    Shapes::Add(run_art::kCard, Panel(860.f / 700.f, navyRim, navy, sheen));
-    Shapes::Add(run_art::kTallCard, Panel(900.f / 1100.f, navyRim, navy, sheen));
-    Shapes::Add(run_art::kBanner, Panel(900.f / 170.f, {1.0f, 0.82f, 0.25f, 1}, navy, sheen, 0.3f));
+    Shapes::Add(run_art::kCard, Panel(860.f / 700.f, navyRim, navy));
+    Shapes::Add(run_art::kTallCard, Panel(900.f / 1100.f, navyRim, navy));
+    Shapes::Add(run_art::kBanner, Panel(900.f / 170.f, {1.0f, 0.82f, 0.25f, 1}, navy, 0.3f));
+    Shapes::Add(run_art::kNotice,
+                Panel(760.f / 130.f, {1.0f, 0.33f, 0.30f, 1}, {0.09f, 0.04f, 0.08f, 1}, 0.4f));
     Shapes::Add(run_art::kHint,
-                Panel(760.f / 180.f, {1, 1, 1, 0.35f}, {0.02f, 0.04f, 0.1f, 0.55f}, sheen, 0.35f));
+                Panel(760.f / 180.f, {1, 1, 1, 0.35f}, {0.02f, 0.04f, 0.1f, 0.55f}, 0.35f));
 
     Shapes::Add(run_art::kButton,
                 Button({0.10f, 0.45f, 0.18f, 1}, {0.22f, 0.78f, 0.34f, 1}, {1, 1, 1, 0.12f}));

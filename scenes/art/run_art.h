@@ -10,6 +10,7 @@ inline constexpr const char* kCard = "run_card";               // 860 x 700 and 
 inline constexpr const char* kTallCard = "run_card_tall";      // 900 x 1100
 inline constexpr const char* kBanner = "run_banner";           // 900 x 170
 inline constexpr const char* kHint = "run_hint";               // 760 x 180
+inline constexpr const char* kNotice = "run_notice";           // 760 x 130, red rim
 inline constexpr const char* kButton = "run_button";           // 400 x 150, green
 inline constexpr const char* kButtonBlue = "run_button_blue";  // 400 x 150
 inline constexpr const char* kButtonGold = "run_button_gold";  // 400 x 150

@@ -278,7 +278,7 @@ void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& mis
     engine::ComponentRef<MissionManager> ref(&missions);
     engine::ObjectRef panel = layer.ref();
     ui.Button("KeepPlayingButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButton,
-              tune::kKeepPlayingLabel, run_art::kPlayIcon, [ref, panel] {
+              tune::kKeepPlayingLabel, nullptr, [ref, panel] {
                   if (panel) panel->SetActive(false);
                   if (MissionManager* m = ref.get()) m->Resume();
               });
@@ -339,7 +339,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
 
     // Not enough gems: a short notice over the offer.
     GameObject& notice = ui.Node("NoGems", canvas, {0.5f, 0.47f}, {0, 225}, {760, 130});
-    notice.AddComponent<ui::Image>().sprite = run_art::kHint;
+    notice.AddComponent<ui::Image>().sprite = run_art::kNotice;
     ui.Label("Text", notice, kCentre, {0, 0}, {720, 90}, 52, tune::kNotEnoughGems,
              tune::kWarningRed, ui::Align::Center, true);
     ui.ShowEffects(notice, nullptr);

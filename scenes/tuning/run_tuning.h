@@ -56,8 +56,8 @@ inline constexpr const char* kPausedTitle = "PAUSED";
 inline constexpr const char* kResumeLabel = "RESUME";
 inline constexpr const char* kChallengeDoneLabel = "CHALLENGE COMPLETED";
 inline constexpr const char* kMissionDoneTitle = "MISSION COMPLETE";
-inline constexpr const char* kMissionDoneLine = "All three challenges done. Claim your reward!";
+inline constexpr const char* kMissionDoneLine = "All three challenges done!";
 inline constexpr const char* kToMissionsLabel = "MISSIONS";
-inline constexpr const char* kKeepPlayingLabel = "KEEP PLAYING";
+inline constexpr const char* kKeepPlayingLabel = "PLAY ON";
 
 }  // namespace run_tuning
