@@ -1,5 +1,6 @@
 // The board's four requests over real HTTP, on both storage backends.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <set>
 #include <thread>
@@ -408,17 +409,22 @@ TEST_P(BoardTest, LogsOneLinePerRequestWithTheCodesMasked) {
     server_->get("/lb/" + server_->codes().read_code + "x/pipe/");  // a near miss is masked too
     server_->get("/elsewhere/" + server_->codes().write_code);      // so is a code anywhere
 
+    // Each line is written just after its answer goes out, by whichever worker served it, so
+    // under load the lines may land out of order: look for each one anywhere.
     std::vector<std::string> lines;
-    for (int wait = 0; wait < 100 && lines.size() < 6; ++wait) {
-        lines = server_->log_lines();  // written just after each answer goes out
+    for (int wait = 0; wait < 500 && lines.size() < 6; ++wait) {
+        lines = server_->log_lines();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_NE(lines[0].find(" GET /lb/***/add/logged+name/5 200 "), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find(" GET /lb/***/pipe/ 200 "), std::string::npos) << lines[1];
-    EXPECT_NE(lines[3].find(" GET /lb/***/clear 200 "), std::string::npos) << lines[3];
-    EXPECT_NE(lines[4].find(" GET /lb/***/pipe/ 403 "), std::string::npos) << lines[4];
-    EXPECT_NE(lines[5].find(" GET /elsewhere/*** 404 "), std::string::npos) << lines[5];
+    auto logged = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    for (const char* part :
+         {" GET /lb/***/add/logged+name/5 200 ", " GET /lb/***/pipe/ 200 ",
+          " GET /lb/***/clear 200 ", " GET /lb/***/pipe/ 403 ", " GET /elsewhere/*** 404 "})
+        EXPECT_TRUE(logged(part)) << part;
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find(server_->codes().write_code), std::string::npos) << line;
         EXPECT_EQ(line.find(server_->codes().read_code), std::string::npos) << line;
