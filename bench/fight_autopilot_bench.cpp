@@ -8,6 +8,8 @@
 
 #include "core/game_manager.h"
 #include "enemies/autopilot.h"
+#include "enemies/boss_fight.h"
+#include "enemies/mini_boss.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
@@ -40,9 +42,20 @@ RunResult Fly(headless::Loop& loop, unsigned seed, int ship, double capSeconds) 
     Autopilot::engaged = true;
     const double start = engine::Time::time;
     RunResult r;
+    const bool trace = std::getenv("FIGHT_TRACE") != nullptr;
+    int lastSecond = -1;
     while (engine::Time::time - start < capSeconds) {
         loop.Frame(1.f / 60.f);
         if (GameManager::PlayerHealth <= 0) break;
+        int second = static_cast<int>(engine::Time::time - start);
+        if (trace && second % 5 == 0 && second != lastSecond) {
+            lastSecond = second;
+            std::printf("  t=%3d hp=%5.0f score=%4d stars=%3d mini=%d boss=%d fight=%s%s\n", second,
+                        GameManager::PlayerHealth, GameManager::score, GameManager::StarsNow,
+                        GameManager::minibosseskilled, GameManager::bosseskilled,
+                        MiniBoss::MinibossIsdead ? "" : "MINI",
+                        BossFight::bossIsdead ? "" : "BOSS");
+        }
     }
     r.seconds = engine::Time::time - start;
     r.score = GameManager::score;
@@ -68,6 +81,7 @@ int main(int argc, char** argv) {
         RunResult r = Fly(loop, static_cast<unsigned>(1000 + i), ship, cap);
         std::printf("%4d  %10.1f  %5d  %5d  %11d  %6d\n", 1000 + i, r.seconds, r.score, r.stars,
                     r.miniBosses, r.bosses);
+        std::fflush(stdout);
         sum.seconds += r.seconds;
         sum.score += r.score;
         sum.stars += r.stars;

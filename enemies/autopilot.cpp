@@ -80,8 +80,8 @@ float Autopilot::Score(engine::Vec2 point, engine::Vec2 ship) const {
             engine::Vec2 v;
             if (auto* rb = o->GetComponent<physics::Rigidbody2D>()) v = rb->velocity();
             float reach = HalfSize(*o) + kShipHalf + 0.25f;
-            float weight = kind == Kind::Threat ? 6.f : 8.f;
-            for (float t = 0; t <= threatHorizon + 1e-4f; t += threatHorizon / 3) {
+            float weight = kind == Kind::Threat ? 10.f : 10.f;
+            for (float t = 0; t <= threatHorizon + 1e-4f; t += threatHorizon / 4) {
                 engine::Vec2 d = point - (at + v * t);
                 float q = (d.x * d.x + d.y * d.y) / (reach * reach);
                 score -= weight * std::exp(-q) / (1 + t);
@@ -100,7 +100,9 @@ float Autopilot::Score(engine::Vec2 point, engine::Vec2 ship) const {
                                             : 0.f;
         score += want / (1 + d2);
     }
-    if (nearestAbove < 1e9f) score += 0.8f * std::exp(-(point.x - aimX) * (point.x - aimX) / 0.4f);
+    // Aim: under the nearest target above; a mini-boss or boss is worth lining up for longer.
+    const float aim = fight::BetweenFights() ? 0.8f : 1.6f;
+    if (nearestAbove < 1e9f) score += aim * std::exp(-(point.x - aimX) * (point.x - aimX) / 0.4f);
     score -= 0.08f * (point.y - homeY) * (point.y - homeY);
     float side = std::fabs(point.x) - kViewHalfWidth;
     if (side > 0) score -= 4 * side * side;
@@ -132,9 +134,9 @@ void Autopilot::FixedUpdate() {
     engine::Vec2 best = here;
     float bestScore = Score(here, here);
     const float reach = fingerSpeed * planAhead;
-    for (float ring : {0.5f * reach, reach}) {
-        for (int i = 0; i < 12; ++i) {
-            engine::Vec2 p = here + engine::UpFromRotation(30.f * static_cast<float>(i)) * ring;
+    for (float ring : {0.33f * reach, 0.67f * reach, reach}) {
+        for (int i = 0; i < 16; ++i) {
+            engine::Vec2 p = here + engine::UpFromRotation(22.5f * static_cast<float>(i)) * ring;
             float s = Score(p, here);
             if (s > bestScore) {
                 bestScore = s;

@@ -23,7 +23,7 @@ public:
 
     float fingerSpeed = 7.5f;    // world units per second the finger may move
     float planAhead = 0.3f;      // seconds: how far ahead candidate points lie
-    float threatHorizon = 0.6f;  // seconds: how far ahead threats are predicted
+    float threatHorizon = 0.8f;  // seconds: how far ahead threats are predicted
     float homeY = -3;            // the line it likes to fly on
     bool holding = false;        // a finger is on the screen
 

@@ -19,7 +19,7 @@ inline constexpr std::array<float, 5> kSpawnReload{2.8f, 3.6f, 2.2f, 3.8f, 6.5f}
 // Health comes a little more often than it can be used up by careless flying; the power shot
 // is a treat that also shortens encounters.
 inline constexpr std::array<float, 2> kPickupFirstDelay{15.f, 21.f};
-inline constexpr std::array<float, 2> kPickupReload{19.f, 27.f};
+inline constexpr std::array<float, 2> kPickupReload{16.f, 22.f};
 inline constexpr float kPickupFallSpeed = 1.3f;
 // Stars are dropped at rest and fall under a tenth of gravity: about four seconds to cross
 // the view, time enough to fly into them. The gem drifts down slowly: it is the prize and the
@@ -91,15 +91,15 @@ struct ThreeTimers {
     float t1, t2, t3;
 };
 inline constexpr float kBossBoltSpeed = 4.5f, kBossPelletSpeed = 3.2f;
-inline constexpr float kBossMissileSpeed = 2.4f, kBossMissileTurn = 90, kBossMissileLife = 6;
-inline constexpr FourGuns kDreadnoughtGuns{1.1f, 3.2f, 1.7f, 2.4f};
-inline constexpr ThreeTimers kMatriarchGuns{1.3f, 1.9f, 3.4f};
-inline constexpr FourGuns kCrabGuns{1.5f, 2.8f, 1.2f, 3.6f};
-inline constexpr ThreeTimers kEyeGuns{0.9f, 1.6f, 2.9f};
-inline constexpr FourGuns kFortressGuns{1.4f, 3.0f, 2.0f, 2.6f};
+inline constexpr float kBossMissileSpeed = 2.2f, kBossMissileTurn = 70, kBossMissileLife = 5;
+inline constexpr FourGuns kDreadnoughtGuns{1.5f, 4.2f, 2.3f, 3.2f};
+inline constexpr ThreeTimers kMatriarchGuns{1.7f, 2.5f, 4.4f};
+inline constexpr FourGuns kCrabGuns{2.0f, 3.8f, 1.6f, 4.6f};
+inline constexpr ThreeTimers kEyeGuns{1.2f, 2.1f, 3.8f};
+inline constexpr FourGuns kFortressGuns{1.9f, 4.0f, 2.6f, 3.4f};
 inline constexpr int kFortressEscorts = 3;
-inline constexpr FourGuns kTwinCoreWeapon{1.6f, 3.6f, 2.2f, 3.0f};
-inline constexpr ThreeTimers kTwinCorePurple{2.0f, 2.6f, 4.2f};
+inline constexpr FourGuns kTwinCoreWeapon{2.1f, 4.6f, 2.9f, 3.9f};
+inline constexpr ThreeTimers kTwinCorePurple{2.6f, 3.4f, 5.4f};
 
 // ---- backdrop --------------------------------------------------------------------------------
 // Slow parallax so the eye stays on the fight: far stars crawl, near stars pass in ~12 s.
