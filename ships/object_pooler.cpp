@@ -39,12 +39,15 @@ void ObjectPooler::Start() {
 }
 
 engine::GameObject* ObjectPooler::MakeCopy(const engine::Template& t) {
-    // Made shown so that its creation work (bodies, colliders) happens now, not in play.
-    engine::ObjectRef r = engine::Instantiate(t, gameObject().position());
+    // Hidden before its creation work runs: a copy wakes (body, collider) when it is first
+    // taken out, and until then costs the frame nothing.
+    engine::World& world = *engine::World::current;
+    world.BeginBuild();
+    engine::ObjectRef r = world.Instantiate(t, gameObject().position());
+    if (engine::GameObject* o = r.get()) o->SetActive(false);
+    world.EndBuild();
     engine::GameObject* o = r.get();
-    if (!o) return nullptr;
-    o->SetActive(false);
-    pooledObjects.push_back(r);
+    if (o) pooledObjects.push_back(r);
     return o;
 }
 

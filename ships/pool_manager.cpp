@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/template.h"
+#include "platform/engine/world.h"
 
 REGISTER_COMPONENT(PoolManager);
 
@@ -25,12 +26,13 @@ void PoolManager::Start() {
     pooledObjects.clear();
     if (!objectToPool || amountToPool <= 0) return;
     pooledObjects.reserve(static_cast<size_t>(amountToPool));
+    engine::World& world = *engine::World::current;
     for (int i = 0; i < amountToPool; ++i) {
-        engine::ObjectRef r = engine::Instantiate(*objectToPool, gameObject().position());
-        if (engine::GameObject* o = r.get()) {
-            o->SetActive(false);
-            pooledObjects.push_back(r);
-        }
+        world.BeginBuild();  // hidden before its creation work runs, as in ObjectPooler
+        engine::ObjectRef r = world.Instantiate(*objectToPool, gameObject().position());
+        if (engine::GameObject* o = r.get()) o->SetActive(false);
+        world.EndBuild();
+        if (r) pooledObjects.push_back(r);
     }
 }
 
