@@ -6,6 +6,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -25,6 +26,11 @@ public:
         enum class Wait { None, GameTime, RealTime, Frame };
         Wait wait = Wait::None;
         double wakeAt = 0;
+
+        // Frames are recycled: the game starts routines many times a second (a power volley
+        // each), and a frame of a size seen before comes from a free list, not the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
