@@ -159,6 +159,7 @@ void MakePools(GameplayScene& scene) {
 }  // namespace
 
 void BuildArena(GameplayScene& scene) {
+    arena::MakeShipSounds();
     auto& rig = scene.world->CreateObject("Camera Rig");
     auto& drift = rig.AddComponent<CamerController>();
     drift.smoothTimeX = tune::kCameraSmoothX;
