@@ -28,6 +28,7 @@ ShipBase::ShipBase(const ShipTraits& traits, int& fullHealth)
 
 void ShipBase::Awake() {
     rb = gameObject().GetComponent<physics::Rigidbody2D>();
+    audioSource = gameObject().GetComponent<audio::AudioSource>();
     singleshot = true;
 }
 
