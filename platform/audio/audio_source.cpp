@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <map>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 #include "platform/engine/game_object.h"
@@ -30,7 +31,11 @@ const AudioClip* Clips::Get(std::string_view name) {
 }
 
 const AudioClip* Clips::Add(AudioClip clip) {
+    // A replaced clip keeps its address (players holding it play the new sound from their
+    // next Play); its old samples stay alive, as the device may still be reading them.
+    static std::vector<std::vector<float>> retired;
     auto& slot = Library()[clip.name];
+    if (!slot.samples.empty()) retired.push_back(std::move(slot.samples));
     slot = std::move(clip);
     return &slot;
 }
@@ -42,7 +47,7 @@ void AudioSource::Awake() {
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     cursor_ = 0;
-    ++playId_;
+    playId_ = Mixer::NewVoiceKey();  // the device restarts a voice whose key is new
 }
 
 void AudioSource::Stop() {

@@ -28,6 +28,7 @@ public:
     void OnDestroy() override;
     // Advanced by the mixer (or by the headless clock) by `seconds` of real time.
     void Advance(double seconds);
+    // Changes with every Play (unique in the program run); the mixer's voice key.
     uint64_t playId() const { return playId_; }
 
 private:

@@ -1,6 +1,10 @@
 // The shape library: pictures made of coloured polygons, circles, rings and lines, kept by
 // name. A sprite draws its shape scaled so that the unit square [-0.5, 0.5]^2 of the shape
 // fills the sprite's size; a UI image draws it stretched over its rectangle.
+//
+// Edges are drawn smooth (a one-pixel soft fringe). A few plain pictures are always there and
+// may be replaced by the game: "square", "circle", "ring", "diamond", "triangle", "spark" (a
+// streak along +y) and "glow" (a soft additive halo).
 #pragma once
 
 #include <string>
@@ -12,7 +16,8 @@
 namespace render {
 
 struct ShapePart {
-    enum class Kind { Polygon, Circle, Ring, Line };
+    // Glow: a disc whose colour fades out towards its rim (drawn additive by default).
+    enum class Kind { Polygon, Circle, Ring, Line, Glow };
     Kind kind = Kind::Polygon;
     std::vector<engine::Vec2> points;  // Polygon: a simple polygon (any winding); Line: a polyline
     engine::Vec2 center;               // Circle, Ring
@@ -42,12 +47,20 @@ struct Shape {
         parts.push_back({ShapePart::Kind::Line, std::move(pts), {}, 0, width, c, glow});
         return *this;
     }
+    Shape& Glow(engine::Vec2 center, float radius, engine::Color c, bool additive = true) {
+        parts.push_back({ShapePart::Kind::Glow, {}, center, radius, 0, c, additive});
+        return *this;
+    }
 };
+
+struct ShapeMesh;
 
 class Shapes {
 public:
     static void Add(std::string name, Shape shape);  // replaces a shape of the same name
     static const Shape* Get(std::string_view name);  // null when unknown (drawn as nothing)
+    // The shape as triangles, made on first use and kept until the shape is replaced.
+    static const ShapeMesh* Mesh(std::string_view name);
 };
 
 }  // namespace render

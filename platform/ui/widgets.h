@@ -59,6 +59,7 @@ public:
     float minValue = 0, maxValue = 1;
     float value = 0;
     engine::Color fillColor{0.3f, 0.8f, 1, 1};
+    bool interactable = false;  // dragging sets the value (a knob shows); else display only
     float normalized() const {
         return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.f;
     }

@@ -1,0 +1,183 @@
+#include "platform/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace audio::synth {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The PolyBLEP correction around a discontinuity at phase 0 (t in [0, 1), dt = step).
+float PolyBlep(float t, float dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.f;
+    }
+    if (t > 1.f - dt) {
+        t = (t - 1.f) / dt;
+        return t * t + t + t + 1.f;
+    }
+    return 0.f;
+}
+
+}  // namespace
+
+float MidiToHz(float note) {
+    return 440.f * std::exp2((note - 69.f) / 12.f);
+}
+
+float Oscillator::Next(float hz) {
+    float dt = std::clamp(hz / kRate, 0.f, 0.49f);
+    float t = static_cast<float>(phase_);
+    float y = 0;
+    switch (wave_) {
+        case Wave::Sine:
+            y = std::sin(2 * kPi * t);
+            break;
+        case Wave::Triangle:
+            y = 4.f * std::fabs(t - 0.5f) - 1.f;
+            break;
+        case Wave::Saw:
+            y = 2.f * t - 1.f - PolyBlep(t, dt);
+            break;
+        case Wave::Square: {
+            float pw = std::clamp(pulseWidth_, 0.02f, 0.98f);
+            y = t < pw ? 1.f : -1.f;
+            y += PolyBlep(t, dt);
+            float t2 = t + (1.f - pw);
+            if (t2 >= 1.f) t2 -= 1.f;
+            y -= PolyBlep(t2, dt);
+            break;
+        }
+    }
+    phase_ += dt;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+    return y;
+}
+
+float Adsr::At(float t, float gate) const {
+    if (t < 0) return 0;
+    auto held = [&](float u) {
+        if (u < attack) return attack > 0 ? u / attack : 1.f;
+        u -= attack;
+        if (u < decay) return 1.f - (1.f - sustain) * (decay > 0 ? u / decay : 1.f);
+        return sustain;
+    };
+    if (t < gate) return held(t);
+    float level = held(gate);
+    float r = t - gate;
+    if (release <= 0 || r >= release) return 0;
+    return level * (1.f - r / release);
+}
+
+float Decay(float t, float tau) {
+    return t < 0 ? 0.f : std::exp(-t / std::max(tau, 1e-5f));
+}
+
+void Filter::Set(float cutoffHz, float resonance) {
+    float fc = std::clamp(cutoffHz, 10.f, kRate * 0.45f);
+    g_ = std::tan(kPi * fc / kRate);
+    k_ = 2.f - 2.f * std::clamp(resonance, 0.f, 0.98f);
+    a1_ = 1.f / (1.f + g_ * (g_ + k_));
+    a2_ = g_ * a1_;
+    a3_ = g_ * a2_;
+}
+
+float Filter::Process(float x) {
+    float v3 = x - ic2_;
+    float v1 = a1_ * ic1_ + a2_ * v3;
+    float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+    ic1_ = 2 * v1 - ic1_;
+    ic2_ = 2 * v2 - ic2_;
+    switch (mode_) {
+        case Mode::LowPass:
+            return v2;
+        case Mode::BandPass:
+            return v1;
+        case Mode::HighPass:
+            return x - k_ * v1 - v2;
+    }
+    return v2;
+}
+
+Delay::Delay(float seconds, float feedback, float mix)
+    : line_(std::max<size_t>(1, Samples(seconds))), feedback_(feedback), mix_(mix) {}
+
+float Delay::Process(float x) {
+    float y = line_[pos_];
+    line_[pos_] = x + y * feedback_;
+    if (++pos_ == line_.size()) pos_ = 0;
+    return x + y * mix_;
+}
+
+Reverb::Reverb(float size, float damping)
+    : feedback_(0.7f + 0.28f * std::clamp(size, 0.f, 1.f)), damping_(damping) {
+    const size_t combLengths[4] = {1116, 1188, 1277, 1356};
+    const size_t passLengths[2] = {556, 441};
+    for (int i = 0; i < 4; ++i) combs_[i].buf.assign(combLengths[i], 0.f);
+    for (int i = 0; i < 2; ++i) allpasses_[i].buf.assign(passLengths[i], 0.f);
+}
+
+float Reverb::Process(float x) {
+    float sum = 0;
+    for (Comb& c : combs_) {
+        float out = c.buf[c.pos];
+        c.store = out * (1 - damping_) + c.store * damping_;
+        c.buf[c.pos] = x + c.store * feedback_;
+        if (++c.pos == c.buf.size()) c.pos = 0;
+        sum += out;
+    }
+    sum *= 0.25f;
+    for (AllPass& a : allpasses_) {
+        float b = a.buf[a.pos];
+        float out = b - sum;
+        a.buf[a.pos] = sum + b * 0.5f;
+        if (++a.pos == a.buf.size()) a.pos = 0;
+        sum = out;
+    }
+    return sum;
+}
+
+void MixInto(std::vector<float>& dst, size_t at, const std::vector<float>& src, float gain,
+             bool wrap) {
+    const size_t n = dst.size();
+    if (n == 0) return;
+    if (!wrap) {
+        if (at >= n) return;
+        size_t count = std::min(src.size(), n - at);
+        for (size_t i = 0; i < count; ++i) dst[at + i] += src[i] * gain;
+        return;
+    }
+    size_t pos = at % n;
+    for (float s : src) {
+        dst[pos] += s * gain;
+        if (++pos == n) pos = 0;
+    }
+}
+
+void Normalize(std::vector<float>& buf, float peak) {
+    float m = 0;
+    for (float s : buf) m = std::max(m, std::fabs(s));
+    if (m <= 1e-9f) return;
+    float k = peak / m;
+    for (float& s : buf) s *= k;
+}
+
+void FadeEdges(std::vector<float>& buf, float inSeconds, float outSeconds) {
+    size_t n = buf.size();
+    size_t fin = std::min(n, Samples(inSeconds)), fout = std::min(n, Samples(outSeconds));
+    for (size_t i = 0; i < fin; ++i) buf[i] *= static_cast<float>(i) / static_cast<float>(fin);
+    for (size_t i = 0; i < fout; ++i)
+        buf[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fout);
+}
+
+AudioClip MakeClip(std::string name, std::vector<float> samples) {
+    AudioClip c;
+    c.name = std::move(name);
+    c.samples = std::move(samples);
+    return c;
+}
+
+}  // namespace audio::synth

@@ -1,0 +1,103 @@
+#include "platform/render/world_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace render {
+
+void WorldDrawer::Build(engine::World& world, DrawList& list) {
+    spritesDrawn_ = particlesDrawn_ = 0;
+    Camera* cam = Camera::main();
+    if (!cam || list.height <= 0 || list.width <= 0) return;
+    list.background = cam->background;
+    engine::Vec3 cp = cam->gameObject().position();
+    float ortho = cam->orthographicSize > 1e-4f ? cam->orthographicSize : 1e-4f;
+    ppu_ = static_cast<float>(list.height) / (2 * ortho);
+    camX_ = cp.x;
+    camY_ = cp.y;
+    halfW_ = static_cast<float>(list.width) * 0.5f;
+    halfH_ = static_cast<float>(list.height) * 0.5f;
+
+    items_.clear();
+    uint32_t sequence = 0;
+    for (engine::Component* c : world.components()) {
+        if (!c || !c->enabled) continue;
+        ++sequence;
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+            if (s->gameObject().activeInHierarchy() && !s->shape.empty())
+                items_.push_back({s->sortingOrder, sequence, c, false});
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+            if (p->gameObject().activeInHierarchy() && !p->particles().empty())
+                items_.push_back({p->sortingOrder, sequence, c, true});
+        }
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& x, const Item& y) {
+        return x.order != y.order ? x.order < y.order : x.sequence < y.sequence;
+    });
+    for (const Item& it : items_) {
+        if (it.particles)
+            DrawParticles(*static_cast<ParticleSystem*>(it.component), list);
+        else
+            DrawSprite(*static_cast<SpriteRenderer*>(it.component), list);
+    }
+}
+
+void WorldDrawer::DrawSprite(const SpriteRenderer& s, DrawList& list) {
+    const ShapeMesh* mesh = Shapes::Mesh(s.shape);
+    if (!mesh || mesh->vertices.empty()) return;
+    const engine::GameObject& o = s.gameObject();
+    engine::Vec3 p = o.position();
+    engine::Vec3 scale = o.lossyScale();
+    float sx = s.size.x * scale.x * ppu_, sy = s.size.y * scale.y * ppu_;
+    float sx0 = halfW_ + (p.x - camX_) * ppu_, sy0 = halfH_ - (p.y - camY_) * ppu_;
+    // Off screen: skip (the mesh radius bounds every vertex).
+    float reach = mesh->radius * std::max(std::fabs(sx), std::fabs(sy)) + 2;
+    if (sx0 + reach < 0 || sx0 - reach > static_cast<float>(list.width) || sy0 + reach < 0 ||
+        sy0 - reach > static_cast<float>(list.height))
+        return;
+    float r = o.rotation() * engine::kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    Affine m{cs * sx, -sn * sy, -sn * sx, -cs * sy, sx0, sy0};
+    AddMesh(list, *mesh, m, s.color, s.flash, s.additive);
+    ++spritesDrawn_;
+}
+
+void WorldDrawer::DrawParticles(const ParticleSystem& ps, DrawList& list) {
+    const ParticleSettings& st = ps.settings;
+    const ShapeMesh* mesh = Shapes::Mesh(st.shape);
+    if (!mesh) mesh = Shapes::Mesh("glow");
+    if (!mesh || mesh->vertices.empty()) return;
+    for (const Particle& pt : ps.particles()) {
+        float t = pt.lifetime > 0 ? engine::Clamp01(pt.age / pt.lifetime) : 1.f;
+        float size = engine::Lerp(st.sizeStart, st.sizeEnd, t) * ppu_;
+        if (size <= 0.05f) continue;
+        float x = halfW_ + (pt.position.x - camX_) * ppu_;
+        float y = halfH_ - (pt.position.y - camY_) * ppu_;
+        float reach = mesh->radius * size + 2;
+        if (x + reach < 0 || x - reach > static_cast<float>(list.width) || y + reach < 0 ||
+            y - reach > static_cast<float>(list.height))
+            continue;
+        // Particles fly nose first; resting ones keep their own spin.
+        float speed2 = pt.velocity.x * pt.velocity.x + pt.velocity.y * pt.velocity.y;
+        float cs, sn;
+        if (speed2 > 1e-4f) {
+            float inv = 1.f / std::sqrt(speed2);
+            cs = pt.velocity.y * inv;   // cos of the facing (0 degrees faces +y)
+            sn = -pt.velocity.x * inv;  // sin of the facing
+        } else {
+            float r = pt.rotation * engine::kDegToRad;
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
+        Affine m{cs * size, -sn * size, -sn * size, -cs * size, x, y};
+        AddMesh(list, *mesh, m, engine::Lerp(st.colorStart, st.colorEnd, t), 0, st.additive);
+        ++particlesDrawn_;
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,352 @@
+#include "platform/ui/canvas_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/render/mesh_draw.h"
+#include "platform/render/shapes.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text_renderer.h"
+#include "platform/ui/widgets.h"
+
+namespace ui {
+
+namespace {
+
+constexpr float kPanelCorner = 22;  // canvas units: corner radius of plain panels
+constexpr float kPi = 3.14159265f;
+
+// The object's rectangle inside its parent's, before its own scale (which the transform of
+// the subtree carries).
+Rect Layout(const RectTransform& rt, const Rect& parent) {
+    float ax0 = parent.x + parent.w * rt.anchorMin.x, ax1 = parent.x + parent.w * rt.anchorMax.x;
+    float ay0 = parent.y + parent.h * rt.anchorMin.y, ay1 = parent.y + parent.h * rt.anchorMax.y;
+    float w = (ax1 - ax0) + rt.sizeDelta.x, h = (ay1 - ay0) + rt.sizeDelta.y;
+    float px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x;
+    float py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y;
+    return {px - w * rt.pivot.x, py - h * rt.pivot.y, w, h};
+}
+
+bool IsPlainRect(const std::string& sprite) {
+    return sprite.empty() || sprite == "rect" || sprite == "solid" || sprite == "white";
+}
+
+bool HasCanvasAbove(const engine::GameObject& o) {
+    for (engine::GameObject* p = o.parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+// Half-planes (a x + b y + c >= 0, pixels, y down) keeping the part of a wedge that starts at
+// `from` and turns clockwise by `sweep` (both radians from straight up, sweep <= pi).
+int WedgePlanes(float cx, float cy, float from, float sweep, float (*out)[3]) {
+    float d0x = std::sin(from), d0y = -std::cos(from);
+    float d1x = std::sin(from + sweep), d1y = -std::cos(from + sweep);
+    // Clockwise of the start ray, counter-clockwise of the end ray (y down).
+    float n0x = -d0y, n0y = d0x;
+    float n1x = d1y, n1y = -d1x;
+    out[0][0] = n0x, out[0][1] = n0y, out[0][2] = -(n0x * cx + n0y * cy);
+    out[1][0] = n1x, out[1][1] = n1y, out[1][2] = -(n1x * cx + n1y * cy);
+    return 2;
+}
+
+}  // namespace
+
+void AddRoundedRect(render::DrawList& list, float x0, float y0, float x1, float y1, float radius,
+                    render::Rgba8 color, const float (*planes)[3], int planeCount) {
+    if (x1 <= x0 || y1 <= y0) return;
+    radius = std::clamp(radius, 0.f, std::min(x1 - x0, y1 - y0) * 0.5f);
+    int seg = std::clamp(static_cast<int>(radius / 3), 2, 8);
+    // Corner arcs clockwise on screen (y down), starting at the top-left corner's top end.
+    constexpr int kMaxPoints = 4 * 9;
+    float px[kMaxPoints], py[kMaxPoints], nx[kMaxPoints], ny[kMaxPoints];
+    int n = 0;
+    const float cxs[4] = {x0 + radius, x1 - radius, x1 - radius, x0 + radius};
+    const float cys[4] = {y0 + radius, y0 + radius, y1 - radius, y1 - radius};
+    for (int corner = 0; corner < 4; ++corner) {
+        float start = kPi + static_cast<float>(corner) * kPi * 0.5f;  // screen angle, y down
+        for (int i = 0; i <= seg; ++i) {
+            float a = start + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(seg);
+            float ca = std::cos(a), sa = std::sin(a);
+            nx[n] = ca;
+            ny[n] = sa;
+            px[n] = cxs[corner] + ca * radius;
+            py[n] = cys[corner] + sa * radius;
+            ++n;
+        }
+    }
+    render::Rgba8 clear{0, 0, 0, 0};
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    if (planeCount > 0 || list.clipping()) {
+        render::DrawVertex centre{cx, cy, list.solidU, list.solidV, color};
+        for (int i = 0; i < n; ++i) {
+            int j = (i + 1) % n;
+            render::DrawVertex a{px[i], py[i], list.solidU, list.solidV, color};
+            render::DrawVertex b{px[j], py[j], list.solidU, list.solidV, color};
+            render::DrawVertex tri[3] = {centre, a, b};
+            list.AddClippedPolygon(tri, 3, planes, planeCount);
+        }
+        return;
+    }
+    // Unclipped: a fan with a one-pixel soft rim.
+    uint32_t mid = list.AddVertex(cx, cy, color);
+    auto first = static_cast<uint32_t>(list.vertices.size());
+    for (int i = 0; i < n; ++i) list.AddVertex(px[i] - nx[i] * 0.5f, py[i] - ny[i] * 0.5f, color);
+    for (int i = 0; i < n; ++i) list.AddVertex(px[i] + nx[i] * 0.5f, py[i] + ny[i] * 0.5f, clear);
+    auto un = static_cast<uint32_t>(n);
+    for (uint32_t i = 0; i < un; ++i) {
+        uint32_t j = (i + 1) % un;
+        list.AddTriangle(mid, first + i, first + j);
+        list.AddTriangle(first + i, first + un + i, first + un + j);
+        list.AddTriangle(first + i, first + un + j, first + j);
+    }
+}
+
+void CanvasDrawer::Build(engine::World& world, render::DrawList& list, TextRenderer* text) {
+    hits_.clear();
+    canvases_.clear();
+    canvasesDrawn_ = 0;
+    list_ = &list;
+    text_ = text && text->loaded() ? text : nullptr;
+    uint32_t sequence = 0;
+    for (engine::Component* c : world.components()) {
+        ++sequence;
+        auto* canvas = dynamic_cast<Canvas*>(c);
+        if (!canvas || !canvas->enabled || !canvas->gameObject().activeInHierarchy()) continue;
+        if (HasCanvasAbove(canvas->gameObject())) continue;  // drawn with its outer tree
+        canvases_.push_back({canvas->sortingOrder, sequence, &canvas->gameObject()});
+    }
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    const float s = Canvas::ScaleForScreen(list.width, list.height);
+    const engine::Vec2 o = Canvas::OriginForScreen(list.width, list.height);
+    const Xform root{s, -s, o.x, static_cast<float>(list.height) - o.y};
+    const Rect full{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    baseScale_ = s;
+    for (const CanvasItem& item : canvases_) {
+        list.SetClip({});
+        // The canvas object itself covers the whole reference canvas.
+        for (const engine::ObjectRef& child : item.object->children())
+            if (engine::GameObject* ch = child.get()) DrawNode(*ch, full, root, Tint{}, {});
+        ++canvasesDrawn_;
+    }
+    list.SetClip({});
+}
+
+void CanvasDrawer::AddHit(engine::GameObject& o, HitTarget::Kind kind, float x0, float y0, float x1,
+                          float y1, float unitsPerPixel, engine::ObjectRef scrollView, float viewW,
+                          float viewH) {
+    const render::ClipRect& c = list_->clip();
+    float cx0 = std::max(x0, c.x0), cy0 = std::max(y0, c.y0);
+    float cx1 = std::min(x1, c.x1), cy1 = std::min(y1, c.y1);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    hits_.push_back({o.ref(), scrollView, cx0, cy0, cx1, cy1, unitsPerPixel, viewW, viewH, kind});
+}
+
+void CanvasDrawer::DrawNode(engine::GameObject& o, const Rect& parentRect, const Xform& parent,
+                            Tint tint, engine::ObjectRef scrollView) {
+    if (!o.activeSelf()) return;
+    auto* rt = o.GetComponent<RectTransform>();
+    Rect r = rt ? Layout(*rt, parentRect) : parentRect;
+
+    // The object's scale (and a pressed button's dip) scales its subtree about its pivot.
+    engine::Vec3 ls = o.localScale();
+    float scaleX = ls.x, scaleY = ls.y;
+    auto* button = o.GetComponent<Button>();
+    if (button && button->enabled) {
+        if (!button->interactable) {
+            tint = {tint.r * 0.55f, tint.g * 0.55f, tint.b * 0.6f, tint.a * 0.7f};
+        } else if (button->pressed) {
+            tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
+            scaleX *= 0.95f;
+            scaleY *= 0.95f;
+        }
+    }
+    Xform x = parent;
+    if (scaleX != 1 || scaleY != 1) {
+        float pvx = rt ? rt->pivot.x : 0.5f, pvy = rt ? rt->pivot.y : 0.5f;
+        float px = r.x + r.w * pvx, py = r.y + r.h * pvy;
+        x.tx = parent.tx + parent.sx * (px - scaleX * px);
+        x.ty = parent.ty + parent.sy * (py - scaleY * py);
+        x.sx = parent.sx * scaleX;
+        x.sy = parent.sy * scaleY;
+    }
+    float x0 = x.X(r.x), x1 = x.X(r.x + r.w);
+    float y0 = x.Y(r.y + r.h), y1 = x.Y(r.y);
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    const float unitScale = std::fabs(x.sy);  // pixels per canvas unit here
+    const float upp = unitScale > 0 ? 1.f / unitScale : 1.f;
+
+    auto* img = o.GetComponent<Image>();
+    bool hasImage = img && img->enabled;
+    if (hasImage) DrawImage(*img, x0, y0, x1, y1, tint, unitScale);
+    if (auto* slider = o.GetComponent<Slider>(); slider && slider->enabled) {
+        DrawSlider(*slider, hasImage, x0, y0, x1, y1, tint, unitScale);
+        if (slider->interactable) AddHit(o, HitTarget::kSlider, x0, y0, x1, y1, upp, scrollView);
+    }
+    if (auto* bar = o.GetComponent<Scrollbar>(); bar && bar->enabled) {
+        DrawScrollbar(*bar, hasImage, x0, y0, x1, y1, tint, unitScale);
+        AddHit(o, HitTarget::kScrollbar, x0, y0, x1, y1, upp, scrollView);
+    }
+    if (auto* t = o.GetComponent<Text>(); t && t->enabled && text_ && !t->text.empty()) {
+        TextStyle style;
+        style.pixelSize = t->fontSize * baseScale_;
+        style.scale = baseScale_ > 0 ? unitScale / baseScale_ : 1.f;
+        style.align = t->alignment;
+        style.bold = t->bold;
+        style.shadow = t->shadow;
+        style.color = {t->color.r * tint.r, t->color.g * tint.g, t->color.b * tint.b,
+                       t->color.a * tint.a};
+        text_->Draw(*list_, t->text, x0, y0, x1, y1, style);
+    }
+    if (button && button->enabled)
+        AddHit(o, HitTarget::kButton, x0, y0, x1, y1, upp, scrollView);
+    else if (hasImage && img->raycastTarget)
+        AddHit(o, HitTarget::kBlocker, x0, y0, x1, y1, upp, scrollView);
+
+    // A scroll view clips what it holds, and is itself a drag target under its content.
+    render::ClipRect savedClip = list_->clip();
+    engine::ObjectRef innerScroll = scrollView;
+    if (auto* sr = o.GetComponent<ScrollRect>(); sr && sr->enabled) {
+        AddHit(o, HitTarget::kScrollView, x0, y0, x1, y1, upp, scrollView, r.w, r.h);
+        list_->SetClip(savedClip.Intersect({x0, y0, x1, y1}));
+        innerScroll = o.ref();
+    }
+    if (!list_->clip().empty())
+        for (const engine::ObjectRef& child : o.children())
+            if (engine::GameObject* ch = child.get()) DrawNode(*ch, r, x, tint, innerScroll);
+    list_->SetClip(savedClip);
+}
+
+void CanvasDrawer::DrawImage(const Image& img, float x0, float y0, float x1, float y1, Tint tint,
+                             float unitScale) {
+    engine::Color c{img.color.r * tint.r, img.color.g * tint.g, img.color.b * tint.b,
+                    img.color.a * tint.a};
+    if (c.a <= 0.002f || x1 <= x0 || y1 <= y0) return;
+    // Fill: the kept part as half-planes (pixels, y down).
+    float planes[2][3];
+    int planeCount = 0;
+    float fill = engine::Clamp01(img.fillAmount);
+    bool radialSecondHalf = false;
+    float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    switch (img.fillMethod) {
+        case FillMethod::None:
+            break;
+        case FillMethod::Horizontal:
+            if (fill <= 0) return;
+            if (fill < 1) {
+                planes[0][0] = -1, planes[0][1] = 0, planes[0][2] = x0 + (x1 - x0) * fill;
+                planeCount = 1;
+            }
+            break;
+        case FillMethod::Vertical:
+            if (fill <= 0) return;
+            if (fill < 1) {
+                planes[0][0] = 0, planes[0][1] = 1, planes[0][2] = -(y1 - (y1 - y0) * fill);
+                planeCount = 1;
+            }
+            break;
+        case FillMethod::Radial:
+            // From straight up, clockwise. Past half way: the right half plus a second wedge.
+            if (fill <= 0) return;
+            if (fill < 1) {
+                float sweep = 2 * kPi * fill;
+                if (sweep <= kPi) {
+                    planeCount = WedgePlanes(cx, cy, 0, sweep, planes);
+                } else {
+                    planeCount = WedgePlanes(cx, cy, 0, kPi, planes);
+                    radialSecondHalf = true;
+                }
+            }
+            break;
+    }
+    auto draw = [&](const float(*pl)[3], int pc) {
+        if (const render::ShapeMesh* mesh = render::Shapes::Mesh(img.sprite)) {
+            render::Affine m{x1 - x0, 0, 0, -(y1 - y0), cx, cy};
+            render::AddMesh(*list_, *mesh, m, c, 0, false, pl, pc);
+        } else if (IsPlainRect(img.sprite)) {
+            render::DrawVertex q[4] = {{x0, y0, list_->solidU, list_->solidV, {}},
+                                       {x1, y0, list_->solidU, list_->solidV, {}},
+                                       {x1, y1, list_->solidU, list_->solidV, {}},
+                                       {x0, y1, list_->solidU, list_->solidV, {}}};
+            render::Rgba8 pc8 = render::Premultiply(c, false);
+            for (auto& v : q) v.color = pc8;
+            if (pc == 0 && !list_->clipping())
+                list_->AddRect(x0, y0, x1, y1, pc8);
+            else
+                list_->AddClippedPolygon(q, 4, pl, pc);
+        } else {
+            // Any other picture name that the game has not drawn: a rounded panel.
+            AddRoundedRect(*list_, x0, y0, x1, y1, kPanelCorner * unitScale,
+                           render::Premultiply(c, false), pl, pc);
+        }
+    };
+    draw(planeCount ? planes : nullptr, planeCount);
+    if (radialSecondHalf) {
+        float second[2][3];
+        int n = WedgePlanes(cx, cy, kPi, 2 * kPi * fill - kPi, second);
+        draw(second, n);
+    }
+}
+
+void CanvasDrawer::DrawSlider(const Slider& s, bool hasImage, float x0, float y0, float x1,
+                              float y1, Tint tint, float unitScale) {
+    float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    bool vertical = h > w;
+    if (!hasImage)
+        AddRoundedRect(*list_, x0, y0, x1, y1, std::min(w, h) * 0.5f,
+                       render::Premultiply({0, 0, 0, 0.45f * tint.a}, false));
+    float inset = std::min(std::min(w, h) * 0.18f, 6 * unitScale);
+    float t = engine::Clamp01(s.normalized());
+    engine::Color fc{s.fillColor.r * tint.r, s.fillColor.g * tint.g, s.fillColor.b * tint.b,
+                     s.fillColor.a * tint.a};
+    float fx0 = x0 + inset, fy0 = y0 + inset, fx1 = x1 - inset, fy1 = y1 - inset;
+    float endX = fx1, endY = fy0;
+    if (vertical) {
+        endY = fy1 - (fy1 - fy0) * t;
+        fy0 = endY;
+    } else {
+        endX = fx0 + (fx1 - fx0) * t;
+        fx1 = endX;
+    }
+    if (t > 0)
+        AddRoundedRect(*list_, fx0, fy0, fx1, fy1, std::min(fx1 - fx0, fy1 - fy0) * 0.5f,
+                       render::Premultiply(fc, false));
+    if (s.interactable) {
+        const render::ShapeMesh* knob = render::Shapes::Mesh("circle");
+        float d = std::min(w, h) * 1.3f;
+        float kx = vertical ? (x0 + x1) * 0.5f : endX;
+        float ky = vertical ? endY : (y0 + y1) * 0.5f;
+        if (knob)
+            render::AddMesh(*list_, *knob, {d, 0, 0, -d, kx, ky},
+                            {0.95f * tint.r, 0.97f * tint.g, 1.f * tint.b, tint.a});
+    }
+}
+
+void CanvasDrawer::DrawScrollbar(const Scrollbar& s, bool hasImage, float x0, float y0, float x1,
+                                 float y1, Tint tint, float unitScale) {
+    float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (!hasImage)
+        AddRoundedRect(*list_, x0, y0, x1, y1, std::min(w, h) * 0.5f,
+                       render::Premultiply({1, 1, 1, 0.12f * tint.a}, false));
+    float size = std::clamp(s.size, 0.05f, 1.f);
+    float v = engine::Clamp01(s.value);
+    float pad = std::min(2 * unitScale, std::min(w, h) * 0.2f);
+    render::Rgba8 thumb = render::Premultiply({tint.r, tint.g, tint.b, 0.55f * tint.a}, false);
+    if (s.vertical) {
+        float th = (h - 2 * pad) * size;
+        float ty = y0 + pad + (h - 2 * pad - th) * v;  // 0 = start (top)
+        AddRoundedRect(*list_, x0 + pad, ty, x1 - pad, ty + th, (w - 2 * pad) * 0.5f, thumb);
+    } else {
+        float tw = (w - 2 * pad) * size;
+        float tx = x0 + pad + (w - 2 * pad - tw) * v;  // 0 = start (left)
+        AddRoundedRect(*list_, tx, y0 + pad, tx + tw, y1 - pad, (h - 2 * pad) * 0.5f, thumb);
+    }
+}
+
+}  // namespace ui
