@@ -23,9 +23,13 @@ Color Transparent(Color c) {
     return {c.r, c.g, c.b, 0};
 }
 
-int CircleSegments(float radius) {
-    int n = static_cast<int>(std::lround(12 + radius * 56));
-    return std::clamp(n, 12, 48);
+// Segments that keep a circle within a quarter pixel of round when the unit square spans
+// the typical size of its detail level on screen.
+int CircleSegments(float radius, int detail) {
+    static const float kPixels[kDetailLevels] = {200, 64, 20};
+    float px = std::max(0.f, radius) * kPixels[std::clamp(detail, 0, kDetailLevels - 1)];
+    int n = static_cast<int>(std::lround(3.14159f * std::sqrt(2 * px)));
+    return std::clamp(n, 6, 48);
 }
 
 std::vector<Vec2> CirclePoints(Vec2 center, float radius, int segments) {
@@ -71,7 +75,7 @@ std::vector<Vec2> Miters(const std::vector<Vec2>& pts, bool closed) {
 
 class Builder {
 public:
-    explicit Builder(ShapeMesh& m) : mesh_(m) {}
+    Builder(ShapeMesh& m, int detail) : mesh_(m), detail_(detail) {}
 
     uint32_t Vertex(Vec2 pos, Vec2 fringe, Color c, bool additive) {
         mesh_.vertices.push_back({pos, fringe, c, additive});
@@ -138,8 +142,17 @@ public:
     // A disc fading from `c` at the centre to nothing at the rim.
     void Glow(Vec2 center, float radius, Color c, bool additive) {
         if (radius <= 0) return;
-        int segments = CircleSegments(radius);
+        // A soft rim hides corners: half the segments of a circle do.
+        int segments = std::max(8, CircleSegments(radius, detail_) / 2);
         uint32_t mid = Vertex(center, {}, c, additive);
+        if (detail_ >= kDetailLevels - 1) {  // small on screen: one fade, centre to rim
+            auto first = static_cast<uint32_t>(mesh_.vertices.size());
+            for (Vec2 p : CirclePoints(center, radius * 0.8f, segments))
+                Vertex(p, {}, Transparent(c), additive);
+            auto s = static_cast<uint32_t>(segments);
+            for (uint32_t i = 0; i < s; ++i) Tri(mid, first + i, first + (i + 1) % s);
+            return;
+        }
         // A ring at 40% keeps most of the light near the middle (soft, not a flat cone).
         Color inner{c.r, c.g, c.b, c.a * 0.45f};
         std::vector<Vec2> ring1 = CirclePoints(center, radius * 0.4f, segments);
@@ -155,26 +168,29 @@ public:
         }
     }
 
+    int Segments(float radius) const { return CircleSegments(radius, detail_); }
+
 private:
     ShapeMesh& mesh_;
+    int detail_;
 };
 
 }  // namespace
 
-ShapeMesh Tessellate(const Shape& shape) {
+ShapeMesh Tessellate(const Shape& shape, int detail) {
     ShapeMesh mesh;
-    Builder b(mesh);
+    Builder b(mesh, std::clamp(detail, 0, kDetailLevels - 1));
     for (const ShapePart& part : shape.parts) {
         switch (part.kind) {
             case ShapePart::Kind::Polygon:
                 b.FilledPolygon(part.points, part.color, part.additive);
                 break;
             case ShapePart::Kind::Circle:
-                b.FilledPolygon(CirclePoints(part.center, part.radius, CircleSegments(part.radius)),
+                b.FilledPolygon(CirclePoints(part.center, part.radius, b.Segments(part.radius)),
                                 part.color, part.additive);
                 break;
             case ShapePart::Kind::Ring:
-                b.Stroke(CirclePoints(part.center, part.radius, CircleSegments(part.radius)), true,
+                b.Stroke(CirclePoints(part.center, part.radius, b.Segments(part.radius)), true,
                          part.width, part.color, part.additive);
                 break;
             case ShapePart::Kind::Line:
@@ -185,7 +201,12 @@ ShapeMesh Tessellate(const Shape& shape) {
                 break;
         }
     }
-    for (const MeshVertex& v : mesh.vertices) mesh.radius = std::max(mesh.radius, v.pos.Length());
+    if (!mesh.vertices.empty()) mesh.min = mesh.max = mesh.vertices.front().pos;
+    for (const MeshVertex& v : mesh.vertices) {
+        mesh.radius = std::max(mesh.radius, v.pos.Length());
+        mesh.min = {std::min(mesh.min.x, v.pos.x), std::min(mesh.min.y, v.pos.y)};
+        mesh.max = {std::max(mesh.max.x, v.pos.x), std::max(mesh.max.y, v.pos.y)};
+    }
     return mesh;
 }
 

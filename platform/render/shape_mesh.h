@@ -21,9 +21,17 @@ struct MeshVertex {
 struct ShapeMesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    float radius = 0;  // farthest vertex from the origin, unit space
+    float radius = 0;       // farthest vertex from the origin, unit space
+    engine::Vec2 min, max;  // bounds of the vertices, unit space
 };
 
-ShapeMesh Tessellate(const Shape& shape);
+// Levels of detail: curves get fewer segments for pictures that are small on screen.
+constexpr int kDetailLevels = 3;
+// The level for a picture whose unit square spans `pixels` on screen.
+inline int DetailForPixels(float pixels) {
+    return pixels >= 110 ? 0 : (pixels >= 36 ? 1 : 2);
+}
+
+ShapeMesh Tessellate(const Shape& shape, int detail = 0);
 
 }  // namespace render

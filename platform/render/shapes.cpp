@@ -1,5 +1,6 @@
 #include "platform/render/shapes.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace {
 
 struct Entry {
     Shape shape;
-    std::unique_ptr<ShapeMesh> mesh;  // made on first use
+    std::unique_ptr<ShapeMesh> mesh[kDetailLevels];  // made on first use
 };
 
 using Library = std::map<std::string, Entry, std::less<>>;
@@ -40,12 +41,25 @@ Library& Lib() {
     return lib;
 }
 
+uint64_t& Generation() {
+    static uint64_t g = 1;
+    return g;
+}
+
 }  // namespace
 
 void Shapes::Add(std::string name, Shape shape) {
-    Entry& e = Lib()[std::move(name)];
+    auto& lib = Lib();
+    auto it = lib.find(name);
+    if (it != lib.end() && it->second.shape == shape) return;
+    Entry& e = it != lib.end() ? it->second : lib[std::move(name)];
     e.shape = std::move(shape);
-    e.mesh.reset();
+    for (auto& m : e.mesh) m.reset();
+    ++Generation();
+}
+
+uint64_t Shapes::generation() {
+    return Generation();
 }
 
 const Shape* Shapes::Get(std::string_view name) {
@@ -54,13 +68,14 @@ const Shape* Shapes::Get(std::string_view name) {
     return it == lib.end() ? nullptr : &it->second.shape;
 }
 
-const ShapeMesh* Shapes::Mesh(std::string_view name) {
+const ShapeMesh* Shapes::Mesh(std::string_view name, int detail) {
     auto& lib = Lib();
     auto it = lib.find(name);
     if (it == lib.end()) return nullptr;
-    Entry& e = it->second;
-    if (!e.mesh) e.mesh = std::make_unique<ShapeMesh>(Tessellate(e.shape));
-    return e.mesh.get();
+    detail = std::clamp(detail, 0, kDetailLevels - 1);
+    auto& m = it->second.mesh[detail];
+    if (!m) m = std::make_unique<ShapeMesh>(Tessellate(it->second.shape, detail));
+    return m.get();
 }
 
 }  // namespace render

@@ -7,6 +7,7 @@
 // streak along +y) and "glow" (a soft additive halo).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,12 @@ struct ShapePart {
     float width = 0.05f;               // Ring, Line: stroke width
     engine::Color color{1, 1, 1, 1};
     bool additive = false;  // glow parts add light onto what is below
+    bool operator==(const ShapePart&) const = default;
 };
 
 struct Shape {
     std::vector<ShapePart> parts;
+    bool operator==(const Shape&) const = default;
 
     Shape& Polygon(std::vector<engine::Vec2> pts, engine::Color c, bool glow = false) {
         parts.push_back({ShapePart::Kind::Polygon, std::move(pts), {}, 0, 0, c, glow});
@@ -57,10 +60,14 @@ struct ShapeMesh;
 
 class Shapes {
 public:
-    static void Add(std::string name, Shape shape);  // replaces a shape of the same name
+    // Replaces a shape of the same name (adding an equal shape again changes nothing).
+    static void Add(std::string name, Shape shape);
     static const Shape* Get(std::string_view name);  // null when unknown (drawn as nothing)
-    // The shape as triangles, made on first use and kept until the shape is replaced.
-    static const ShapeMesh* Mesh(std::string_view name);
+    // The shape as triangles at a level of detail (0 = finest, see DetailForPixels), made
+    // on first use and kept until the shape is replaced.
+    static const ShapeMesh* Mesh(std::string_view name, int detail = 0);
+    // Counts the changes of the library (pictures made from shapes are dropped when it moves).
+    static uint64_t generation();
 };
 
 }  // namespace render

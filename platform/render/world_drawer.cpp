@@ -10,8 +10,9 @@
 
 namespace render {
 
-void WorldDrawer::Build(engine::World& world, DrawList& list) {
+void WorldDrawer::Build(engine::World& world, DrawList& list, SpriteCache* cache) {
     spritesDrawn_ = particlesDrawn_ = 0;
+    cache_ = cache;
     Camera* cam = Camera::main();
     if (!cam || list.height <= 0 || list.width <= 0) return;
     list.background = cam->background;
@@ -47,38 +48,59 @@ void WorldDrawer::Build(engine::World& world, DrawList& list) {
     }
 }
 
+namespace {
+
+// Tint and flash in one premultiplied colour for a picture quad.
+Rgba8 QuadColor(engine::Color tint, bool additive) {
+    return Premultiply(tint, additive);
+}
+
+}  // namespace
+
 void WorldDrawer::DrawSprite(const SpriteRenderer& s, DrawList& list) {
-    const ShapeMesh* mesh = Shapes::Mesh(s.shape);
-    if (!mesh || mesh->vertices.empty()) return;
     const engine::GameObject& o = s.gameObject();
     engine::Vec3 p = o.position();
     engine::Vec3 scale = o.lossyScale();
     float sx = s.size.x * scale.x * ppu_, sy = s.size.y * scale.y * ppu_;
+    float extent = std::max(std::fabs(sx), std::fabs(sy));
+    if (extent < 0.25f) return;
     float sx0 = halfW_ + (p.x - camX_) * ppu_, sy0 = halfH_ - (p.y - camY_) * ppu_;
-    // Off screen: skip (the mesh radius bounds every vertex).
-    float reach = mesh->radius * std::max(std::fabs(sx), std::fabs(sy)) + 2;
+    // Off screen: skip. Pictures stay within about a unit square's diagonal of their middle.
+    float reach = extent * 1.5f + 2;
     if (sx0 + reach < 0 || sx0 - reach > static_cast<float>(list.width) || sy0 + reach < 0 ||
         sy0 - reach > static_cast<float>(list.height))
         return;
     float r = o.rotation() * engine::kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     Affine m{cs * sx, -sn * sy, -sn * sx, -cs * sy, sx0, sy0};
+    if (cache_) {
+        if (const CachedPicture* pic = cache_->Get(s.shape, sx, sy)) {
+            AddPictureQuad(list, cache_->atlas(), *pic, m, QuadColor(s.color, s.additive));
+            if (s.flash > 0.004f)
+                if (const CachedPicture* mask = cache_->Get(s.shape, sx, sy, true))
+                    AddPictureQuad(list, cache_->atlas(), *mask, m,
+                                   Premultiply({1, 1, 1, s.flash * s.color.a}, false));
+            ++spritesDrawn_;
+            return;
+        }
+    }
+    const ShapeMesh* mesh = Shapes::Mesh(s.shape, DetailForPixels(extent));
+    if (!mesh || mesh->vertices.empty()) return;
     AddMesh(list, *mesh, m, s.color, s.flash, s.additive);
     ++spritesDrawn_;
 }
 
 void WorldDrawer::DrawParticles(const ParticleSystem& ps, DrawList& list) {
     const ParticleSettings& st = ps.settings;
-    const ShapeMesh* mesh = Shapes::Mesh(st.shape);
-    if (!mesh) mesh = Shapes::Mesh("glow");
-    if (!mesh || mesh->vertices.empty()) return;
+    const ShapeMesh* meshes[kDetailLevels] = {};
+    const char* shape = Shapes::Get(st.shape) ? st.shape.c_str() : "glow";
     for (const Particle& pt : ps.particles()) {
         float t = pt.lifetime > 0 ? engine::Clamp01(pt.age / pt.lifetime) : 1.f;
         float size = engine::Lerp(st.sizeStart, st.sizeEnd, t) * ppu_;
-        if (size <= 0.05f) continue;
+        if (size <= 0.25f) continue;
         float x = halfW_ + (pt.position.x - camX_) * ppu_;
         float y = halfH_ - (pt.position.y - camY_) * ppu_;
-        float reach = mesh->radius * size + 2;
+        float reach = size * 1.5f + 2;
         if (x + reach < 0 || x - reach > static_cast<float>(list.width) || y + reach < 0 ||
             y - reach > static_cast<float>(list.height))
             continue;
@@ -95,7 +117,18 @@ void WorldDrawer::DrawParticles(const ParticleSystem& ps, DrawList& list) {
             sn = std::sin(r);
         }
         Affine m{cs * size, -sn * size, -sn * size, -cs * size, x, y};
-        AddMesh(list, *mesh, m, engine::Lerp(st.colorStart, st.colorEnd, t), 0, st.additive);
+        engine::Color c = engine::Lerp(st.colorStart, st.colorEnd, t);
+        if (cache_)
+            if (const CachedPicture* pic = cache_->Get(shape, size, size)) {
+                AddPictureQuad(list, cache_->atlas(), *pic, m, Premultiply(c, st.additive));
+                ++particlesDrawn_;
+                continue;
+            }
+        int detail = DetailForPixels(size);
+        const ShapeMesh*& mesh = meshes[detail];
+        if (!mesh) mesh = Shapes::Mesh(shape, detail);
+        if (!mesh || mesh->vertices.empty()) continue;
+        AddMesh(list, *mesh, m, c, 0, st.additive);
         ++particlesDrawn_;
     }
 }

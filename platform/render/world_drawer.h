@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh_draw.h"
+#include "platform/render/sprite_cache.h"
 
 namespace render {
 
@@ -17,8 +18,9 @@ class SpriteRenderer;
 class WorldDrawer {
 public:
     // Appends the world's sprites and particles; sets the list's background colour from the
-    // camera. Without a camera nothing of the world is drawn.
-    void Build(engine::World& world, DrawList& list);
+    // camera. Without a camera nothing of the world is drawn. With a cache, pictures are
+    // textured quads; without one (or when too large) they are triangles.
+    void Build(engine::World& world, DrawList& list, SpriteCache* cache = nullptr);
 
     int spritesDrawn() const { return spritesDrawn_; }
     int particlesDrawn() const { return particlesDrawn_; }
@@ -34,6 +36,7 @@ private:
     void DrawParticles(const ParticleSystem& p, DrawList& list);
 
     std::vector<Item> items_;
+    SpriteCache* cache_ = nullptr;
     // Camera mapping of this frame: screen = centre + (world - camera) * ppu (y flipped).
     float ppu_ = 1, camX_ = 0, camY_ = 0, halfW_ = 0, halfH_ = 0;
     int spritesDrawn_ = 0, particlesDrawn_ = 0;

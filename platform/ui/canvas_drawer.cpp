@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/render/mesh_draw.h"
+#include "platform/render/shape_mesh.h"
 #include "platform/render/shapes.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_renderer.h"
@@ -56,54 +57,71 @@ int WedgePlanes(float cx, float cy, float from, float sweep, float (*out)[3]) {
 void AddRoundedRect(render::DrawList& list, float x0, float y0, float x1, float y1, float radius,
                     render::Rgba8 color, const float (*planes)[3], int planeCount) {
     if (x1 <= x0 || y1 <= y0) return;
+    // Axis-aligned pieces with a one-pixel soft rim: a software rasteriser fills big
+    // rectangles fast, and long thin fan slices slowly.
+    constexpr float e = 0.5f;  // half the rim: the solid part stops half a pixel inside
     radius = std::clamp(radius, 0.f, std::min(x1 - x0, y1 - y0) * 0.5f);
+    float r = std::max(0.f, radius - e);
+    float bx0 = x0 + e, by0 = y0 + e, bx1 = x1 - e, by1 = y1 - e;
+    if (bx1 <= bx0 || by1 <= by0) return;
+    const bool clipped = planeCount > 0 || list.clipping();
+    const float su = list.solidU, sv = list.solidV;
+    const render::Rgba8 clear{0, 0, 0, 0};
+    auto poly = [&](std::initializer_list<render::DrawVertex> v) {
+        if (clipped) {
+            list.AddClippedPolygon(v.begin(), static_cast<int>(v.size()), planes, planeCount);
+            return;
+        }
+        auto base = static_cast<uint32_t>(list.vertices.size());
+        for (const auto& p : v) list.vertices.push_back(p);
+        for (uint32_t i = 1; i + 1 < v.size(); ++i) list.AddTriangle(base, base + i, base + i + 1);
+    };
+    auto V = [&](float x, float y, render::Rgba8 c) { return render::DrawVertex{x, y, su, sv, c}; };
+    // The body: a middle column and two side columns between the corners.
+    poly({V(bx0 + r, by0, color), V(bx1 - r, by0, color), V(bx1 - r, by1, color),
+          V(bx0 + r, by1, color)});
+    if (r > 0) {
+        poly({V(bx0, by0 + r, color), V(bx0 + r, by0 + r, color), V(bx0 + r, by1 - r, color),
+              V(bx0, by1 - r, color)});
+        poly({V(bx1 - r, by0 + r, color), V(bx1, by0 + r, color), V(bx1, by1 - r, color),
+              V(bx1 - r, by1 - r, color)});
+    }
+    // Corners clockwise on screen (y down) from the top-left, and the rim along the outline.
     int seg = std::clamp(static_cast<int>(radius / 3), 2, 8);
-    // Corner arcs clockwise on screen (y down), starting at the top-left corner's top end.
-    constexpr int kMaxPoints = 4 * 9;
-    float px[kMaxPoints], py[kMaxPoints], nx[kMaxPoints], ny[kMaxPoints];
-    int n = 0;
-    const float cxs[4] = {x0 + radius, x1 - radius, x1 - radius, x0 + radius};
-    const float cys[4] = {y0 + radius, y0 + radius, y1 - radius, y1 - radius};
+    const float cxs[4] = {bx0 + r, bx1 - r, bx1 - r, bx0 + r};
+    const float cys[4] = {by0 + r, by0 + r, by1 - r, by1 - r};
+    float prevNx = 0, prevNy = 0, prevCx = 0, prevCy = 0, firstNx = 0, firstNy = 0;
+    bool first = true;
+    auto rim = [&](float ax, float ay, float anx, float any, float bx, float by, float bnx,
+                   float bny) {
+        poly({V(ax + anx * r, ay + any * r, color), V(bx + bnx * r, by + bny * r, color),
+              V(bx + bnx * (r + 1), by + bny * (r + 1), clear),
+              V(ax + anx * (r + 1), ay + any * (r + 1), clear)});
+    };
     for (int corner = 0; corner < 4; ++corner) {
-        float start = kPi + static_cast<float>(corner) * kPi * 0.5f;  // screen angle, y down
+        float start = kPi + static_cast<float>(corner) * kPi * 0.5f;
+        float cx = cxs[corner], cy = cys[corner];
         for (int i = 0; i <= seg; ++i) {
             float a = start + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(seg);
-            float ca = std::cos(a), sa = std::sin(a);
-            nx[n] = ca;
-            ny[n] = sa;
-            px[n] = cxs[corner] + ca * radius;
-            py[n] = cys[corner] + sa * radius;
-            ++n;
+            float nx = std::cos(a), ny = std::sin(a);
+            if (first) {
+                firstNx = nx, firstNy = ny;
+                first = false;
+            } else {
+                if (r > 0 && i > 0)
+                    poly({V(cx, cy, color), V(cx + prevNx * r, cy + prevNy * r, color),
+                          V(cx + nx * r, cy + ny * r, color)});
+                rim(prevCx, prevCy, prevNx, prevNy, cx, cy, nx, ny);
+            }
+            prevNx = nx, prevNy = ny, prevCx = cx, prevCy = cy;
         }
     }
-    render::Rgba8 clear{0, 0, 0, 0};
-    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
-    if (planeCount > 0 || list.clipping()) {
-        render::DrawVertex centre{cx, cy, list.solidU, list.solidV, color};
-        for (int i = 0; i < n; ++i) {
-            int j = (i + 1) % n;
-            render::DrawVertex a{px[i], py[i], list.solidU, list.solidV, color};
-            render::DrawVertex b{px[j], py[j], list.solidU, list.solidV, color};
-            render::DrawVertex tri[3] = {centre, a, b};
-            list.AddClippedPolygon(tri, 3, planes, planeCount);
-        }
-        return;
-    }
-    // Unclipped: a fan with a one-pixel soft rim.
-    uint32_t mid = list.AddVertex(cx, cy, color);
-    auto first = static_cast<uint32_t>(list.vertices.size());
-    for (int i = 0; i < n; ++i) list.AddVertex(px[i] - nx[i] * 0.5f, py[i] - ny[i] * 0.5f, color);
-    for (int i = 0; i < n; ++i) list.AddVertex(px[i] + nx[i] * 0.5f, py[i] + ny[i] * 0.5f, clear);
-    auto un = static_cast<uint32_t>(n);
-    for (uint32_t i = 0; i < un; ++i) {
-        uint32_t j = (i + 1) % un;
-        list.AddTriangle(mid, first + i, first + j);
-        list.AddTriangle(first + i, first + un + i, first + un + j);
-        list.AddTriangle(first + i, first + un + j, first + j);
-    }
+    rim(prevCx, prevCy, prevNx, prevNy, cxs[0], cys[0], firstNx, firstNy);
 }
 
-void CanvasDrawer::Build(engine::World& world, render::DrawList& list, TextRenderer* text) {
+void CanvasDrawer::Build(engine::World& world, render::DrawList& list, TextRenderer* text,
+                         render::SpriteCache* cache) {
+    cache_ = cache;
     hits_.clear();
     canvases_.clear();
     canvasesDrawn_ = 0;
@@ -264,8 +282,14 @@ void CanvasDrawer::DrawImage(const Image& img, float x0, float y0, float x1, flo
             break;
     }
     auto draw = [&](const float(*pl)[3], int pc) {
-        if (const render::ShapeMesh* mesh = render::Shapes::Mesh(img.sprite)) {
-            render::Affine m{x1 - x0, 0, 0, -(y1 - y0), cx, cy};
+        int detail = render::DetailForPixels(std::max(x1 - x0, y1 - y0));
+        const render::Affine m{x1 - x0, 0, 0, -(y1 - y0), cx, cy};
+        const render::CachedPicture* pic =
+            cache_ ? cache_->Get(img.sprite, x1 - x0, y1 - y0) : nullptr;
+        if (pic) {
+            render::AddPictureQuad(*list_, cache_->atlas(), *pic, m, render::Premultiply(c, false),
+                                   pl, pc);
+        } else if (const render::ShapeMesh* mesh = render::Shapes::Mesh(img.sprite, detail)) {
             render::AddMesh(*list_, *mesh, m, c, 0, false, pl, pc);
         } else if (IsPlainRect(img.sprite)) {
             render::DrawVertex q[4] = {{x0, y0, list_->solidU, list_->solidV, {}},
@@ -317,8 +341,8 @@ void CanvasDrawer::DrawSlider(const Slider& s, bool hasImage, float x0, float y0
         AddRoundedRect(*list_, fx0, fy0, fx1, fy1, std::min(fx1 - fx0, fy1 - fy0) * 0.5f,
                        render::Premultiply(fc, false));
     if (s.interactable) {
-        const render::ShapeMesh* knob = render::Shapes::Mesh("circle");
         float d = std::min(w, h) * 1.3f;
+        const render::ShapeMesh* knob = render::Shapes::Mesh("circle", render::DetailForPixels(d));
         float kx = vertical ? (x0 + x1) * 0.5f : endX;
         float ky = vertical ? endY : (y0 + y1) * 0.5f;
         if (knob)

@@ -10,6 +10,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/sprite_cache.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ui {
@@ -33,8 +34,10 @@ struct HitTarget {
 
 class CanvasDrawer {
 public:
-    // `text` may be null: texts are then skipped (headless builds without fonts).
-    void Build(engine::World& world, render::DrawList& list, TextRenderer* text);
+    // `text` may be null: texts are then skipped (headless builds without fonts). With a
+    // cache, pictures of images are textured quads.
+    void Build(engine::World& world, render::DrawList& list, TextRenderer* text,
+               render::SpriteCache* cache = nullptr);
 
     const std::vector<HitTarget>& hitTargets() const { return hits_; }
     int canvasesDrawn() const { return canvasesDrawn_; }
@@ -70,6 +73,7 @@ private:
     std::vector<HitTarget> hits_;
     render::DrawList* list_ = nullptr;
     TextRenderer* text_ = nullptr;
+    render::SpriteCache* cache_ = nullptr;
     float baseScale_ = 1;  // pixels per canvas unit without any object's scale
     int canvasesDrawn_ = 0;
 };

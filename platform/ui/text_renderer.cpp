@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,7 +89,7 @@ struct TextRenderer::Face {
     float unitsToEm = 0;  // scale for an em of one pixel
 };
 
-TextRenderer::TextRenderer() {
+TextRenderer::TextRenderer(render::TextureAtlas& atlas) : atlas_(&atlas) {
     glyphs_.reserve(512);
     lines_.reserve(16);
 }
@@ -122,10 +123,9 @@ TextRenderer::Face* TextRenderer::FaceFor(bool bold) {
 }
 
 void TextRenderer::BeginFrame() {
-    if (atlas_.full()) atlas_.Reset();
-    if (glyphsGeneration_ != atlas_.generation()) {
+    if (glyphsGeneration_ != atlas_->generation()) {
         glyphs_.clear();
-        glyphsGeneration_ = atlas_.generation();
+        glyphsGeneration_ = atlas_->generation();
     }
 }
 
@@ -146,11 +146,16 @@ const TextRenderer::Glyph& TextRenderer::GetGlyph(bool bold, uint32_t cp, int ra
     int w = ix1 - ix0, h = iy1 - iy0;
     int ax, ay;
     if (w > 0 && h > 0 && !stbtt_IsGlyphEmpty(&face->info, g.index)) {
-        if (atlas_.Allocate(w, h, ax, ay)) {
-            stbtt_MakeGlyphBitmap(&face->info, atlas_.row(ay) + ax, w, h, atlas_.size(), scale,
-                                  scale, g.index);
-            atlas_.MarkDirty(ay, ay + h);
-            float inv = 1.f / static_cast<float>(atlas_.size());
+        if (atlas_->Allocate(w, h, ax, ay)) {
+            coverage_.assign(static_cast<size_t>(w) * h, 0);
+            stbtt_MakeGlyphBitmap(&face->info, coverage_.data(), w, h, w, scale, scale, g.index);
+            for (int y = 0; y < h; ++y) {
+                uint8_t* dst = atlas_->texel(ax, ay + y);
+                const unsigned char* src = coverage_.data() + static_cast<size_t>(y) * w;
+                for (int x = 0; x < w; ++x) std::memset(dst + 4 * x, src[x], 4);
+            }
+            atlas_->MarkDirty(ay, ay + h);
+            float inv = 1.f / static_cast<float>(atlas_->size());
             g.x0 = static_cast<float>(ix0);
             g.y0 = static_cast<float>(iy0);
             g.x1 = static_cast<float>(ix1);

@@ -1,6 +1,6 @@
 // Text: DejaVu Sans (regular and bold) found at run time, rasterised with stb_truetype into
-// the glyph atlas at the pixel size it is shown at, laid out in lines (explicit line breaks,
-// words wrapped to the box) and put into a draw list as textured quads.
+// the texture atlas (premultiplied white) at the pixel size it is shown at, laid out in lines
+// (explicit line breaks, words wrapped to the box) and put into a draw list as textured quads.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/render/draw_list.h"
-#include "platform/ui/glyph_atlas.h"
+#include "platform/render/texture_atlas.h"
 #include "platform/ui/widgets.h"
 
 namespace ui {
@@ -39,7 +39,8 @@ struct TextStyle {
 
 class TextRenderer {
 public:
-    TextRenderer();
+    // Glyphs are painted into `atlas`, which must outlive the renderer.
+    explicit TextRenderer(render::TextureAtlas& atlas);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -48,8 +49,8 @@ public:
     bool Load(const FontFiles& files, std::string* error = nullptr);
     bool loaded() const;
 
-    GlyphAtlas& atlas() { return atlas_; }
-    // Once per frame before drawing: empties the atlas if it filled up last frame.
+    render::TextureAtlas& atlas() { return *atlas_; }
+    // Once per frame before drawing, after the atlas's BeginFrame.
     void BeginFrame();
 
     // Draws `text` in the pixel box (x0, y0)-(x1, y1) (y down): aligned horizontally, the
@@ -85,7 +86,8 @@ private:
     Face* FaceFor(bool bold);
 
     std::unique_ptr<Face> regular_, bold_;
-    GlyphAtlas atlas_;
+    render::TextureAtlas* atlas_;
+    std::vector<unsigned char> coverage_;  // one glyph's bitmap before it goes to the atlas
     std::unordered_map<uint64_t, Glyph> glyphs_;
     uint64_t glyphsGeneration_ = 0;
     std::vector<Line> lines_;

@@ -1,12 +1,555 @@
 #include "platform/backend/sdl/sdl_app.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "platform/audio/mixer.h"
+#include "platform/backend/sdl/debug_overlay.h"
+#include "platform/backend/sdl/frame_stats.h"
+#include "platform/backend/sdl/pause_key.h"
+#include "platform/backend/sdl/png_file.h"
+#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl/sdl_renderer.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/input/touch_feeder.h"
+#include "platform/physics/physics2d.h"
+#include "platform/prefs/current.h"
+#include "platform/prefs/sqlite_store.h"
+#include "platform/prefs/store_path.h"
+#include "platform/render/showcase_scene.h"
+#include "platform/render/sprite_cache.h"
+#include "platform/render/texture_atlas.h"
+#include "platform/render/world_drawer.h"
+#include "platform/ui/canvas_drawer.h"
+#include "platform/ui/text_renderer.h"
+#include "platform/ui/ui_input.h"
 
 namespace sdl {
 
-int RunWindowed(const AppOptions&) {
-    std::fprintf(stderr, "spaceshooter: the window is not available in this build yet\n");
-    return 1;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// When the program was loaded: the first frame is measured from here.
+const Clock::time_point kProgramStart = Clock::now();
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+std::string ChooseStartScene(const AppOptions& o) {
+    if (!o.startScene.empty()) return o.startScene;
+    if (engine::World::FindScene("MainMenu")) return "MainMenu";
+    return "SampleScene";
+}
+
+// Keeps frames on a steady beat when nothing else does (no vsync, or a vsync that returns at
+// once, as under a virtual display): sleeps to the next deadline of a fixed period.
+class Pacer {
+public:
+    void SetPeriod(double seconds) {
+        if (std::fabs(seconds - period_) > 1e-6) {
+            period_ = seconds;
+            next_ = Clock::now();
+        }
+    }
+    double period() const { return period_; }
+    void Wait() {
+        auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_));
+        next_ += step;
+        auto now = Clock::now();
+        if (now > next_ + step) next_ = now;  // fell behind: do not try to catch up
+        std::this_thread::sleep_until(next_);
+    }
+
+private:
+    double period_ = 1.0 / 60;
+    Clock::time_point next_ = Clock::now();
+};
+
+// The frame time handed to the game: on a steady beat it is exactly the beat (smooth motion),
+// with the small differences from real time fed back slowly so nothing drifts.
+class FrameClock {
+public:
+    float Next(double real, double beat, bool paced) {
+        if (!paced || beat <= 0 || std::fabs(real - beat) > beat * 0.25) {
+            drift_ = 0;
+            return static_cast<float>(real);
+        }
+        drift_ += real - beat;
+        double correction = drift_ * 0.1;
+        drift_ -= correction;
+        return static_cast<float>(beat + correction);
+    }
+
+private:
+    double drift_ = 0;
+};
+
+struct Window {
+    SDL_Window* window = nullptr;
+    ~Window() {
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+void ChooseWindowSize(int requestedHeight, int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 720};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    h = requestedHeight > 0 ? requestedHeight : static_cast<int>(usable.h * 0.9);
+    w = h * 9 / 16;
+    if (requestedHeight <= 0 && w > usable.w * 0.9) {
+        w = static_cast<int>(usable.w * 0.9);
+        h = w * 16 / 9;
+    }
+    w = std::max(w, 180);
+    h = std::max(h, 320);
+}
+
+int RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate >= 30)
+        return mode.refresh_rate;
+    return 60;
+}
+
+// Keys and the first gamepad's stick or pad: a steering direction (y up).
+engine::Vec2 SteeringDirection(SDL_GameController* pad) {
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    engine::Vec2 d;
+    if (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A]) d.x -= 1;
+    if (k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) d.x += 1;
+    if (k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) d.y += 1;
+    if (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]) d.y -= 1;
+    if (pad) {
+        auto axis = [&](SDL_GameControllerAxis a) {
+            float v = static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.f;
+            const float dead = 0.22f;
+            if (std::fabs(v) < dead) return 0.f;
+            return (v - std::copysign(dead, v)) / (1 - dead);
+        };
+        d.x += axis(SDL_CONTROLLER_AXIS_LEFTX);
+        d.y -= axis(SDL_CONTROLLER_AXIS_LEFTY);
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) d.x -= 1;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) d.x += 1;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) d.y += 1;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) d.y -= 1;
+    }
+    float len = d.Length();
+    return len > 1 ? d * (1 / len) : d;
+}
+
+class App {
+public:
+    explicit App(const AppOptions& o) : options_(o) {}
+    int Run();
+
+private:
+    bool Init();
+    void HandleEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void HandleKey(const SDL_KeyboardEvent& e);
+    void UpdateViewport();
+    // A window point (or a touch's normalised position) to the touch model's pixels.
+    bool ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const;
+    void BuildDrawList();
+    bool TakeScreenshot();
+
+    AppOptions options_;
+    Window window_;
+    Renderer renderer_;
+    AudioDevice audio_;
+    std::unique_ptr<prefs::SqliteStore> store_;
+    std::unique_ptr<engine::World> world_;
+    render::TextureAtlas atlas_;
+    render::SpriteCache cache_{atlas_};
+    ui::TextRenderer text_{atlas_};
+    render::DrawList list_;
+    render::WorldDrawer worldDrawer_;
+    ui::CanvasDrawer canvasDrawer_;
+    ui::UiInput uiInput_;
+    input::TouchFeeder feeder_;
+    FrameStats stats_;
+    Pacer pacer_;
+    FrameClock frameClock_;
+    Viewport viewport_;
+    SDL_GameController* pad_ = nullptr;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    bool mouseDown_ = false;
+    bool quit_ = false;
+    bool overlay_ = false;
+    bool minimized_ = false;
+    bool timerPacing_ = false;
+    int refresh_ = 60;
+};
+
+bool App::Init() {
+    ui::FontFiles fonts = ui::FindDejaVuSans();
+    std::string error;
+    if (!text_.Load(fonts, &error)) {
+        std::fprintf(stderr,
+                     "spaceshooter: the DejaVu Sans font was not found (looked in %s): %s.\n"
+                     "Install it with: sudo apt-get install fonts-dejavu-core\n",
+                     ui::DejaVuSearchPlaces().c_str(), error.c_str());
+        return false;
+    }
+    // Touches arrive as touches, mice as mice: neither is echoed as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "spaceshooter: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "spaceshooter: no gamepad support: %s\n", SDL_GetError());
+    int w, h;
+    ChooseWindowSize(options_.windowHeight, w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.window = SDL_CreateWindow("Space Shooter", SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_.window) {
+        std::fprintf(stderr, "spaceshooter: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_.window, 180, 320);
+    if (!renderer_.Create(window_.window, options_.vsync, &error)) {
+        std::fprintf(stderr, "spaceshooter: cannot draw in the window: %s\n", error.c_str());
+        return false;
+    }
+    refresh_ = RefreshRate(window_.window);
+    if (!audio_.Open(&error))
+        std::fprintf(stderr, "spaceshooter: no sound (%s); playing silent\n", error.c_str());
+
+    std::filesystem::path storePath = options_.prefsPath.empty()
+                                          ? prefs::DefaultStorePath()
+                                          : std::filesystem::path(options_.prefsPath);
+    store_ = std::make_unique<prefs::SqliteStore>(storePath);
+    prefs::SetCurrent(store_.get());
+
+    UpdateViewport();
+    world_ = std::make_unique<engine::World>();
+    engine::World::current = world_.get();
+    world_->physics = std::make_unique<physics::Physics2D>(*world_);
+    std::string scene = ChooseStartScene(options_);
+    if (!world_->LoadSceneNow(scene)) {
+        std::fprintf(stderr, "spaceshooter: there is no scene named '%s'\n", scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+void App::UpdateViewport() {
+    int ow, oh;
+    renderer_.OutputSize(ow, oh);
+    viewport_ = FitPortrait(ow, oh);
+    if (viewport_.w > 0 && viewport_.h > 0) {
+        engine::Screen::width = viewport_.w;
+        engine::Screen::height = viewport_.h;
+    }
+}
+
+bool App::ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const {
+    float x = outX - static_cast<float>(viewport_.x);
+    float y = outY - static_cast<float>(viewport_.y);
+    float w = static_cast<float>(viewport_.w), h = static_cast<float>(viewport_.h);
+    bool inside = x >= 0 && y >= 0 && x < w && y < h;
+    if (!inside && !clampInside) return false;
+    x = engine::Clamp(x, 0, w - 1);
+    y = engine::Clamp(y, 0, h - 1);
+    p = {x, h - 1 - y};  // origin bottom-left
+    return true;
+}
+
+void App::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            UpdateViewport();
+            refresh_ = RefreshRate(window_.window);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            bool focused = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (engine::Application::isFocused != focused) {
+                engine::Application::isFocused = focused;
+                world_->NotifyFocus(focused);
+            }
+            if (!focused) feeder_.Cancel();
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!minimized_) {
+                minimized_ = true;
+                world_->NotifyPause(true);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (minimized_) {
+                minimized_ = false;
+                world_->NotifyPause(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void App::HandleKey(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;
+    switch (e.keysym.sym) {
+        case SDLK_F11: {
+            bool full = (SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            UpdateViewport();
+            break;
+        }
+        case SDLK_F3:
+            overlay_ = !overlay_;
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_p:
+            TogglePause(*world_);
+            break;
+        default:
+            break;
+    }
+}
+
+void App::HandleEvents() {
+    SDL_Event e;
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_.window, &winW, &winH);
+    renderer_.OutputSize(outW, outH);
+    // Mouse positions are in window points; the viewport is in output pixels (high-DPI).
+    const float kx = static_cast<float>(outW) / static_cast<float>(std::max(1, winW));
+    const float ky = static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
+    engine::Vec2 p;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(e.window);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                world_->NotifyPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                world_->NotifyPause(false);
+                break;
+            case SDL_KEYDOWN:
+                HandleKey(e.key);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                if (!fingerDown_ && ToTouch(static_cast<float>(e.button.x) * kx,
+                                            static_cast<float>(e.button.y) * ky, p, false)) {
+                    feeder_.Press(p);
+                    mouseDown_ = true;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID &&
+                    ToTouch(static_cast<float>(e.motion.x) * kx,
+                            static_cast<float>(e.motion.y) * ky, p, true))
+                    feeder_.Move(p);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (mouseDown_ && e.button.button == SDL_BUTTON_LEFT &&
+                    ToTouch(static_cast<float>(e.button.x) * kx,
+                            static_cast<float>(e.button.y) * ky, p, true)) {
+                    feeder_.Release(p);
+                    mouseDown_ = false;
+                }
+                break;
+            case SDL_FINGERDOWN:
+                // The first finger drives the touch; others are ignored until it lifts.
+                if (!fingerDown_ && !mouseDown_ &&
+                    ToTouch(e.tfinger.x * static_cast<float>(outW),
+                            e.tfinger.y * static_cast<float>(outH), p, false)) {
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                    feeder_.Press(p);
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown_ && e.tfinger.fingerId == finger_ &&
+                    ToTouch(e.tfinger.x * static_cast<float>(outW),
+                            e.tfinger.y * static_cast<float>(outH), p, true))
+                    feeder_.Move(p);
+                break;
+            case SDL_FINGERUP:
+                if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                    ToTouch(e.tfinger.x * static_cast<float>(outW),
+                            e.tfinger.y * static_cast<float>(outH), p, true);
+                    feeder_.Release(p);
+                    fingerDown_ = false;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) ==
+                                e.cdevice.which) {
+                    SDL_GameControllerClose(pad_);
+                    pad_ = nullptr;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause(*world_);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void App::BuildDrawList() {
+    atlas_.BeginFrame();
+    cache_.BeginFrame();
+    text_.BeginFrame();
+    list_.Clear();
+    list_.width = viewport_.w;
+    list_.height = viewport_.h;
+    list_.solidU = atlas_.solidU();
+    list_.solidV = atlas_.solidV();
+    worldDrawer_.Build(*world_, list_, &cache_);
+    canvasDrawer_.Build(*world_, list_, &text_, &cache_);
+}
+
+bool App::TakeScreenshot() {
+    std::vector<uint8_t> rgba;
+    int w, h;
+    if (!renderer_.ReadPixels(rgba, w, h) || !WritePng(options_.screenshotFile, rgba, w, h)) {
+        std::fprintf(stderr, "spaceshooter: cannot write the screenshot '%s'\n",
+                     options_.screenshotFile.c_str());
+        return false;
+    }
+    std::printf("screenshot: %s (%dx%d)\n", options_.screenshotFile.c_str(), w, h);
+    return true;
+}
+
+int App::Run() {
+    if (!Init()) return 1;
+    int exitCode = 0;
+    auto last = Clock::now();
+    double sinceStart = 0;
+    double firstFrameAt = -1;
+    int vsyncProbeFrames = 0;
+    double vsyncProbeSum = 0;
+    timerPacing_ = !renderer_.vsync();
+    while (!quit_) {
+        auto frameStart = Clock::now();
+        double real = Seconds(frameStart - last);
+        last = frameStart;
+        // A vsync that does not wait (virtual displays) is found out in the first frames.
+        if (!timerPacing_ && vsyncProbeFrames < 30 && stats_.count() > 5) {
+            vsyncProbeSum += real;
+            if (++vsyncProbeFrames == 30 && vsyncProbeSum / 30 < 0.6 / refresh_)
+                timerPacing_ = true;
+        }
+        const bool vsyncPacing = !timerPacing_;
+        int target = engine::Application::targetFrameRate;
+        double beat = 1.0 / refresh_;
+        if (timerPacing_ && !options_.vsync && target > 0) beat = 1.0 / target;
+        pacer_.SetPeriod(minimized_ ? 0.1 : beat);
+
+        HandleEvents();
+        feeder_.Steer(SteeringDirection(pad_), static_cast<float>(real), viewport_.w, viewport_.h);
+        feeder_.BeginFrame();
+        uiInput_.Process(canvasDrawer_, viewport_.h);
+
+        auto simStart = Clock::now();
+        float dt =
+            stats_.count() == 0 ? static_cast<float>(beat) : frameClock_.Next(real, beat, true);
+        world_->Frame(dt);
+        audio::Mixer::Frame(*world_, real);
+        input::TouchFeeder::EndFrame();
+        auto drawStart = Clock::now();
+        BuildDrawList();
+        auto drawEnd = Clock::now();
+
+        if (overlay_) {
+            OverlayFacts f;
+            f.frameMs = stats_.smoothedFrame() * 1e3;
+            f.workMs = stats_.smoothedWork() * 1e3;
+            f.simMs = stats_.lastSim() * 1e3;
+            f.drawListMs = stats_.lastDraw() * 1e3;
+            for (auto* o : world_->objects())
+                if (o) {
+                    ++f.objects;
+                    if (o->activeInHierarchy()) ++f.shown;
+                }
+            for (auto* c : world_->components())
+                if (c) ++f.components;
+            f.sprites = worldDrawer_.spritesDrawn();
+            f.particles = worldDrawer_.particlesDrawn();
+            f.triangles = list_.triangleCount();
+            f.voices = audio::Mixer::deviceVoices();
+            f.driver = renderer_.driverName();
+            f.pacing = vsyncPacing ? "vsync" : "timer paced";
+            DrawOverlay(list_, text_, f);
+        }
+        renderer_.Draw(list_, atlas_, viewport_);
+        sinceStart += real;
+        if (!options_.screenshotFile.empty() && sinceStart >= options_.screenshotAfter &&
+            stats_.count() > 2) {
+            exitCode = TakeScreenshot() ? 0 : 1;
+            quit_ = true;
+        }
+        renderer_.Present();
+        if (firstFrameAt < 0) firstFrameAt = Seconds(Clock::now() - kProgramStart);
+        stats_.Add(stats_.count() == 0 ? beat : real, Seconds(drawStart - simStart),
+                   Seconds(drawEnd - drawStart));
+        stats_.AddTriangles(list_.triangleCount());
+        if (timerPacing_ || minimized_) pacer_.Wait();
+    }
+    if (options_.framesReport) {
+        std::printf("first frame on screen %.0f ms after start; renderer %s, %s\n",
+                    firstFrameAt * 1e3, renderer_.driverName(),
+                    timerPacing_ ? "timer paced" : "vsync");
+        stats_.Report(stdout, 30);
+    }
+    return exitCode;
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+    if (!options.writeIcon.empty()) {
+        if (WriteIcon(options.writeIcon, options.iconSize)) return 0;
+        std::fprintf(stderr, "spaceshooter: cannot write the icon '%s'\n",
+                     options.writeIcon.c_str());
+        return 1;
+    }
+    // The renderer's own test scene exists only when asked for by name.
+    if (options.startScene == "RenderShowcase") render::RegisterShowcaseScene();
+    int code;
+    {
+        App app(options);
+        code = app.Run();
+        // The world goes before the store it writes to; the store before SDL.
+    }
+    prefs::SetCurrent(nullptr);
+    SDL_Quit();
+    return code;
 }
 
 }  // namespace sdl

@@ -7,15 +7,22 @@ namespace sdl {
 
 struct AppOptions {
     bool fullscreen = false;
-    int windowHeight = 0;          // 0: fit the desktop
-    std::string prefsPath;         // empty: the user's data folder
-    std::string screenshotFile;    // --screenshot FILE
-    float screenshotAfter = 0;     // --after SECONDS
-    bool framesReport = false;     // --frames-report
-    std::string startScene;        // empty: the main menu when it exists, else the gameplay scene
+    int windowHeight = 0;        // 0: fit the desktop
+    std::string prefsPath;       // empty: the user's data folder
+    std::string screenshotFile;  // --screenshot FILE
+    float screenshotAfter = 0;   // --after SECONDS
+    bool framesReport = false;   // --frames-report
+    std::string startScene;      // empty: the main menu when it exists, else the gameplay scene
+    bool vsync = true;           // false (--no-vsync): paced by Application.targetFrameRate
+    std::string writeIcon;       // --write-icon FILE: write the application icon and exit
+    int iconSize = 256;          // --icon-size N
 };
 
 // Runs the game in a window until it is closed; returns the process exit code.
 int RunWindowed(const AppOptions& options);
+
+// Draws the application icon (the shape "AppIcon" when the game has one) as a PNG file of
+// size x size pixels, without a window. False when the file cannot be written.
+bool WriteIcon(const std::string& file, int size);
 
 }  // namespace sdl

@@ -1,0 +1,192 @@
+#include "platform/backend/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/render/software_raster.h"
+
+namespace sdl {
+
+namespace {
+
+SDL_BlendMode PremultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+uint8_t To8(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+}  // namespace
+
+Viewport FitPortrait(int outputW, int outputH) {
+    Viewport v;
+    if (outputW <= 0 || outputH <= 0) return v;
+    // Width-limited or height-limited, whichever leaves the whole 9:16 picture visible.
+    if (outputW * 16 <= outputH * 9) {
+        v.w = outputW;
+        v.h = std::min(outputH, (outputW * 16 + 4) / 9);
+    } else {
+        v.h = outputH;
+        v.w = std::min(outputW, (outputH * 9 + 8) / 16);
+    }
+    v.x = (outputW - v.w) / 2;
+    v.y = (outputH - v.h) / 2;
+    return v;
+}
+
+Renderer::~Renderer() {
+    Destroy();
+}
+
+bool Renderer::Create(SDL_Window* window, bool vsync, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer_) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer_, &info);
+    driver_ = info.name ? info.name : "?";
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+}
+
+void Renderer::Destroy() {
+    if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
+    if (cpuTexture_) SDL_DestroyTexture(cpuTexture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    atlasTexture_ = cpuTexture_ = nullptr;
+    renderer_ = nullptr;
+}
+
+void Renderer::OutputSize(int& w, int& h) const {
+    w = h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+void Renderer::UploadAtlas(render::TextureAtlas& atlas) {
+    const int size = atlas.size();
+    if (atlasTexture_ && atlasTextureSize_ != size) {  // the atlas grew
+        SDL_DestroyTexture(atlasTexture_);
+        atlasTexture_ = nullptr;
+    }
+    if (!atlasTexture_) {
+        atlasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                          SDL_TEXTUREACCESS_STATIC, size, size);
+        if (!atlasTexture_) return;
+        atlasTextureSize_ = size;
+        SDL_SetTextureScaleMode(atlasTexture_, SDL_ScaleModeLinear);
+        if (SDL_SetTextureBlendMode(atlasTexture_, PremultipliedBlend()) != 0 && !cpuFallback_) {
+            cpuFallback_ = true;
+            SDL_Log(
+                "spaceshooter: renderer '%s' cannot blend premultiplied colour; drawing on "
+                "the CPU",
+                driver_.c_str());
+        }
+        atlas.MarkDirty(0, size);
+    }
+    if (!atlas.dirty()) return;
+    // ABGR8888 is R, G, B, A in memory: the atlas's own layout.
+    int y0 = atlas.dirtyBegin(), y1 = atlas.dirtyEnd();
+    SDL_Rect r{0, y0, size, y1 - y0};
+    SDL_UpdateTexture(atlasTexture_, &r, atlas.pixels().data() + static_cast<size_t>(y0) * size * 4,
+                      size * 4);
+    atlas.ClearDirty();
+}
+
+void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, const Viewport& vp) {
+    if (!renderer_) return;
+    UploadAtlas(atlas);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    int ow, oh;
+    OutputSize(ow, oh);
+    // One clear: in the background colour when the picture fills the output, else black bars
+    // and the picture's rectangle filled.
+    bool bars = vp.x > 0 || vp.y > 0 || vp.w < ow || vp.h < oh;
+    if (bars)
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    else
+        SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
+                               To8(list.background.b), 255);
+    SDL_RenderClear(renderer_);
+    if (vp.w <= 0 || vp.h <= 0) return;
+    if (cpuFallback_ || !atlasTexture_) {
+        DrawOnCpu(list, atlas, vp);
+        return;
+    }
+    SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderSetViewport(renderer_, &r);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
+                               To8(list.background.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    if (list.indices.empty()) return;
+    // Runs of untextured triangles go without the texture: a cheaper fill on software GL.
+    SDL_SetRenderDrawBlendMode(renderer_, PremultipliedBlend());
+    const render::DrawVertex* v = list.vertices.data();
+    constexpr int stride = sizeof(render::DrawVertex);
+    auto solid = [&](size_t t) {
+        for (int k = 0; k < 3; ++k) {
+            const render::DrawVertex& p = v[list.indices[t + static_cast<size_t>(k)]];
+            if (p.u != list.solidU || p.v != list.solidV) return false;
+        }
+        return true;
+    };
+    size_t n = list.indices.size();
+    size_t runStart = 0;
+    bool runSolid = solid(0);
+    auto flush = [&](size_t end) {
+        if (end <= runStart) return;
+        SDL_RenderGeometryRaw(renderer_, runSolid ? nullptr : atlasTexture_, &v->x, stride,
+                              reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                              static_cast<int>(list.vertices.size()),
+                              list.indices.data() + runStart, static_cast<int>(end - runStart), 4);
+    };
+    for (size_t t = 3; t < n; t += 3) {
+        bool s = solid(t);
+        if (s == runSolid) continue;
+        flush(t);
+        runStart = t;
+        runSolid = s;
+    }
+    flush(n);
+}
+
+void Renderer::DrawOnCpu(const render::DrawList& list, const render::TextureAtlas& atlas,
+                         const Viewport& vp) {
+    if (!cpuTexture_ || cpuW_ != list.width || cpuH_ != list.height) {
+        if (cpuTexture_) SDL_DestroyTexture(cpuTexture_);
+        cpuTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                        SDL_TEXTUREACCESS_STREAMING, list.width, list.height);
+        cpuW_ = list.width;
+        cpuH_ = list.height;
+    }
+    if (!cpuTexture_) return;
+    render::Rasterize(list, atlas.pixels().data(), atlas.size(), cpuPixels_);
+    SDL_UpdateTexture(cpuTexture_, nullptr, cpuPixels_.data(), list.width * 4);
+    SDL_Rect dst{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderCopy(renderer_, cpuTexture_, nullptr, &dst);
+}
+
+void Renderer::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
+    OutputSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) ==
+           0;
+}
+
+}  // namespace sdl

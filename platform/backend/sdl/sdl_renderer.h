@@ -1,0 +1,65 @@
+// Draws a draw list with SDL_Renderer: one SDL_RenderGeometryRaw call over the texture atlas
+// with premultiplied blending (ordinary and additive geometry in one batch). Renderers that
+// cannot blend that way draw the list on the CPU into a streaming texture instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/texture_atlas.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace sdl {
+
+struct Viewport {
+    int x = 0, y = 0, w = 0, h = 0;  // output pixels
+};
+
+// The largest 9:16 rectangle centred in an output of w x h pixels.
+Viewport FitPortrait(int outputW, int outputH);
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Create(SDL_Window* window, bool vsync, std::string* error);
+    void Destroy();
+
+    // Output size in pixels (high-DPI aware).
+    void OutputSize(int& w, int& h) const;
+    // Clears, draws the list into the viewport and presents.
+    void Draw(const render::DrawList& list, render::TextureAtlas& atlas, const Viewport& viewport);
+    void Present();
+    // The last drawn frame (before present) as RGBA rows, top to bottom.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
+
+    const char* driverName() const { return driver_.c_str(); }
+    bool vsync() const { return vsync_; }
+    bool cpuFallback() const { return cpuFallback_; }
+
+private:
+    void UploadAtlas(render::TextureAtlas& atlas);
+    void DrawOnCpu(const render::DrawList& list, const render::TextureAtlas& atlas,
+                   const Viewport& viewport);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* atlasTexture_ = nullptr;
+    SDL_Texture* cpuTexture_ = nullptr;
+    int cpuW_ = 0, cpuH_ = 0;
+    int atlasTextureSize_ = 0;
+    uint64_t atlasGeneration_ = 0;
+    std::vector<uint8_t> cpuPixels_;
+    std::string driver_;
+    bool vsync_ = false;
+    bool cpuFallback_ = false;
+};
+
+}  // namespace sdl
