@@ -289,15 +289,15 @@ void App::HandleWindowEvent(const SDL_WindowEvent& e) {
             if (!focused) feeder_.Cancel();
             break;
         }
+        // Minimising is the desktop's way of sending the game to the background. (Shown and
+        // hidden are not: X11 reports both while a new window is mapped.)
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             if (!minimized_) {
                 minimized_ = true;
                 world_->NotifyPause(true);
             }
             break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
             if (minimized_) {
                 minimized_ = false;
                 world_->NotifyPause(false);
