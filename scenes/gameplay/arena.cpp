@@ -1,5 +1,8 @@
 // Camera, ships, bounds and pools of the gameplay scene.
 #include <cmath>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"

@@ -37,7 +37,7 @@ TEST_F(PoolCapacityTest, EveryShipsPoolCoversItsFastestPowerShot) {
             }
             EXPECT_LT(most, pooled);
             EXPECT_EQ(static_cast<int>(Pool().pooledObjects.size()), kPooledInScene);
-            // About a quarter to spare.
+            // A fifth or more to spare.
             EXPECT_LE(most, pooled * 0.8) << "most in flight " << most << " of " << pooled;
         }
 }
