@@ -2,6 +2,7 @@
 
 #include "platform/engine/world.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/sound/game_sounds.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void BuildGameplayScene(engine::World& world) {
 }  // namespace
 
 void RegisterScenes() {
+    SynthesizeGameSounds();
     // Build order: the menu first, the gameplay scene, then the social login scene.
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
 }

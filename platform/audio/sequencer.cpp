@@ -89,7 +89,8 @@ std::vector<float> RenderSong(const Song& song) {
         if (!track.instrument) continue;
         std::map<std::tuple<int, int, int>, std::vector<float>> cache;
         for (const Note& n : track.notes) {
-            auto key = std::make_tuple(n.pitch, n.length, static_cast<int>(n.velocity * 100));
+            const int length = track.ignoresLength ? 1 : n.length;
+            auto key = std::make_tuple(n.pitch, length, static_cast<int>(n.velocity * 100));
             auto it = cache.find(key);
             if (it == cache.end())
                 it = cache

@@ -25,6 +25,9 @@ struct Track {
     std::vector<Note> notes;
     float gain = 1;
     float send = 0;  // share sent to the echo and reverb
+    // The instrument's sound does not depend on how long a note is held (drums, bells):
+    // notes of any length share one rendering.
+    bool ignoresLength = false;
 };
 
 struct Song {

@@ -6,55 +6,11 @@
 namespace audio::synth {
 
 namespace {
-
 constexpr float kPi = 3.14159265f;
-
-// The PolyBLEP correction around a discontinuity at phase 0 (t in [0, 1), dt = step).
-float PolyBlep(float t, float dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.f;
-    }
-    if (t > 1.f - dt) {
-        t = (t - 1.f) / dt;
-        return t * t + t + t + 1.f;
-    }
-    return 0.f;
-}
-
 }  // namespace
 
 float MidiToHz(float note) {
     return 440.f * std::exp2((note - 69.f) / 12.f);
-}
-
-float Oscillator::Next(float hz) {
-    float dt = std::clamp(hz / kRate, 0.f, 0.49f);
-    float t = static_cast<float>(phase_);
-    float y = 0;
-    switch (wave_) {
-        case Wave::Sine:
-            y = std::sin(2 * kPi * t);
-            break;
-        case Wave::Triangle:
-            y = 4.f * std::fabs(t - 0.5f) - 1.f;
-            break;
-        case Wave::Saw:
-            y = 2.f * t - 1.f - PolyBlep(t, dt);
-            break;
-        case Wave::Square: {
-            float pw = std::clamp(pulseWidth_, 0.02f, 0.98f);
-            y = t < pw ? 1.f : -1.f;
-            y += PolyBlep(t, dt);
-            float t2 = t + (1.f - pw);
-            if (t2 >= 1.f) t2 -= 1.f;
-            y -= PolyBlep(t2, dt);
-            break;
-        }
-    }
-    phase_ += dt;
-    if (phase_ >= 1.0) phase_ -= 1.0;
-    return y;
 }
 
 float Adsr::At(float t, float gate) const {
@@ -150,10 +106,15 @@ void MixInto(std::vector<float>& dst, size_t at, const std::vector<float>& src, 
         for (size_t i = 0; i < count; ++i) dst[at + i] += src[i] * gain;
         return;
     }
-    size_t pos = at % n;
-    for (float s : src) {
-        dst[pos] += s * gain;
-        if (++pos == n) pos = 0;
+    // Wrapping: in runs up to the end, then again from the start.
+    size_t pos = at % n, done = 0;
+    while (done < src.size()) {
+        size_t count = std::min(src.size() - done, n - pos);
+        float* d = dst.data() + pos;
+        const float* s = src.data() + done;
+        for (size_t i = 0; i < count; ++i) d[i] += s[i] * gain;
+        done += count;
+        pos = 0;
     }
 }
 

@@ -3,6 +3,8 @@
 // deterministic (seeded noise), so a sound is the same on every run.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +35,30 @@ private:
     uint32_t state_;
 };
 
+// sin(2 pi x) for x in [0, 1), within about 1e-4: a polynomial, much cheaper than std::sin.
+inline float SinTurns(float x) {
+    // Fold to [-0.25, 0.25] turns, where an odd polynomial fits well.
+    float y = x - 0.5f;  // sin(2 pi x) = -sin(2 pi (x - 0.5))
+    float a = y < -0.25f ? -0.5f - y : (y > 0.25f ? 0.5f - y : y);
+    float z = a * 6.2831853f;
+    float z2 = z * z;
+    float s = z * (1.f + z2 * (-1.f / 6 + z2 * (1.f / 120 + z2 * (-1.f / 5040 + z2 / 362880))));
+    return -s;
+}
+
+// The PolyBLEP correction around a discontinuity at phase 0 (t in [0, 1), dt = step).
+inline float PolyBlep(float t, float dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.f;
+    }
+    if (t > 1.f - dt) {
+        t = (t - 1.f) / dt;
+        return t * t + t + t + 1.f;
+    }
+    return 0.f;
+}
+
 enum class Wave { Sine, Triangle, Saw, Square };
 
 // An oscillator with a running phase; saw and square are band-limited (PolyBLEP) so high
@@ -41,15 +67,57 @@ class Oscillator {
 public:
     explicit Oscillator(Wave w = Wave::Sine, float pulseWidth = 0.5f)
         : wave_(w), pulseWidth_(pulseWidth) {}
-    float Next(float hz);
+    float Next(float hz) {
+        float dt = hz * (1.f / kRate);
+        dt = dt < 0 ? 0 : (dt > 0.49f ? 0.49f : dt);
+        float t = phase_;
+        float y = 0;
+        switch (wave_) {
+            case Wave::Sine:
+                y = SinTurns(t);
+                break;
+            case Wave::Triangle:
+                y = 4.f * (t < 0.5f ? 0.5f - t : t - 0.5f) - 1.f;
+                break;
+            case Wave::Saw:
+                y = 2.f * t - 1.f - PolyBlep(t, dt);
+                break;
+            case Wave::Square: {
+                float pw =
+                    pulseWidth_ < 0.02f ? 0.02f : (pulseWidth_ > 0.98f ? 0.98f : pulseWidth_);
+                y = t < pw ? 1.f : -1.f;
+                y += PolyBlep(t, dt);
+                float t2 = t + (1.f - pw);
+                if (t2 >= 1.f) t2 -= 1.f;
+                y -= PolyBlep(t2, dt);
+                break;
+            }
+        }
+        phase_ += dt;
+        if (phase_ >= 1.f) phase_ -= 1.f;
+        return y;
+    }
     void SetPulseWidth(float pw) { pulseWidth_ = pw; }
-    void Reset(double phase = 0) { phase_ = phase; }
+    void Reset(float phase = 0) { phase_ = phase; }
 
 private:
     Wave wave_;
     float pulseWidth_;
-    double phase_ = 0;
-    float triState_ = 0;
+    float phase_ = 0;
+};
+
+// An exponential fall from 1 with a time constant in seconds, one sample at a time.
+class Falloff {
+public:
+    explicit Falloff(float tau) : k_(std::exp(-1.f / (std::max(tau, 1e-5f) * kRate))) {}
+    float Next() {
+        float v = v_;
+        v_ *= k_;
+        return v;
+    }
+
+private:
+    float v_ = 1, k_;
 };
 
 // Attack, decay, sustain level, release (seconds). `At` gives the level `t` seconds after
