@@ -1,6 +1,8 @@
 // The game executable. Options are parsed here; the rest lives in the platform and the game.
 //   spaceshooter [--fullscreen | --windowed] [--prefs PATH] [--scene NAME]
 //                [--screenshot FILE --after SECONDS] [--frames-report] [--online URL]
+//                [--window-height PIXELS] [--no-vsync]
+//   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--prefs PATH] [--verbose]
 //   spaceshooter --help | --version
 #include <cstdio>
@@ -40,6 +42,11 @@ Window:
   --screenshot FILE     save a screenshot (PNG) and quit ...
   --after SECONDS       ... this many seconds after the start (default 0)
   --frames-report       print frame-time figures when the game ends
+  --window-height N     open the window N pixels high (default: fit the desktop)
+  --no-vsync            do not wait for the display; pace frames by the game's target
+                        frame rate instead
+  --write-icon FILE     draw the application icon into a PNG file and exit
+  --icon-size N         the icon's size in pixels (default 256)
   --online URL          address of the online-services server
                         (default http://127.0.0.1:8080)
 
@@ -99,6 +106,24 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
         } else if (arg == "--frames-report" && flag()) {
             cl.app.framesReport = true;
             cl.windowOptions.push_back(arg);
+        } else if (arg == "--no-vsync" && flag()) {
+            cl.app.vsync = false;
+            cl.windowOptions.push_back(arg);
+        } else if (arg == "--write-icon" || arg == "--window-height" || arg == "--icon-size") {
+            auto v = value();
+            if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
+            cl.windowOptions.push_back(arg);
+            if (arg == "--write-icon") {
+                cl.app.writeIcon = *v;
+                continue;
+            }
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            long lo = arg == "--icon-size" ? 16 : 320, hi = arg == "--icon-size" ? 1024 : 8192;
+            if (end != v->c_str() + v->size() || n < lo || n > hi)
+                return ParseError{arg + " needs a number of pixels from " + std::to_string(lo) +
+                                  " to " + std::to_string(hi) + ", got '" + *v + "'"};
+            (arg == "--icon-size" ? cl.app.iconSize : cl.app.windowHeight) = static_cast<int>(n);
         } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--online") {
             auto v = value();
@@ -183,6 +208,7 @@ int main(int argc, char** argv) {
         std::puts("spaceshooter " SPACESHOOTER_VERSION);
         return 0;
     }
+    if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
     if (cl.scenarioFile) {
         scenario::Options options;
         options.prefsPath = cl.app.prefsPath;

@@ -1,0 +1,26 @@
+# Installs what a desktop needs to list the game: a menu entry and an icon that the game
+# draws itself at build time (spaceshooter --write-icon), in the hicolor theme's sizes.
+set(SPACESHOOTER_ICON_SIZES 48 64 128 256 512)
+set(icon_dir ${CMAKE_BINARY_DIR}/desktop/icons)
+set(icon_files)
+foreach(size ${SPACESHOOTER_ICON_SIZES})
+  set(icon ${icon_dir}/${size}/spaceshooter.png)
+  list(APPEND icon_files ${icon})
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${size}
+    COMMAND $<TARGET_FILE:spaceshooter> --write-icon ${icon} --icon-size ${size}
+    DEPENDS spaceshooter
+    COMMENT "Drawing the ${size}px application icon"
+    VERBATIM)
+  install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(spaceshooter_icons ALL DEPENDS ${icon_files})
+
+# The menu entry names the program by its installed path, so it is written at install time
+# (when the prefix given to `cmake --install --prefix` is known).
+set(desktop_in ${CMAKE_CURRENT_LIST_DIR}/spaceshooter.desktop.in)
+install(CODE "
+  set(CMAKE_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${desktop_in}\" \"${CMAKE_BINARY_DIR}/desktop/spaceshooter.desktop\" @ONLY)
+")
+install(FILES ${CMAKE_BINARY_DIR}/desktop/spaceshooter.desktop DESTINATION share/applications)
