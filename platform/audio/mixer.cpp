@@ -209,9 +209,9 @@ void Mixer::Frame(engine::World& world, double realSeconds) {
         d.loop = loop;
     };
 
-    for (engine::Component* c : world.components()) {
-        auto* src = dynamic_cast<AudioSource*>(c);
-        if (!src) continue;
+    for (engine::Component* c : world.OfClass<AudioSource>()) {
+        if (!c) continue;
+        auto* src = static_cast<AudioSource*>(c);
         // The cursor before this frame's advance is where the device should join.
         if (src->isPlaying()) add(src->playId(), src->clip, src->cursor(), src->volume, src->loop);
         src->Advance(realSeconds);

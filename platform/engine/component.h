@@ -2,6 +2,7 @@
 // work through these overridable steps (see World for the order within a frame).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/math.h"
@@ -38,6 +39,8 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
 
     GameObject& gameObject() const { return *owner_; }
+    // Rank among the world's live components in creation order (for stable draw order).
+    uint32_t creationRank() const { return index_; }
     ObjectRef object() const;
     bool isActiveAndEnabled() const;
 
@@ -58,6 +61,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    uint32_t index_ = 0;       // position in the world's list of components
+    uint32_t classIndex_ = 0;  // position in the world's list of components of its class
 };
 
 // Free helpers, as gameplay code uses them everywhere.

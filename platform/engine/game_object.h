@@ -91,6 +91,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool constructed_ = false;  // lifecycle runs only once construction is finished
+    uint32_t orderIndex_ = 0;   // position in the world's list of objects
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};

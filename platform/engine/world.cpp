@@ -59,6 +59,7 @@ GameObject& World::CreateObject(std::string name, std::string tag, GameObject* p
     o.tag = std::move(tag);
     o.self_ = ObjectRef{index, slot.generation};
     o.world_ = this;
+    o.orderIndex_ = static_cast<uint32_t>(order_.size());
     order_.push_back(&o);
     if (parent) o.SetParent(parent, false);
     if (buildDepth_ > 0) {
@@ -128,7 +129,11 @@ void World::RunLifecycle(GameObject& o, bool nowActive) {
 }
 
 void World::RegisterComponent(Component* c) {
+    c->index_ = static_cast<uint32_t>(components_.size());
     components_.push_back(c);
+    auto& same = byClass_[&c->Class()];
+    c->classIndex_ = static_cast<uint32_t>(same.size());
+    same.push_back(c);
     GameObject& o = c->gameObject();
     if (o.constructed_ && o.activeInHierarchy_) {
         c->awoken_ = true;
@@ -173,10 +178,11 @@ void World::DestroyImmediate(ObjectRef object) {
 }
 
 void World::ReleaseObject(GameObject& o) {
-    for (auto*& c : components_)
-        if (c && &c->gameObject() == &o) c = nullptr;
-    for (auto*& p : order_)
-        if (p == &o) p = nullptr;
+    for (auto& c : o.components_) {
+        components_[c->index_] = nullptr;
+        byClass_[&c->Class()][c->classIndex_] = nullptr;
+    }
+    order_[o.orderIndex_] = nullptr;
     for (auto& p : pendingBuild_)
         if (p == &o) p = nullptr;
     needsCompact_ = true;
@@ -436,8 +442,19 @@ void World::EndOfFrame() {
 void World::Compact() {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                       components_.end());
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->index_ = static_cast<uint32_t>(i);
+    for (auto& [cls, list] : byClass_) {
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->classIndex_ = static_cast<uint32_t>(i);
+    }
     order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i]->orderIndex_ = static_cast<uint32_t>(i);
     needsCompact_ = false;
+}
+
+const std::vector<Component*>& World::OfClass(const reflect::ClassDesc& cls) const {
+    return byClass_[&cls];
 }
 
 // ---- notifications ----------------------------------------------------------------------------

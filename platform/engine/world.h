@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -68,6 +69,14 @@ public:
     const std::vector<GameObject*>& objects() const { return order_; }
     // Live components in creation order (entries may be null until the end of the frame).
     const std::vector<Component*>& components() const { return components_; }
+
+    // Components whose class is exactly T, in creation order (entries may be null until the
+    // end of the frame). Cheap: kept up to date as components come and go.
+    template <class T>
+    const std::vector<Component*>& OfClass() const {
+        return OfClass(T::StaticClass());
+    }
+    const std::vector<Component*>& OfClass(const reflect::ClassDesc& cls) const;
 
     // First shown component of type T in creation order, else the first one, else null.
     template <class T>
@@ -160,6 +169,7 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> order_;
     std::vector<Component*> components_;
+    mutable std::unordered_map<const reflect::ClassDesc*, std::vector<Component*>> byClass_;
     std::vector<ComponentRef<Component>> pendingStart_;
     std::vector<GameObject*> pendingBuild_;
     std::vector<ObjectRef> pendingDestroy_;

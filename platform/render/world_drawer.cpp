@@ -25,17 +25,17 @@ void WorldDrawer::Build(engine::World& world, DrawList& list, SpriteCache* cache
     halfH_ = static_cast<float>(list.height) * 0.5f;
 
     items_.clear();
-    uint32_t sequence = 0;
-    for (engine::Component* c : world.components()) {
+    for (engine::Component* c : world.OfClass<SpriteRenderer>()) {
         if (!c || !c->enabled) continue;
-        ++sequence;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-            if (s->gameObject().activeInHierarchy() && !s->shape.empty())
-                items_.push_back({s->sortingOrder, sequence, c, false});
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            if (p->gameObject().activeInHierarchy() && !p->particles().empty())
-                items_.push_back({p->sortingOrder, sequence, c, true});
-        }
+        auto* s = static_cast<SpriteRenderer*>(c);
+        if (s->gameObject().activeInHierarchy() && !s->shape.empty())
+            items_.push_back({s->sortingOrder, c->creationRank(), c, false});
+    }
+    for (engine::Component* c : world.OfClass<ParticleSystem>()) {
+        if (!c || !c->enabled) continue;
+        auto* p = static_cast<ParticleSystem*>(c);
+        if (p->gameObject().activeInHierarchy() && !p->particles().empty())
+            items_.push_back({p->sortingOrder, c->creationRank(), c, true});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& x, const Item& y) {
         return x.order != y.order ? x.order < y.order : x.sequence < y.sequence;

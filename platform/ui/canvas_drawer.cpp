@@ -127,13 +127,11 @@ void CanvasDrawer::Build(engine::World& world, render::DrawList& list, TextRende
     canvasesDrawn_ = 0;
     list_ = &list;
     text_ = text && text->loaded() ? text : nullptr;
-    uint32_t sequence = 0;
-    for (engine::Component* c : world.components()) {
-        ++sequence;
-        auto* canvas = dynamic_cast<Canvas*>(c);
+    for (engine::Component* c : world.OfClass<Canvas>()) {
+        auto* canvas = static_cast<Canvas*>(c);
         if (!canvas || !canvas->enabled || !canvas->gameObject().activeInHierarchy()) continue;
         if (HasCanvasAbove(canvas->gameObject())) continue;  // drawn with its outer tree
-        canvases_.push_back({canvas->sortingOrder, sequence, &canvas->gameObject()});
+        canvases_.push_back({canvas->sortingOrder, c->creationRank(), &canvas->gameObject()});
     }
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
