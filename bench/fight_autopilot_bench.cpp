@@ -44,17 +44,22 @@ RunResult Fly(headless::Loop& loop, unsigned seed, int ship, double capSeconds) 
     RunResult r;
     const bool trace = std::getenv("FIGHT_TRACE") != nullptr;
     int lastSecond = -1;
-    while (engine::Time::time - start < capSeconds) {
+    const long maxFrames = static_cast<long>(capSeconds * 60 * 2);
+    for (long frame = 0; engine::Time::time - start < capSeconds && frame < maxFrames; ++frame) {
         loop.Frame(1.f / 60.f);
         if (GameManager::PlayerHealth <= 0) break;
+        // A completed mission pauses the run behind its banner; the bot flies on, as if the
+        // banner had been closed, so the figures measure the fight.
+        if (engine::Time::timeScale == 0) engine::Time::timeScale = 1;
         int second = static_cast<int>(engine::Time::time - start);
         if (trace && second % 5 == 0 && second != lastSecond) {
             lastSecond = second;
-            std::printf("  t=%3d hp=%5.0f score=%4d stars=%3d mini=%d boss=%d fight=%s%s\n", second,
-                        GameManager::PlayerHealth, GameManager::score, GameManager::StarsNow,
-                        GameManager::minibosseskilled, GameManager::bosseskilled,
-                        MiniBoss::MinibossIsdead ? "" : "MINI",
-                        BossFight::bossIsdead ? "" : "BOSS");
+            std::printf(
+                "  t=%3d objects=%4zu hp=%5.0f score=%4d stars=%3d mini=%d boss=%d fight=%s%s\n",
+                second, loop.world().objects().size(), GameManager::PlayerHealth,
+                GameManager::score, GameManager::StarsNow, GameManager::minibosseskilled,
+                GameManager::bosseskilled, MiniBoss::MinibossIsdead ? "" : "MINI",
+                BossFight::bossIsdead ? "" : "BOSS");
         }
     }
     r.seconds = engine::Time::time - start;

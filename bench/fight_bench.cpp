@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/game_manager.h"
 #include "enemies/boss_enemy.h"
+#include "enemies/boss_fight.h"
 #include "enemies/fight_rules.h"
 #include "enemies/magnet_script.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -18,6 +22,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/reflect.h"
 #include "platform/engine/world.h"
+#include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/scenes.h"
@@ -84,12 +89,18 @@ void BM_HeaviestFightFrame(benchmark::State& state) {
                 stars.push_back(s);
             }
     for (auto* s : stars) s->SetActive(false);
+    if (std::getenv("NOSTARS")) stars.clear();
 
     auto keepTheMomentGoing = [&] {
         GameManager::PlayerHealth = 1e6f;
+        BossFight::bossIsdead = false;  // a boss fight is on: no bullet finishes the bosses
         for (auto* c : engine::World::current->components())
             if (auto* b = dynamic_cast<BossEnemy*>(c)) b->BossHealth = 1e9f;
         SetBool("Player5", "tripleshot", true);
+        // Minions shot down come back, so the moment keeps its minions and seekers.
+        for (int i = engine::World::current->CountWithTag("Enemy"); i < 8; ++i)
+            engine::Instantiate(fight_content::EnemyTemplate(2 + i % 2),
+                                {-1.5f + static_cast<float>(i % 4), 4.5f, 5});
         FeedStars(stars, ship);
     };
     for (int i = 0; i < 240; ++i) {  // four seconds: every gun has fired, shots fill the view
@@ -117,6 +128,14 @@ void BM_HeaviestFightFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine::World::current->objects().size());
     state.counters["shown_stars"] = engine::World::current->CountWithTag("Star");
     state.counters["ship"] = ship ? 1 : 0;
+    if (auto* phys = physics::Physics2D::Of(engine::World::current))
+        state.counters["contacts"] = phys->contactCount();
+    if (std::getenv("TAGS")) {
+        std::map<std::string, int> tags;
+        for (auto* o : engine::World::current->objects())
+            if (o && o->activeInHierarchy()) ++tags[o->tag];
+        for (auto& [t, n] : tags) std::printf("%s %d\n", t.c_str(), n);
+    }
     loop.world().UnloadScene();
 }
 BENCHMARK(BM_HeaviestFightFrame)->Unit(benchmark::kMicrosecond)->Iterations(5000);

@@ -66,43 +66,60 @@ void Autopilot::Release() {
     input::Input::ClearTouch();
 }
 
-float Autopilot::Score(engine::Vec2 point, engine::Vec2 ship) const {
-    float score = 0;
+void Autopilot::Look(engine::Vec2 ship) {
+    seen_.clear();
+    aiming_ = false;
     const bool hurt =
         GameManager::maxHealth > 0 && GameManager::PlayerHealth < GameManager::maxHealth - 14;
-    float nearestAbove = 1e9f, aimX = 0;
+    float nearestAbove = 1e9f;
     for (const engine::GameObject* o : engine::World::current->objects()) {
         if (!o || !o->activeInHierarchy()) continue;
         Kind kind = KindOf(o->tag);
         if (kind == Kind::Other || !o->GetComponent<physics::BoxCollider2D>()) continue;
-        engine::Vec2 at = o->position().xy();
+        Sighting s;
+        s.at = o->position().xy();
         if (kind == Kind::Threat || kind == Kind::Shootable) {
-            engine::Vec2 v;
-            if (auto* rb = o->GetComponent<physics::Rigidbody2D>()) v = rb->velocity();
-            float reach = HalfSize(*o) + kShipHalf + 0.25f;
-            float weight = kind == Kind::Threat ? 10.f : 10.f;
-            for (float t = 0; t <= threatHorizon + 1e-4f; t += threatHorizon / 4) {
-                engine::Vec2 d = point - (at + v * t);
-                float q = (d.x * d.x + d.y * d.y) / (reach * reach);
-                score -= weight * std::exp(-q) / (1 + t);
-            }
-            if (kind == Kind::Shootable && at.y > ship.y + 0.5f && at.y - ship.y < nearestAbove) {
-                nearestAbove = at.y - ship.y;
-                aimX = at.x;
+            if (auto* rb = o->GetComponent<physics::Rigidbody2D>()) s.velocity = rb->velocity();
+            s.reach = HalfSize(*o) + kShipHalf + 0.25f;
+            s.weight = 10;
+            s.threat = true;
+            seen_.push_back(s);
+            if (kind == Kind::Shootable && s.at.y > ship.y + 0.5f &&
+                s.at.y - ship.y < nearestAbove) {
+                nearestAbove = s.at.y - ship.y;
+                aimX_ = s.at.x;
+                aiming_ = true;
             }
             continue;
         }
-        float d2 = (point - at).x * (point - at).x + (point - at).y * (point - at).y;
-        float want = kind == Kind::Star     ? 2.f
-                     : kind == Kind::Gem    ? 4.f
-                     : kind == Kind::Power  ? 2.5f
-                     : kind == Kind::Health ? (hurt ? 3.f : 0.f)
-                                            : 0.f;
-        score += want / (1 + d2);
+        s.weight = kind == Kind::Star     ? 2.f
+                   : kind == Kind::Gem    ? 4.f
+                   : kind == Kind::Power  ? 2.5f
+                   : kind == Kind::Health ? (hurt ? 3.f : 0.f)
+                                          : 0.f;
+        if (s.weight > 0) seen_.push_back(s);
     }
-    // Aim: under the nearest target above; a mini-boss or boss is worth lining up for longer.
-    const float aim = fight::BetweenFights() ? 0.8f : 1.6f;
-    if (nearestAbove < 1e9f) score += aim * std::exp(-(point.x - aimX) * (point.x - aimX) / 0.4f);
+    // A mini-boss or boss is worth lining up for longer than a passing enemy.
+    aimWeight_ = fight::BetweenFights() ? 0.8f : 1.6f;
+}
+
+float Autopilot::Score(engine::Vec2 point) const {
+    float score = 0;
+    for (const Sighting& s : seen_) {
+        if (s.threat) {
+            // Where the threat will be over the next moments; nearer moments count more.
+            for (int k = 0; k <= 4; ++k) {
+                float t = threatHorizon * static_cast<float>(k) / 4;
+                engine::Vec2 d = point - (s.at + s.velocity * t);
+                float q = (d.x * d.x + d.y * d.y) / (s.reach * s.reach);
+                if (q < 9) score -= s.weight * std::exp(-q) / (1 + t);
+            }
+            continue;
+        }
+        engine::Vec2 d = point - s.at;
+        score += s.weight / (1 + d.x * d.x + d.y * d.y);
+    }
+    if (aiming_) score += aimWeight_ * std::exp(-(point.x - aimX_) * (point.x - aimX_) / 0.4f);
     score -= 0.08f * (point.y - homeY) * (point.y - homeY);
     float side = std::fabs(point.x) - kViewHalfWidth;
     if (side > 0) score -= 4 * side * side;
@@ -131,13 +148,14 @@ void Autopilot::FixedUpdate() {
         return;
     }
     // Candidates: staying, and points on two rings around the ship.
+    Look(here);
     engine::Vec2 best = here;
-    float bestScore = Score(here, here);
+    float bestScore = Score(here);
     const float reach = fingerSpeed * planAhead;
     for (float ring : {0.33f * reach, 0.67f * reach, reach}) {
         for (int i = 0; i < 16; ++i) {
             engine::Vec2 p = here + engine::UpFromRotation(22.5f * static_cast<float>(i)) * ring;
-            float s = Score(p, here);
+            float s = Score(p);
             if (s > bestScore) {
                 bestScore = s;
                 best = p;

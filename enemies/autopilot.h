@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -31,10 +32,21 @@ public:
     void SwitchOff();
     void FixedUpdate() override;
 
-    // How good a point is for the ship right now (higher is better).
-    float Score(engine::Vec2 point, engine::Vec2 ship) const;
+    // What the autopilot sees: everything that matters to the ship, gathered once per move.
+    struct Sighting {
+        engine::Vec2 at, velocity;
+        float reach = 0;   // how close is a touch
+        float weight = 0;  // threats: how bad a touch is; pickups: how much it is wanted
+        bool threat = false;
+    };
+    void Look(engine::Vec2 ship);
+    // How good a point is for the ship right now (higher is better), from the last Look.
+    float Score(engine::Vec2 point) const;
 
 private:
+    std::vector<Sighting> seen_;
+    bool aiming_ = false;
+    float aimX_ = 0, aimWeight_ = 0;
     void Release();
     int64_t lastFrame_ = -1;
     double lastMoveTime_ = 0;

@@ -2,6 +2,8 @@
 // Trigger colliders report contact start and end to the components of both objects.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 
 namespace physics {
@@ -14,6 +16,10 @@ public:
     engine::Vec2 size{1, 1};
     engine::Vec2 offset{0, 0};
     bool isTrigger = true;
+    // Collision filter: two colliders touch only when each one's category is in the other's
+    // mask. Pairs that can never matter (stars with stars, shots with shots) then cost nothing.
+    uint16_t categoryBits = 0x0001;
+    uint16_t maskBits = 0xFFFF;
 
     // Changing the shape after the object is in play rebuilds its fixture.
     void SetSize(engine::Vec2 s);

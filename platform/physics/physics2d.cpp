@@ -123,6 +123,8 @@ void Physics2D::RebuildFixture(GameObject& o) {
     b2FixtureDef fd;
     fd.shape = &shape;
     fd.isSensor = c->isTrigger;
+    fd.filter.categoryBits = c->categoryBits;
+    fd.filter.maskBits = c->maskBits;
     fd.density = 1.f;
     c->fixture = b->body->CreateFixture(&fd);
 }

@@ -11,10 +11,18 @@
 
 namespace fight_content {
 
-void Body(engine::GameObject& o, engine::Vec2 box, float gravityScale) {
+void Body(engine::GameObject& o, engine::Vec2 box, uint16_t category, float gravityScale) {
     auto& rb = o.AddComponent<physics::Rigidbody2D>();
     rb.gravityScale = gravityScale;
     o.AddComponent<physics::BoxCollider2D>().size = box;
+    OnLayer(o, category);
+}
+
+void OnLayer(engine::GameObject& o, uint16_t category) {
+    if (auto* box = o.GetComponent<physics::BoxCollider2D>()) {
+        box->categoryBits = category;
+        box->maskBits = layer::kDefault;
+    }
 }
 
 void Sprite(engine::GameObject& o, const std::string& shape, engine::Vec2 size, int order,

@@ -3,6 +3,7 @@
 // Every number comes from scenes/tuning/fight_tuning.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/game_object.h"
@@ -50,8 +51,18 @@ EncounterHud BuildEncounterHud(GameplayScene& scene);  // empty when the scene h
 void EnsureFightSounds();  // synthesizes the fight's clips that the library does not have
 
 // ---- building blocks of the templates ----------------------------------------------------
-// A moving trigger body: a dynamic body without gravity and a box collider.
-void Body(engine::GameObject& o, engine::Vec2 box, float gravityScale = 0);
+// Collision layers. Fight objects only ever need to touch what is not the fight's own (the
+// ship, its magnet and bullets, the play-area edges), so each kind touches only the default
+// layer: stars never pair with stars, shots with shots, enemies with enemies.
+namespace layer {
+inline constexpr uint16_t kDefault = 0x0001;  // everything that is not the fight's
+inline constexpr uint16_t kEnemy = 0x0002;    // enemies, minions, mini-bosses, bosses
+inline constexpr uint16_t kEnemyShot = 0x0004;
+inline constexpr uint16_t kPickup = 0x0008;  // stars, health, power shot, gem
+}  // namespace layer
+// A moving trigger body: a dynamic body without gravity and a box collider on `category`.
+void Body(engine::GameObject& o, engine::Vec2 box, uint16_t category, float gravityScale = 0);
+void OnLayer(engine::GameObject& o, uint16_t category);  // the collider's filter
 void Sprite(engine::GameObject& o, const std::string& shape, engine::Vec2 size, int order,
             engine::Color color = {1, 1, 1, 1});
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vec2 local,

@@ -51,7 +51,7 @@ void MinionRing(engine::GameObject& o, int count, float radius, float spin, floa
         engine::Vec2 at = engine::UpFromRotation(a) * radius;
         auto& m = engine::World::current->CreateObject("Minion", "Enemy", &ring);
         m.SetLocalPosition({at, 0});
-        Body(m, {0.5f, 0.5f});
+        Body(m, {0.5f, 0.5f}, layer::kEnemy);
         Sprite(m, "fight.minion", {0.6f, 0.6f}, 9);
         m.AddComponent<Rotate>().rotation = -spin;
         auto& gun = m.AddComponent<MinionShoot>();
@@ -65,7 +65,7 @@ void MinionRing(engine::GameObject& o, int count, float radius, float spin, floa
 }
 
 void MiniBossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
-    Body(o, size * 0.8f);
+    Body(o, size * 0.8f, layer::kEnemy);
     Sprite(o, shape, size, 8);
     o.AddComponent<MiniBossEnemy>();
 }
@@ -114,7 +114,7 @@ const std::array<const engine::Template*, 4> miniBosses{&warden, &hive, &seeder,
 // ---- bosses -------------------------------------------------------------------------------
 
 void BossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
-    Body(o, size * 0.75f);
+    Body(o, size * 0.75f, layer::kEnemy);
     Sprite(o, shape, size, 7);
     o.AddComponent<BossEnemy>();
 }

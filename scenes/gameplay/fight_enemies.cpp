@@ -30,7 +30,7 @@ Mover& Fall(engine::GameObject& o, float speed, float sway, float swayHz) {
 
 // Slot 0: a tumbling rock. Tagged "Dodge": it cannot be shot and costs 5 health on contact.
 const engine::Template rock{"Rock", "Dodge", [](engine::GameObject& o) {
-                                Body(o, {0.62f, 0.62f});
+                                Body(o, {0.62f, 0.62f}, layer::kEnemy);
                                 Sprite(o, "fight.rock", {0.75f, 0.75f}, 10);
                                 Fall(o, T::kRockFallSpeed, T::kRockSway, T::kRockSwayHz);
                                 o.AddComponent<Rotate>().rotation = T::kRockSpin;
@@ -39,7 +39,7 @@ const engine::Template rock{"Rock", "Dodge", [](engine::GameObject& o) {
 
 // Slot 1: a dart that chases the ship.
 const engine::Template chaser{"Chaser", "Enemy", [](engine::GameObject& o) {
-                                  Body(o, {0.55f, 0.6f});
+                                  Body(o, {0.55f, 0.6f}, layer::kEnemy);
                                   Sprite(o, "fight.chaser", {0.7f, 0.7f}, 10);
                                   auto& ai = o.AddComponent<EnemyAI>();
                                   ai.speed = Faster(T::kChaserSpeed);
@@ -50,7 +50,7 @@ const engine::Template chaser{"Chaser", "Enemy", [](engine::GameObject& o) {
 // Slot 2: a weaving drone that fires pellets and drops a star when shot.
 const engine::Template minion{
     "ShootingMinion", "Enemy", [](engine::GameObject& o) {
-        Body(o, {0.6f, 0.6f});
+        Body(o, {0.6f, 0.6f}, layer::kEnemy);
         Sprite(o, "fight.minion", {0.72f, 0.72f}, 10);
         Fall(o, T::kMinionFallSpeed, T::kMinionSway, T::kMinionSwayHz);
         auto& muzzle = Child(o, "Muzzle", {0, -0.38f});
@@ -72,7 +72,7 @@ const engine::Template minion{
 
 // Slot 3: a seeker missile that steers at the ship and drops a star when shot.
 const engine::Template seeker{"Seeker", "Enemy", [](engine::GameObject& o) {
-                                  Body(o, {0.32f, 0.62f});
+                                  Body(o, {0.32f, 0.62f}, layer::kEnemy);
                                   Sprite(o, "fight.seeker", {0.45f, 0.75f}, 11);
                                   auto& h = o.AddComponent<Homing>();
                                   h.speed = Faster(T::kSeekerSpeed);
@@ -84,7 +84,7 @@ const engine::Template seeker{"Seeker", "Enemy", [](engine::GameObject& o) {
 
 // Slot 4, first of the pair: a fast diving raider.
 const engine::Template raider{"Raider", "Enemy", [](engine::GameObject& o) {
-                                  Body(o, {0.6f, 0.55f});
+                                  Body(o, {0.6f, 0.55f}, layer::kEnemy);
                                   Sprite(o, "fight.raider", {0.72f, 0.72f}, 10);
                                   Fall(o, T::kRaiderFallSpeed, T::kRaiderSway, T::kRaiderSwayHz);
                                   RemoveWhenOffscreen(o);
@@ -92,7 +92,7 @@ const engine::Template raider{"Raider", "Enemy", [](engine::GameObject& o) {
 
 // Slot 4, second of the pair: a slow gunship with one forward gun.
 const engine::Template gunship{"Gunship", "Enemy", [](engine::GameObject& o) {
-                                   Body(o, {0.72f, 0.62f});
+                                   Body(o, {0.72f, 0.62f}, layer::kEnemy);
                                    Sprite(o, "fight.gunship", {0.85f, 0.85f}, 10);
                                    Fall(o, T::kGunshipFallSpeed, 0, 0);
                                    auto& muzzle = Child(o, "Muzzle", {0, -0.45f});
@@ -109,7 +109,7 @@ const std::array<const engine::Template*, 6> enemies{&rock,   &chaser, &minion,
 
 engine::Template StraightShot(const char* name, const char* shape, engine::Vec2 size, float speed) {
     return {name, "Dodge", [=](engine::GameObject& o) {
-                Body(o, {size.x * 0.6f, size.y * 0.7f});
+                Body(o, {size.x * 0.6f, size.y * 0.7f}, layer::kEnemyShot);
                 Sprite(o, shape, size, 20);
                 o.AddComponent<EnemyBullet>().speed = Faster(speed);
                 RemoveWhenOffscreen(o);
@@ -144,7 +144,7 @@ const engine::Template& BossPlasma() {
 // the ship for another 5. It burns out after a few seconds.
 const engine::Template& BossMissile() {
     static const engine::Template t{"BossMissile", "Dodge", [](engine::GameObject& o) {
-                                        Body(o, {0.22f, 0.3f});
+                                        Body(o, {0.22f, 0.3f}, layer::kEnemyShot);
                                         Sprite(o, "fight.boss_missile", {0.32f, 0.42f}, 21);
                                         auto& b = o.AddComponent<Bullet_Boss>();
                                         b.speed = Faster(T::kBossMissileSpeed);
@@ -159,7 +159,7 @@ const engine::Template& BossMissile() {
 // The mini-boss's homing drone: shootable ("Enemy", one point), slow to turn.
 const engine::Template& HomingDrone() {
     static const engine::Template t{"HomingDrone", "Enemy", [](engine::GameObject& o) {
-                                        Body(o, {0.45f, 0.45f});
+                                        Body(o, {0.45f, 0.45f}, layer::kEnemy);
                                         Sprite(o, "fight.drone", {0.55f, 0.55f}, 11);
                                         auto& h = o.AddComponent<MiniBossHoming>();
                                         h.speed = Faster(T::kDroneSpeed);

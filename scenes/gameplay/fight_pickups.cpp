@@ -23,7 +23,7 @@ void Drift(engine::GameObject& o, float speed, float sway) {
 
 const engine::Template& HealthPickup() {
     static const engine::Template t{"HealthPickup", "Health", [](engine::GameObject& o) {
-                                        Body(o, {0.6f, 0.6f});
+                                        Body(o, {0.6f, 0.6f}, layer::kPickup);
                                         Sprite(o, "fight.health", {0.7f, 0.7f}, 5);
                                         Drift(o, T::kPickupFallSpeed, 0.3f);
                                         o.AddComponent<HealthPowerup>().healthfx = &HealthBurst();
@@ -34,7 +34,7 @@ const engine::Template& HealthPickup() {
 
 const engine::Template& PowerPickup() {
     static const engine::Template t{"PowerPickup", "Powerup", [](engine::GameObject& o) {
-                                        Body(o, {0.6f, 0.6f});
+                                        Body(o, {0.6f, 0.6f}, layer::kPickup);
                                         Sprite(o, "fight.powerup", {0.7f, 0.7f}, 5);
                                         Drift(o, T::kPickupFallSpeed, 0.3f);
                                         o.AddComponent<Rotate>().rotation = 60;
@@ -47,7 +47,7 @@ const engine::Template& PowerPickup() {
 // The boss's reward: drifts down slowly from the top centre, twinkling.
 const engine::Template& Gem() {
     static const engine::Template t{"Gem", "Gem", [](engine::GameObject& o) {
-                                        Body(o, {0.6f, 0.6f});
+                                        Body(o, {0.6f, 0.6f}, layer::kPickup);
                                         Sprite(o, "fight.gem", {0.75f, 0.75f}, 6);
                                         Drift(o, T::kGemFallSpeed, 0);
                                         auto& twinkle = Child(o, "Twinkle", {0.18f, 0.2f});

@@ -4,6 +4,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
 #include "scenes/gameplay/arena_templates.h"
+#include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 void StarBehaviour(engine::GameObject& star) {
     if (auto* rb = star.GetComponent<physics::Rigidbody2D>())
         rb->gravityScale = tuning::kStarGravity;
+    fight_content::OnLayer(star, fight_content::layer::kPickup);
     star.AddComponent<MagnetScript>();
 }
 
