@@ -2,7 +2,7 @@
 // weapons (every gun, homing missiles), a ring of escort minions, shooting minions and seekers
 // of the spawner, the fastest ship in a power shot, and 100 stars drawn to the ship by the
 // magnet. Each iteration is one 60 Hz frame; the counters give the median and 95th percentile
-// of the frame itself (the refill of the stars between frames is not timed).
+// of the frame itself (keeping the moment going between frames is not timed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,14 +46,17 @@ void SetBool(const char* cls, const char* field, bool value) {
         }
 }
 
-// Keeps 100 stars on their way to the ship: stars the ship took come back on a ring.
+// Keeps 100 stars on their way to the ship: a star about to reach the ship (or taken) goes
+// back out on a ring around it, so every timed frame has all 100 in flight.
 void FeedStars(std::vector<engine::GameObject*>& stars, engine::ObjectRef ship) {
     if (!ship) return;
     engine::Vec2 at = ship->position().xy();
     for (size_t i = 0; i < stars.size(); ++i) {
         engine::GameObject* s = stars[i];
-        if (!s || s->activeSelf()) continue;
-        engine::Vec2 p = at + engine::UpFromRotation(static_cast<float>(i) * 3.6f) * 3.5f;
+        if (!s) continue;
+        if (s->activeSelf() && (s->position().xy() - at).Length() > 1.2f) continue;
+        float radius = 2.5f + 0.05f * static_cast<float>(i % 40);
+        engine::Vec2 p = at + engine::UpFromRotation(static_cast<float>(i) * 3.6f) * radius;
         s->SetPosition({p, 0});
         s->SetActive(true);
         s->GetComponent<MagnetScript>()->Player = ship;
@@ -133,7 +136,7 @@ void BM_HeaviestFightFrame(benchmark::State& state) {
     if (std::getenv("TAGS")) {
         std::map<std::string, int> tags;
         for (auto* o : engine::World::current->objects())
-            if (o && o->activeInHierarchy()) ++tags[o->tag];
+            if (o && o->activeInHierarchy()) ++tags[o->tag + "/" + o->name];
         for (auto& [t, n] : tags) std::printf("%s %d\n", t.c_str(), n);
     }
     loop.world().UnloadScene();
