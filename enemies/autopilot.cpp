@@ -1,6 +1,7 @@
 #include "enemies/autopilot.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "core/game_manager.h"
@@ -50,6 +51,12 @@ void Autopilot::Reflect(reflect::Builder<Autopilot>& b) {
         .field("holding", &Autopilot::holding)
         .method("SwitchOn", &Autopilot::SwitchOn)
         .method("SwitchOff", &Autopilot::SwitchOff);
+}
+
+void Autopilot::Awake() {
+    // The game switches it on for a demo or a soak run from the environment.
+    if (const char* v = std::getenv("SPACESHOOTER_AUTOPILOT"); v && std::string_view(v) == "1")
+        engaged = true;
 }
 
 void Autopilot::SwitchOn() {

@@ -3,7 +3,8 @@
 // finger moves, toward the best nearby point: away from enemies, hazards and shots (where
 // they will be in a moment), toward stars, gems, power shots and, when hurt, health, and under
 // the nearest enemy so the guns hit. Switched on by `Autopilot.enabled` (a scenario's `set`,
-// `call Autopilot.SwitchOn`, or the game). Deterministic: no randomness of its own.
+// `call Autopilot.SwitchOn`), or by the game when SPACESHOOTER_AUTOPILOT=1 is in its
+// environment. Deterministic: no randomness of its own.
 //
 // The touch is set in the physics step's work, which runs before the frame's per-frame work,
 // so the ship reads it in the same frame (a touch set later would be rested by the input layer
@@ -28,6 +29,7 @@ public:
     float homeY = -3;            // the line it likes to fly on
     bool holding = false;        // a finger is on the screen
 
+    void Awake() override;
     void SwitchOn();
     void SwitchOff();
     void FixedUpdate() override;
