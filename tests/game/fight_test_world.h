@@ -46,6 +46,14 @@ protected:
     void TearDown() override {
         world.UnloadScene();
         engine::World::current = nullptr;
+        // Leave the shared values as a fresh program has them for the tests that follow.
+        engine::Time::timeScale = 1;
+        GameManager::gameover = false;
+        GameManager::savedPlayer = 0;
+        MiniBoss::MinibossIsdead = true;
+        BossFight::bossIsdead = true;
+        MagnetScript::playercol = false;
+        FightDirector::pressure = 0;
     }
 
     // A trigger body that can touch things: dynamic, no gravity.
