@@ -130,7 +130,7 @@ float Autopilot::Score(engine::Vec2 point) const {
     score -= 0.08f * (point.y - homeY) * (point.y - homeY);
     float side = std::fabs(point.x) - kViewHalfWidth;
     if (side > 0) score -= 4 * side * side;
-    if (point.y > 1.5f) score -= 2 * (point.y - 1.5f);  // not into the boss's face
+    if (point.y > 0.5f) score -= 2 * (point.y - 0.5f);  // not into the guns of a boss
     return score;
 }
 

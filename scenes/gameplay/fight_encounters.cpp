@@ -25,15 +25,13 @@ struct Gun {
     float rotation = 0;
 };
 
-Mover& Move(engine::GameObject& o, MovePattern pattern, float speed, float holdY,
-            engine::Vec2 amplitude, engine::Vec2 frequency, float phase = 0) {
+Mover& Move(engine::GameObject& o, MovePattern pattern, const T::Motion& motion) {
     auto& m = o.AddComponent<Mover>();
     m.pattern = pattern;
-    m.speed = speed;
-    m.holdY = holdY;
-    m.amplitude = amplitude;
-    m.frequency = frequency;
-    m.phase = phase;
+    m.speed = motion.speed;
+    m.holdY = motion.holdY;
+    m.amplitude = motion.amplitude;
+    m.frequency = motion.frequency;
     return m;
 }
 
@@ -84,7 +82,7 @@ const engine::Template warden{
     "Warden", "MiniBoss", [](engine::GameObject& o) {
         TwinGuns(o, {{-0.55f, -0.75f}}, {{0.55f, -0.75f}}, Bolt(), T::kWardenGuns);
         MiniBossBody(o, "fight.mb.warden", {1.7f, 1.7f});
-        Move(o, MovePattern::Hover, 1.2f, 2.8f, {1.6f, 0.3f}, {0.12f, 0.25f});
+        Move(o, MovePattern::Hover, T::kWardenMotion);
     }};
 
 const engine::Template hive{
@@ -92,21 +90,21 @@ const engine::Template hive{
         TwinGuns(o, {{-0.3f, -0.65f}, 15}, {{0.3f, -0.65f}, -15}, Pellet(), T::kHiveGuns);
         MiniBossBody(o, "fight.mb.hive", {1.4f, 1.4f});
         MinionRing(o, T::kHiveMinions, 1.15f, T::kHiveRingSpin, T::kHiveMinionReload);
-        Move(o, MovePattern::Orbit, 1.2f, 2.6f, {1.0f, 0.4f}, {0.1f, 0.1f});
+        Move(o, MovePattern::Orbit, T::kHiveMotion);
     }};
 
 const engine::Template seeder{
     "Seeder", "MiniBoss", [](engine::GameObject& o) {
         TwinGuns(o, {{-0.4f, -0.7f}, -20}, {{0.4f, -0.7f}, 20}, HomingDrone(), T::kSeederGuns);
         MiniBossBody(o, "fight.mb.seeder", {1.6f, 1.6f});
-        Move(o, MovePattern::Hover, 1.0f, 3.0f, {1.4f, 0.5f}, {0.09f, 0.18f});
+        Move(o, MovePattern::Hover, T::kSeederMotion);
     }};
 
 const engine::Template lancer{
     "Lancer", "MiniBoss", [](engine::GameObject& o) {
         TwinGuns(o, {{-0.25f, -0.8f}, -12}, {{0.25f, -0.8f}, 12}, Bolt(), T::kLancerGuns);
         MiniBossBody(o, "fight.mb.lancer", {1.5f, 1.5f});
-        Move(o, MovePattern::Strafe, 1.4f, 2.9f, {2.0f, 0.25f}, {0, 0.3f});
+        Move(o, MovePattern::Strafe, T::kLancerMotion);
     }};
 
 const std::array<const engine::Template*, 4> miniBosses{&warden, &hive, &seeder, &lancer};
@@ -153,39 +151,37 @@ void PurpleWeapon(engine::GameObject& o, const FiveGunLayout& l, const T::ThreeT
 }
 
 // A wide warship: a centre cannon, a nose launcher, twin plasma guns, angled outer guns.
-const engine::Template dreadnought{
-    "Dreadnought", "BossEnemy", [](engine::GameObject& o) {
-        FourGunWeapon(o,
-                      {{{0, -1.1f}},
-                       {{0, -0.9f}},
-                       {{-0.6f, -0.95f}},
-                       {{0.6f, -0.95f}},
-                       {{-1.1f, -0.6f}, -20},
-                       {{1.1f, -0.6f}, 20},
-                       &Bolt(),
-                       &BossMissile(),
-                       &BossPlasma(),
-                       &Bolt()},
-                      T::kDreadnoughtGuns);
-        BossBody(o, "fight.boss.dreadnought", {2.8f, 2.8f});
-        Move(o, MovePattern::Hover, 0.8f, 2.7f, {1.3f, 0.2f}, {0.07f, 0.14f});
-    }};
+const engine::Template dreadnought{"Dreadnought", "BossEnemy", [](engine::GameObject& o) {
+                                       FourGunWeapon(o,
+                                                     {{{0, -1.1f}},
+                                                      {{0, -0.9f}},
+                                                      {{-0.6f, -0.95f}},
+                                                      {{0.6f, -0.95f}},
+                                                      {{-1.1f, -0.6f}, -20},
+                                                      {{1.1f, -0.6f}, 20},
+                                                      &Bolt(),
+                                                      &BossMissile(),
+                                                      &BossPlasma(),
+                                                      &Bolt()},
+                                                     T::kDreadnoughtGuns);
+                                       BossBody(o, "fight.boss.dreadnought", {2.8f, 2.8f});
+                                       Move(o, MovePattern::Hover, T::kDreadnoughtMotion);
+                                   }};
 
 // A purple crescent on a slow orbit: paired plasma, wide plasma, a homing missile.
-const engine::Template matriarch{
-    "Matriarch", "BossEnemy", [](engine::GameObject& o) {
-        BossBody(o, "fight.boss.matriarch", {2.6f, 2.6f});
-        PurpleWeapon(o,
-                     {{{-0.4f, -0.9f}},
-                      {{0.4f, -0.9f}},
-                      {{-0.95f, -0.5f}, -30},
-                      {{0.95f, -0.5f}, 30},
-                      {{0, -0.6f}},
-                      &BossPlasma(),
-                      &BossMissile()},
-                     T::kMatriarchGuns);
-        Move(o, MovePattern::Orbit, 0.8f, 2.5f, {1.2f, 0.5f}, {0.08f, 0.08f});
-    }};
+const engine::Template matriarch{"Matriarch", "BossEnemy", [](engine::GameObject& o) {
+                                     BossBody(o, "fight.boss.matriarch", {2.6f, 2.6f});
+                                     PurpleWeapon(o,
+                                                  {{{-0.4f, -0.9f}},
+                                                   {{0.4f, -0.9f}},
+                                                   {{-0.95f, -0.5f}, -30},
+                                                   {{0.95f, -0.5f}, 30},
+                                                   {{0, -0.6f}},
+                                                   &BossPlasma(),
+                                                   &BossMissile()},
+                                                  T::kMatriarchGuns);
+                                     Move(o, MovePattern::Orbit, T::kMatriarchMotion);
+                                 }};
 
 // A crab that sidles after the ship: claw bolts, a launcher, wide pellets.
 const engine::Template crab{"Crab", "BossEnemy", [](engine::GameObject& o) {
@@ -202,72 +198,70 @@ const engine::Template crab{"Crab", "BossEnemy", [](engine::GameObject& o) {
                                                &Pellet()},
                                               T::kCrabGuns);
                                 BossBody(o, "fight.boss.crab", {2.5f, 2.5f});
-                                Move(o, MovePattern::Strafe, 1.1f, 2.7f, {1.6f, 0.2f}, {0, 0.2f});
+                                Move(o, MovePattern::Strafe, T::kCrabMotion);
                             }};
 
 // A great eye weaving a figure: quick pellet pairs, wide pellets, a homing missile.
-const engine::Template eye{
-    "Eye", "BossEnemy", [](engine::GameObject& o) {
-        BossBody(o, "fight.boss.eye", {2.4f, 2.4f});
-        PurpleWeapon(o,
-                     {{{-0.25f, -0.9f}, -10},
-                      {{0.25f, -0.9f}, 10},
-                      {{-0.7f, -0.7f}, -35},
-                      {{0.7f, -0.7f}, 35},
-                      {{0, -0.95f}},
-                      &Pellet(),
-                      &BossMissile()},
-                     T::kEyeGuns);
-        Move(o, MovePattern::Hover, 0.8f, 2.6f, {1.5f, 0.6f}, {0.11f, 0.07f});
-    }};
+const engine::Template eye{"Eye", "BossEnemy", [](engine::GameObject& o) {
+                               BossBody(o, "fight.boss.eye", {2.4f, 2.4f});
+                               PurpleWeapon(o,
+                                            {{{-0.25f, -0.9f}, -10},
+                                             {{0.25f, -0.9f}, 10},
+                                             {{-0.7f, -0.7f}, -35},
+                                             {{0.7f, -0.7f}, 35},
+                                             {{0, -0.95f}},
+                                             &Pellet(),
+                                             &BossMissile()},
+                                            T::kEyeGuns);
+                               Move(o, MovePattern::Hover, T::kEyeMotion);
+                           }};
 
 // A golden citadel with escort minions that drop stars.
-const engine::Template fortress{
-    "Fortress", "BossEnemy", [](engine::GameObject& o) {
-        FourGunWeapon(o,
-                      {{{0, -1.1f}},
-                       {{0, -0.9f}},
-                       {{-0.8f, -0.8f}},
-                       {{0.8f, -0.8f}},
-                       {{-1.0f, -0.4f}, -50},
-                       {{1.0f, -0.4f}, 50},
-                       &Bolt(),
-                       &BossMissile(),
-                       &BossPlasma(),
-                       &Pellet()},
-                      T::kFortressGuns);
-        BossBody(o, "fight.boss.fortress", {2.5f, 2.5f});
-        MinionRing(o, T::kFortressEscorts, 1.75f, 35, T::kHiveMinionReload);
-        Move(o, MovePattern::Hover, 0.8f, 2.7f, {0.9f, 0.15f}, {0.05f, 0.1f});
-    }};
+const engine::Template fortress{"Fortress", "BossEnemy", [](engine::GameObject& o) {
+                                    FourGunWeapon(o,
+                                                  {{{0, -1.1f}},
+                                                   {{0, -0.9f}},
+                                                   {{-0.8f, -0.8f}},
+                                                   {{0.8f, -0.8f}},
+                                                   {{-1.0f, -0.4f}, -50},
+                                                   {{1.0f, -0.4f}, 50},
+                                                   &Bolt(),
+                                                   &BossMissile(),
+                                                   &BossPlasma(),
+                                                   &Pellet()},
+                                                  T::kFortressGuns);
+                                    BossBody(o, "fight.boss.fortress", {2.5f, 2.5f});
+                                    MinionRing(o, T::kFortressEscorts, 1.75f, 35,
+                                               T::kHiveMinionReload);
+                                    Move(o, MovePattern::Hover, T::kFortressMotion);
+                                }};
 
 // Two cores on one spine, with both weapons: the hardest boss.
-const engine::Template twinCore{
-    "TwinCore", "BossEnemy", [](engine::GameObject& o) {
-        FourGunWeapon(o,
-                      {{{-0.75f, -0.55f}},
-                       {{0.75f, -0.55f}},
-                       {{-0.75f, -0.45f}, -15},
-                       {{0.75f, -0.45f}, 15},
-                       {{-1.2f, -0.2f}, -45},
-                       {{1.2f, -0.2f}, 45},
-                       &BossPlasma(),
-                       &BossPlasma(),
-                       &Bolt(),
-                       &Pellet()},
-                      T::kTwinCoreWeapon);
-        BossBody(o, "fight.boss.twincore", {2.7f, 2.7f});
-        PurpleWeapon(o,
-                     {{{-0.2f, -1.1f}},
-                      {{0.2f, -1.1f}},
-                      {{-0.5f, -0.9f}, -25},
-                      {{0.5f, -0.9f}, 25},
-                      {{0, -1.2f}},
-                      &Pellet(),
-                      &BossMissile()},
-                     T::kTwinCorePurple);
-        Move(o, MovePattern::Hover, 0.8f, 2.6f, {1.4f, 0.4f}, {0.1f, 0.2f});
-    }};
+const engine::Template twinCore{"TwinCore", "BossEnemy", [](engine::GameObject& o) {
+                                    FourGunWeapon(o,
+                                                  {{{-0.75f, -0.55f}},
+                                                   {{0.75f, -0.55f}},
+                                                   {{-0.75f, -0.45f}, -15},
+                                                   {{0.75f, -0.45f}, 15},
+                                                   {{-1.2f, -0.2f}, -45},
+                                                   {{1.2f, -0.2f}, 45},
+                                                   &BossPlasma(),
+                                                   &BossPlasma(),
+                                                   &Bolt(),
+                                                   &Pellet()},
+                                                  T::kTwinCoreWeapon);
+                                    BossBody(o, "fight.boss.twincore", {2.7f, 2.7f});
+                                    PurpleWeapon(o,
+                                                 {{{-0.2f, -1.1f}},
+                                                  {{0.2f, -1.1f}},
+                                                  {{-0.5f, -0.9f}, -25},
+                                                  {{0.5f, -0.9f}, 25},
+                                                  {{0, -1.2f}},
+                                                  &Pellet(),
+                                                  &BossMissile()},
+                                                 T::kTwinCorePurple);
+                                    Move(o, MovePattern::Hover, T::kTwinCoreMotion);
+                                }};
 
 const std::array<const engine::Template*, 6> bosses{&dreadnought, &matriarch, &crab,
                                                     &eye,         &fortress,  &twinCore};
