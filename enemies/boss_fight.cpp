@@ -32,7 +32,8 @@ void BossFight::Update() {
     // The defeat is registered once: only a new boss sets End again.
     if (End && bossIsdead) {
         engine::Instantiate(gem, kEntry, gameObject().rotation());
-        fight::PlaySound("gem");
+        fight::PlaySound("big_explosion");
+        fight::PlaySound("gem", 0.8f);
         ++GameManager::bosseskilled;
         ReportMissionEvent(MissionEventKind::BossDefeated);
         End = false;

@@ -31,6 +31,7 @@ void MiniBossEnemy::Update() {
     if (!removalRequested_) {
         removalRequested_ = true;
         engine::Destroy(object(), kFinishWindow);
+        fight::PlaySound("big_explosion", 0.8f);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "enemies/boss_enemy.h"
 #include "enemies/boss_fight.h"
 #include "enemies/boss_weapon.h"
+#include "enemies/enemy.h"
+#include "enemies/fight_director.h"
 #include "enemies/mini_boss.h"
 #include "enemies/mini_boss_enemy.h"
 #include "enemies/purple_boss.h"
@@ -191,6 +193,43 @@ TEST_F(EncounterTest, BossGunsAllFireInTheFirstFrameThenAtTheirReloads) {
     Frames(1);  // ...PurpleBoss does not
     EXPECT_EQ(world.CountWithTag("Other"), 8);
     EXPECT_EQ(world.CountWithTag("Shot"), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class DirectorTest : public FightWorld {};
+
+TEST_F(DirectorTest, PressureClimbsInStepsAndWritesTheSpawnerOnlyOnANewStep) {
+    auto& o = world.CreateObject("Spawner");
+    world.BeginBuild();
+    auto& spawner = o.AddComponent<Enemy>();
+    auto& director = o.AddComponent<FightDirector>();
+    director.baseSpawnSpeed = {2, 4, 6, 8, 10};
+    director.secondsToFull = 100;
+    director.scoreToFull = 1000;
+    director.steps = 10;
+    director.spawnRateAtFull = 2;
+    world.EndBuild();
+    Frames(1);
+    EXPECT_FLOAT_EQ(FightDirector::pressure, 0);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[1], 4);
+
+    spawner.SetSpawnSpeed[1] = 0.5f;  // by hand: holds while the step stays
+    Run(5);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[1], 0.5f);
+    GameManager::score = 200;  // 0.1 from the score, ~0.03 from the time: one step up
+    Frames(1);
+    EXPECT_FLOAT_EQ(FightDirector::pressure, 0.1f);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[1], 4 / 1.1f);
+
+    // Time counts only between fights, and the pressure never passes 1.
+    MiniBoss::MinibossIsdead = false;
+    float t = director.runTime;
+    Run(10);
+    EXPECT_FLOAT_EQ(director.runTime, t);
+    EXPECT_FLOAT_EQ(director.PressureFor(1e6f, 1 << 30), 1);
 }
 
 }  // namespace
