@@ -33,17 +33,18 @@ namespace {
 constexpr int kStars = 100;
 constexpr int kFastestShip = 5;
 
-// Sets a bool field of the first component of a class, when the game has it.
-void SetBool(const char* cls, const char* field, bool value) {
+// Sets a bool field of the first component of a class, when the game has it; false if not.
+bool SetBool(const char* cls, const char* field, bool value) {
     const reflect::ClassDesc* c = reflect::FindClass(cls);
-    if (!c) return;
+    if (!c) return false;
     const reflect::FieldDesc* f = c->Field(field);
-    if (!f || f->type->kind != reflect::Kind::Bool) return;
+    if (!f || f->type->kind != reflect::Kind::Bool) return false;
     for (auto* comp : engine::World::current->components())
         if (comp && &comp->Class() == c) {
             *static_cast<bool*>(f->address(comp)) = value;
-            return;
+            return true;
         }
+    return false;
 }
 
 // Keeps 100 stars on their way to the ship: a star about to reach the ship (or taken) goes
@@ -131,6 +132,7 @@ void BM_HeaviestFightFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine::World::current->objects().size());
     state.counters["shown_stars"] = engine::World::current->CountWithTag("Star");
     state.counters["ship"] = ship ? 1 : 0;
+    state.counters["power_shot"] = SetBool("Player5", "tripleshot", true) ? 1 : 0;
     if (auto* phys = physics::Physics2D::Of(engine::World::current))
         state.counters["contacts"] = phys->contactCount();
     if (std::getenv("TAGS")) {
