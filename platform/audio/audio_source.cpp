@@ -47,6 +47,7 @@ void AudioSource::Awake() {
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     cursor_ = 0;
+    ++playCount_;
     playId_ = Mixer::NewVoiceKey();  // the device restarts a voice whose key is new
 }
 

@@ -30,11 +30,13 @@ public:
     void Advance(double seconds);
     // Changes with every Play (unique in the program run); the mixer's voice key.
     uint64_t playId() const { return playId_; }
+    int playCount() const { return playCount_; }  // times Play() started the clip
 
 private:
     bool playing_ = false;
     double cursor_ = 0;
     uint64_t playId_ = 0;
+    int playCount_ = 0;
 };
 
 // The global listener volume (0..1) applied to everything the mixer plays.

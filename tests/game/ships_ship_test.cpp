@@ -21,7 +21,7 @@ public:
 protected:
     int PlaysOf(const ShipBase& ship) const {
         const auto* speaker = ship.gameObject().GetComponent<audio::AudioSource>();
-        return speaker ? static_cast<int>(speaker->playId()) : 0;
+        return speaker ? speaker->playCount() : 0;
     }
     GameObject& Thing(const char* tag) {
         auto& o = world.CreateObject(tag, tag);
