@@ -479,6 +479,7 @@ int App::Run() {
         auto simStart = Clock::now();
         float dt =
             stats_.count() == 0 ? static_cast<float>(beat) : frameClock_.Next(real, beat, true);
+        if (options_.beforeFrame) options_.beforeFrame(*world_);
         world_->Frame(dt);
         audio::Mixer::Frame(*world_, real);
         input::TouchFeeder::EndFrame();

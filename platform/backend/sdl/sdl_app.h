@@ -1,7 +1,12 @@
 // The desktop front end: a window, the renderer of the draw list, input and sound.
 #pragma once
 
+#include <functional>
 #include <string>
+
+namespace engine {
+class World;
+}
 
 namespace sdl {
 
@@ -16,6 +21,8 @@ struct AppOptions {
     bool vsync = true;           // false (--no-vsync): paced by Application.targetFrameRate
     std::string writeIcon;       // --write-icon FILE: write the application icon and exit
     int iconSize = 256;          // --icon-size N
+    // Called before every frame of the world (demos and measurements drive the game here).
+    std::function<void(engine::World&)> beforeFrame;
 };
 
 // Runs the game in a window until it is closed; returns the process exit code.
