@@ -19,6 +19,7 @@ struct VoiceDesc {
     const float* samples = nullptr;
     size_t length = 0;
     size_t startSample = 0;  // where a voice new to the device begins
+    double step = 1;         // clip samples per output sample
     float gain = 0;
     bool loop = false;
 };
@@ -72,6 +73,8 @@ struct DeviceVoice {
     const float* samples = nullptr;
     size_t length = 0;
     size_t pos = 0;
+    double frac = 0;  // between pos and pos + 1, for clips at another rate
+    double step = 1;
     float gain = 0, target = 0;
     bool loop = false;
     bool finished = false;   // ran out; kept until the main thread drops it (never restarts)
@@ -134,6 +137,7 @@ void Reconcile(State& s, const Snapshot& snap) {
         v.samples = d.samples;
         v.length = d.length;
         v.pos = std::min(d.startSample, d.length - 1);
+        v.step = d.step;
         // A voice that starts at its beginning starts at full level (clips begin at silence
         // or on purpose with an attack); one joined mid-way fades in.
         v.gain = d.startSample == 0 ? d.gain : 0;
@@ -204,7 +208,8 @@ void Mixer::Frame(engine::World& world, double realSeconds) {
         d.key = key;
         d.samples = clip->samples.data();
         d.length = clip->samples.size();
-        d.startSample = static_cast<size_t>(std::max(0.0, cursor) * kSampleRate);
+        d.startSample = static_cast<size_t>(std::max(0.0, cursor) * clip->sampleRate);
+        d.step = static_cast<double>(clip->sampleRate) / kSampleRate;
         d.gain = std::max(0.f, volume) * master;
         d.loop = loop;
     };
@@ -238,18 +243,41 @@ void Mixer::Render(float* out, size_t frames) {
         }
         // One linear ramp per buffer from the current level to the wanted one.
         float g = v.gain, step = (target - g) * inv;
-        for (size_t i = 0; i < frames; ++i) {
-            float x = v.samples[v.pos] * g;
-            out[2 * i] += x;
-            out[2 * i + 1] += x;
-            g += step;
-            if (++v.pos >= v.length) {
-                if (v.loop) {
+        if (v.step == 1.0) {
+            for (size_t i = 0; i < frames; ++i) {
+                float x = v.samples[v.pos] * g;
+                out[2 * i] += x;
+                out[2 * i + 1] += x;
+                g += step;
+                if (++v.pos >= v.length) {
+                    if (!v.loop) {
+                        v.finished = true;
+                        break;
+                    }
                     v.pos = 0;
-                } else {
-                    v.finished = true;
-                    break;
                 }
+            }
+        } else {
+            // Another rate: read between samples (linear), wrapping into the start on loops.
+            for (size_t i = 0; i < frames; ++i) {
+                size_t next = v.pos + 1 < v.length ? v.pos + 1 : (v.loop ? 0 : v.pos);
+                float a = v.samples[v.pos], b = v.samples[next];
+                float x = (a + (b - a) * static_cast<float>(v.frac)) * g;
+                out[2 * i] += x;
+                out[2 * i + 1] += x;
+                g += step;
+                v.frac += v.step;
+                while (v.frac >= 1) {
+                    v.frac -= 1;
+                    if (++v.pos >= v.length) {
+                        if (!v.loop) {
+                            v.finished = true;
+                            break;
+                        }
+                        v.pos = 0;
+                    }
+                }
+                if (v.finished) break;
             }
         }
         v.gain = target;

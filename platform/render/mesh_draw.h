@@ -17,4 +17,9 @@ void AddMesh(DrawList& list, const ShapeMesh& mesh, const Affine& m, engine::Col
              float flash = 0, bool additive = false, const float (*planes)[3] = nullptr,
              int planeCount = 0);
 
+// The same for pictures much larger than the screen (a scrolling starfield): parts that lie
+// wholly outside the list's viewport are skipped.
+void AddMeshVisibleParts(DrawList& list, const ShapeMesh& mesh, const Affine& m, engine::Color tint,
+                         float flash = 0, bool additive = false);
+
 }  // namespace render

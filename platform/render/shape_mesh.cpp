@@ -181,6 +181,9 @@ ShapeMesh Tessellate(const Shape& shape, int detail) {
     ShapeMesh mesh;
     Builder b(mesh, std::clamp(detail, 0, kDetailLevels - 1));
     for (const ShapePart& part : shape.parts) {
+        MeshPart range;
+        range.firstVertex = static_cast<uint32_t>(mesh.vertices.size());
+        range.firstIndex = static_cast<uint32_t>(mesh.indices.size());
         switch (part.kind) {
             case ShapePart::Kind::Polygon:
                 b.FilledPolygon(part.points, part.color, part.additive);
@@ -200,6 +203,18 @@ ShapeMesh Tessellate(const Shape& shape, int detail) {
                 b.Glow(part.center, part.radius, part.color, part.additive);
                 break;
         }
+        range.vertexCount = static_cast<uint32_t>(mesh.vertices.size()) - range.firstVertex;
+        range.indexCount = static_cast<uint32_t>(mesh.indices.size()) - range.firstIndex;
+        if (range.vertexCount == 0) continue;
+        Vec2 lo = mesh.vertices[range.firstVertex].pos, hi = lo;
+        for (uint32_t i = range.firstVertex; i < range.firstVertex + range.vertexCount; ++i) {
+            Vec2 p = mesh.vertices[i].pos;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        range.center = (lo + hi) * 0.5f;
+        range.radius = (hi - lo).Length() * 0.5f;
+        mesh.parts.push_back(range);
     }
     if (!mesh.vertices.empty()) mesh.min = mesh.max = mesh.vertices.front().pos;
     for (const MeshVertex& v : mesh.vertices) {

@@ -18,9 +18,18 @@ struct MeshVertex {
     bool additive = false;
 };
 
+// One part's share of a mesh: its own vertices and the triangles among them, and a circle
+// around it (so that parts off screen can be skipped in huge pictures).
+struct MeshPart {
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    engine::Vec2 center;
+    float radius = 0;
+};
+
 struct ShapeMesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<MeshPart> parts;
     float radius = 0;       // farthest vertex from the origin, unit space
     engine::Vec2 min, max;  // bounds of the vertices, unit space
 };

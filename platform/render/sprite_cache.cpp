@@ -68,6 +68,7 @@ const CachedPicture* SpriteCache::Get(std::string_view name, float w, float h, b
     }
     atlas_->MarkDirty(ay, ay + th);
     ++painted_;
+    ++paintedTotal_;
     const float inv = 1.f / static_cast<float>(atlas_->size());
     CachedPicture pic;
     pic.u0 = static_cast<float>(ax) * inv;

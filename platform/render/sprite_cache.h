@@ -35,6 +35,7 @@ public:
     size_t size() const { return entries_.size(); }
     const TextureAtlas& atlas() const { return *atlas_; }
     int paintedThisFrame() const { return painted_; }
+    uint64_t paintedTotal() const { return paintedTotal_; }
     // Once per frame, after the atlas's BeginFrame.
     void BeginFrame();
 
@@ -55,6 +56,7 @@ private:
     std::unordered_map<Key, CachedPicture, KeyHash> entries_;
     uint64_t atlasGeneration_ = 0, shapesGeneration_ = 0;
     int painted_ = 0;
+    uint64_t paintedTotal_ = 0;
     DrawList scratch_;
     std::vector<uint8_t> pixels_;
 };

@@ -29,7 +29,7 @@ public:
     // soon after the last time). Positions handed out before are then void.
     void BeginFrame();
     void Reset();
-    uint64_t generation() const { return generation_; }
+    uint64_t generation() const { return generation_; }  // counts the times it was emptied
     bool full() const { return full_; }
 
     // Rows touched since the backend last took them: [dirtyBegin, dirtyEnd).

@@ -86,7 +86,7 @@ void WorldDrawer::DrawSprite(const SpriteRenderer& s, DrawList& list) {
     }
     const ShapeMesh* mesh = Shapes::Mesh(s.shape, DetailForPixels(extent));
     if (!mesh || mesh->vertices.empty()) return;
-    AddMesh(list, *mesh, m, s.color, s.flash, s.additive);
+    AddMeshVisibleParts(list, *mesh, m, s.color, s.flash, s.additive);
     ++spritesDrawn_;
 }
 

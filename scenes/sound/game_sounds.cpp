@@ -1,6 +1,9 @@
 #include "scenes/sound/game_sounds.h"
 
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -9,19 +12,32 @@
 #include "scenes/sound/effects.h"
 #include "scenes/sound/music.h"
 
+namespace {
+constexpr int kMusicRate = 32000;
+}
+
 void SynthesizeGameSounds() {
     static bool done = false;
     if (done) return;
     done = true;
+#if defined(__GLIBC__)
+    // Large buffers come and go below; a fixed threshold keeps them in their own mappings,
+    // so their memory goes back to the system instead of staying in the allocator's arenas.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 
     // The music takes the longest: four tracks on their own threads while the effects are
     // made here. Each thread only fills its own buffer; the library is written afterwards.
     using audio::synth::RenderSong;
     std::vector<float> run1, run2, run3, menu;
-    std::thread t1([&] { run1 = RenderSong(game_sound::RunTrack1()); });
-    std::thread t2([&] { run2 = RenderSong(game_sound::RunTrack2()); });
-    std::thread t3([&] { run3 = RenderSong(game_sound::RunTrack3()); });
-    std::thread t4([&] { menu = RenderSong(game_sound::MenuTrack()); });
+    // Music is kept at 32 kHz: a third less memory, and still bright.
+    auto render = [](audio::synth::Song song) {
+        return audio::synth::ResampleLoop(RenderSong(song), kMusicRate);
+    };
+    std::thread t1([&] { run1 = render(game_sound::RunTrack1()); });
+    std::thread t2([&] { run2 = render(game_sound::RunTrack2()); });
+    std::thread t3([&] { run3 = render(game_sound::RunTrack3()); });
+    std::thread t4([&] { menu = render(game_sound::MenuTrack()); });
 
     using audio::synth::MakeClip;
     audio::Clips::Add(MakeClip("shot", game_sound::ShotSound()));
@@ -42,8 +58,13 @@ void SynthesizeGameSounds() {
     t2.join();
     t3.join();
     t4.join();
-    audio::Clips::Add(MakeClip("music_run1", std::move(run1)));
-    audio::Clips::Add(MakeClip("music_run2", std::move(run2)));
-    audio::Clips::Add(MakeClip("music_run3", std::move(run3)));
-    audio::Clips::Add(MakeClip("music_menu", std::move(menu)));
+    auto music = [](const char* name, std::vector<float> samples) {
+        audio::AudioClip clip = MakeClip(name, std::move(samples));
+        clip.sampleRate = kMusicRate;
+        audio::Clips::Add(std::move(clip));
+    };
+    music("music_run1", std::move(run1));
+    music("music_run2", std::move(run2));
+    music("music_run3", std::move(run3));
+    music("music_menu", std::move(menu));
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -112,6 +113,18 @@ void ChooseWindowSize(int requestedHeight, int& w, int& h) {
     }
     w = std::max(w, 180);
     h = std::max(h, 320);
+}
+
+// Mesa's software rasteriser (llvmpipe) starts one thread per processor. For a window of a
+// phone's size waking them costs more than it saves: it then draws on the calling thread.
+// Only read by that driver, and only when the player has not set it.
+void UseFewRasterThreads(SDL_Window* window) {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window, &w, &h);
+    const long pixels = static_cast<long>(w) * h;
+    setenv("LP_NUM_THREADS", pixels <= 800'000 ? "0" : "4", 0);
 }
 
 int RefreshRate(SDL_Window* window) {
@@ -223,6 +236,7 @@ bool App::Init() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_.window, 180, 320);
+    UseFewRasterThreads(window_.window);
     if (!renderer_.Create(window_.window, options_.vsync, &error)) {
         std::fprintf(stderr, "spaceshooter: cannot draw in the window: %s\n", error.c_str());
         return false;
@@ -527,6 +541,10 @@ int App::Run() {
                     firstFrameAt * 1e3, renderer_.driverName(),
                     timerPacing_ ? "timer paced" : "vsync");
         stats_.Report(stdout, 30);
+        std::printf("atlas %dx%d, emptied %llu times; %llu pictures painted, %zu kept\n",
+                    atlas_.size(), atlas_.size(),
+                    static_cast<unsigned long long>(atlas_.generation() - 1),
+                    static_cast<unsigned long long>(cache_.paintedTotal()), cache_.size());
     }
     return exitCode;
 }
