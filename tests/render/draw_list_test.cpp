@@ -1,0 +1,86 @@
+#include "platform/render/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/texture_atlas.h"
+
+namespace {
+
+using render::DrawList;
+using render::DrawVertex;
+
+TEST(DrawList, ClippedQuadKeepsItsTextureMapping) {
+    DrawList list;
+    list.SetClip({10, 0, 20, 100});
+    list.AddQuadUV(0, 0, 40, 10, 0, 0, 1, 1, {255, 255, 255, 255});
+    ASSERT_EQ(list.vertices.size(), 4u);
+    // x 10..20 of 0..40: u 0.25..0.5.
+    EXPECT_FLOAT_EQ(list.vertices[0].x, 10);
+    EXPECT_FLOAT_EQ(list.vertices[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(list.vertices[1].x, 20);
+    EXPECT_FLOAT_EQ(list.vertices[1].u, 0.5f);
+    // Wholly outside: nothing at all.
+    list.AddRect(30, 0, 40, 10, {255, 0, 0, 255});
+    EXPECT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.triangleCount(), 2u);
+}
+
+TEST(DrawList, PolygonsAreCutByHalfPlanesAndTheClip) {
+    DrawList list;
+    DrawVertex q[4] = {{0, 0, 0, 0, {}}, {10, 0, 1, 0, {}}, {10, 10, 1, 1, {}}, {0, 10, 0, 1, {}}};
+    const float keepLeftHalf[1][3] = {{-1, 0, 5}};  // -x + 5 >= 0
+    list.AddClippedPolygon(q, 4, keepLeftHalf, 1);
+    float maxX = 0, maxU = 0;
+    for (const auto& v : list.vertices) {
+        maxX = std::max(maxX, v.x);
+        maxU = std::max(maxU, v.u);
+    }
+    EXPECT_FLOAT_EQ(maxX, 5);
+    EXPECT_FLOAT_EQ(maxU, 0.5f);
+    EXPECT_EQ(list.triangleCount(), 2u);
+}
+
+TEST(DrawList, PremultipliedColoursCarryGlowAsZeroAlpha) {
+    render::Rgba8 half = render::Premultiply({1, 0.5f, 0, 0.5f}, false);
+    EXPECT_EQ(half.r, 128);
+    EXPECT_EQ(half.g, 64);
+    EXPECT_EQ(half.a, 128);
+    render::Rgba8 glow = render::Premultiply({1, 0.5f, 0, 0.5f}, true);
+    EXPECT_EQ(glow.r, 128);
+    EXPECT_EQ(glow.a, 0);
+}
+
+TEST(TextureAtlas, FillsUpThenStartsOverLargerAtTheNextFrame) {
+    render::TextureAtlas atlas(64, 128);
+    uint64_t generation = atlas.generation();
+    int x, y, placed = 0;
+    while (atlas.Allocate(20, 20, x, y)) {
+        EXPECT_LE(x + 20, atlas.size());
+        EXPECT_LE(y + 20, atlas.size());
+        ++placed;
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_TRUE(atlas.full());
+    atlas.BeginFrame();  // refilled soon after the start: it grows
+    EXPECT_EQ(atlas.size(), 128);
+    EXPECT_FALSE(atlas.full());
+    EXPECT_GT(atlas.generation(), generation);
+    // The opaque block untextured geometry samples survives every reset.
+    const uint8_t* solid = atlas.pixels().data();
+    EXPECT_EQ(solid[0], 255);
+    EXPECT_EQ(solid[3], 255);
+    EXPECT_TRUE(atlas.dirty());
+}
+
+TEST(TextureAtlas, PicturesOfOneHeightShareAShelf) {
+    render::TextureAtlas atlas(256);
+    int x1, y1, x2, y2, x3, y3;
+    ASSERT_TRUE(atlas.Allocate(30, 60, x1, y1));
+    ASSERT_TRUE(atlas.Allocate(10, 10, x2, y2));  // short: a shelf of its own
+    ASSERT_TRUE(atlas.Allocate(30, 58, x3, y3));  // back beside the first
+    EXPECT_EQ(y3, y1);
+    EXPECT_GT(x3, x1);
+    EXPECT_NE(y2, y1);
+}
+
+}  // namespace
