@@ -59,7 +59,8 @@ engine::GameObject& HealthBar(engine::GameObject& canvas, const char* name, cons
 EncounterHud BuildEncounterHud(GameplayScene& scene) {
     EncounterHud hud;
     if (!scene.canvas) return hud;
-    engine::GameObject& canvas = *scene.canvas;
+    // Below the run's panels, so that game over and pause cover the encounter's bars.
+    engine::GameObject& canvas = scene.hudLayer ? *scene.hudLayer : *scene.canvas;
     hud.miniBossText =
         &Announcement(canvas, "MiniBossFightText", "MINI BOSS INCOMING", {1, 0.75f, 0.3f, 1});
     hud.bossText =

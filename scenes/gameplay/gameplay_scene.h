@@ -11,8 +11,11 @@ struct GameplayScene {
     engine::World* world = nullptr;
     engine::GameObject* camera = nullptr;  // the main camera (arena)
     engine::GameObject* canvas = nullptr;  // the HUD canvas (run interface)
-    engine::GameObject* ships[5] = {};     // the five ship objects, hidden (arena)
-    GameManager* gameManager = nullptr;    // (run interface)
+    // The layer of the canvas for in-run displays (bars, announcements): drawn above the
+    // heads-up display and below every panel (game over, continue, pause).
+    engine::GameObject* hudLayer = nullptr;
+    engine::GameObject* ships[5] = {};   // the five ship objects, hidden (arena)
+    GameManager* gameManager = nullptr;  // (run interface)
 };
 
 void BuildArena(GameplayScene& scene);         // camera, ships, bounds, pools

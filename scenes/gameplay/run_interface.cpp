@@ -438,6 +438,8 @@ void BuildRunInterface(GameplayScene& scene) {
     UiBuilder ui(w, clicks);
 
     BuildHud(ui, canvas, gm, pause);
+    GameObject& hudLayer = w.CreateObject("HudLayer", "Untagged", &canvas);
+    hudLayer.AddComponent<ui::RectTransform>().Stretch();
     BuildMissionPanels(ui, canvas, missions);
     BuildGameOver(ui, canvas, gm);
     BuildContinue(ui, canvas, gm);
@@ -446,5 +448,6 @@ void BuildRunInterface(GameplayScene& scene) {
     BuildPausePanel(ui, canvas, pause);
 
     scene.canvas = &canvas;
+    scene.hudLayer = &hudLayer;
     scene.gameManager = &gm;
 }

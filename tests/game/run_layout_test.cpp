@@ -38,6 +38,9 @@ void CheckChildren(const engine::GameObject& parent, std::vector<std::string>& f
         if (!FullScreen(*rt)) placed.emplace_back(child, r);
         CheckChildren(*child, faults);
     }
+    // The encounter layer holds the mini-boss's and the boss's bars and announcements in the
+    // same places: only one kind of fight is ever on, so they are never shown together.
+    if (parent.name == "HudLayer") return;
     for (size_t i = 0; i < placed.size(); ++i)
         for (size_t j = i + 1; j < placed.size(); ++j)
             if (Overlap(placed[i].second, placed[j].second))
