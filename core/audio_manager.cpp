@@ -34,6 +34,10 @@ void AudioManager::Reflect(reflect::Builder<AudioManager>& b) {
 }
 
 void AudioManager::Awake() {
+    ApplyStoredSettings();
+}
+
+void AudioManager::ApplyStoredSettings() {
     prefs::Store& store = prefs::Current();
     int sfx = store.GetInt("SFXOn", 0);
     if (sfx == 1) SFXON();

@@ -20,7 +20,10 @@ public:
     std::vector<engine::ComponentRef<audio::AudioSource>> SFX;    // exactly 11 are set
     std::vector<engine::ComponentRef<audio::AudioSource>> Music;  // element 0 is set
 
-    void Awake() override;
+    void Awake() override;  // applies the stored settings
+    // The creation rule: SFXOn and MusicOn switch effects and music on (1) or off (0); other
+    // values leave the volumes alone. Scenes may apply it early, before anything plays.
+    void ApplyStoredSettings();
 
     // Effect volumes by the stored "MusicOn": quieter effects while music plays.
     void SFXON();

@@ -139,11 +139,15 @@ void BuildSound(GameplayScene& scene) {
         if (!gm.gamemusic3) gm.gamemusic3 = audio::Clips::Get("music_run3");
     }
 
+    // The stored settings apply before anything is shown: a popup shown as the scene starts
+    // sounds at its role's level (its own show sound runs before its EffectLevel would).
+    manager.ApplyStoredSettings();
     for (audio::AudioSource* s : scenePlayers) {
         engine::GameObject& o = s->gameObject();
         if (o.GetComponent<EffectLevel>()) continue;
-        o.AddComponent<EffectLevel>().level =
-            manager.SFX[static_cast<size_t>(RoleOf(scene, o, *s))];
+        auto& role = manager.SFX[static_cast<size_t>(RoleOf(scene, o, *s))];
+        o.AddComponent<EffectLevel>().level = role;
+        s->volume = role->volume;
     }
 
     auto& loader = w.CreateObject("LevelLoader").AddComponent<LevelLoader>();
