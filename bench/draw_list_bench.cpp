@@ -1,0 +1,156 @@
+// Building the frame's draw list (sprites, particles and the UI trees; the renderer's own
+// work per frame, the GPU not included) for two busy scenes:
+//   - the renderer's showcase: 40 enemies, 160 bullets, 90 stars, 6 bursts and a big panel
+//     with texts, buttons, a slider and a scroll view;
+//   - the gameplay scene in a boss fight: a boss with every gun, its escort, the spawner's
+//     enemies and the fastest ship in a power shot, with the heads-up display.
+// Counters: triangles in the list, and heap allocations per build once warm (global operator
+// new is counted here), which should be 0.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "core/game_manager.h"
+#include "enemies/autopilot.h"
+#include "enemies/boss_enemy.h"
+#include "enemies/boss_fight.h"
+#include "platform/backend/headless/headless_loop.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/showcase_scene.h"
+#include "platform/render/sprite_cache.h"
+#include "platform/render/texture_atlas.h"
+#include "platform/render/world_drawer.h"
+#include "platform/ui/canvas_drawer.h"
+#include "platform/ui/text_renderer.h"
+#include "scenes/scenes.h"
+
+// The replaced operators below pair malloc with free themselves; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+size_t allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// What the desktop front end keeps from frame to frame to build its list.
+struct Frame {
+    render::TextureAtlas atlas;
+    render::SpriteCache cache{atlas};
+    ui::TextRenderer text{atlas};
+    render::WorldDrawer world;
+    ui::CanvasDrawer canvases;
+    render::DrawList list;
+
+    Frame() { text.Load(ui::FindDejaVuSans()); }
+    void Build(engine::World& w) {
+        atlas.BeginFrame();
+        cache.BeginFrame();
+        text.BeginFrame();
+        list.Clear();
+        list.width = kWidth;
+        list.height = kHeight;
+        list.solidU = atlas.solidU();
+        list.solidV = atlas.solidV();
+        world.Build(w, list, &cache);
+        canvases.Build(w, list, &text, &cache);
+    }
+};
+
+void Measure(benchmark::State& state, engine::World& w, Frame& frame,
+             const std::function<void()>& between) {
+    for (int i = 0; i < 120; ++i) {  // warm: pictures painted, glyphs made, buffers grown
+        between();
+        frame.Build(w);
+    }
+    size_t before = 0, builds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        between();
+        before = allocations;
+        state.ResumeTiming();
+        frame.Build(w);
+        state.PauseTiming();
+        state.counters["allocations"] += static_cast<double>(allocations - before);
+        state.ResumeTiming();
+        ++builds;
+    }
+    state.counters["allocations"] /= static_cast<double>(builds ? builds : 1);
+    state.counters["triangles"] = static_cast<double>(frame.list.triangleCount());
+    state.counters["sprites"] = frame.world.spritesDrawn();
+    state.counters["particles"] = frame.world.particlesDrawn();
+}
+
+void BM_ShowcaseDrawList(benchmark::State& state) {
+    headless::ResetPlatformValues();
+    engine::Screen::width = kWidth;
+    engine::Screen::height = kHeight;
+    static headless::Loop loop;
+    engine::Random::InitState(3);
+    render::RegisterShowcaseScene();
+    loop.world().LoadSceneNow("RenderShowcase");
+    static Frame frame;
+    Measure(state, loop.world(), frame, [] { loop.Frame(1.f / 60); });
+    loop.world().UnloadScene();
+}
+BENCHMARK(BM_ShowcaseDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_BossFightDrawList(benchmark::State& state) {
+    headless::ResetPlatformValues();
+    engine::Screen::width = kWidth;
+    engine::Screen::height = kHeight;
+    RegisterScenes();
+    static headless::Loop loop;
+    loop.store().SetInt("SelectedPlayer", 5);
+    engine::Random::InitState(21);
+    loop.world().LoadSceneNow("SampleScene");
+    // The boss fight starts now; the autopilot flies the ship, nobody dies.
+    if (auto* f = loop.world().Find<BossFight>()) f->BossTime = 0;
+    Autopilot::engaged = true;
+    auto keepFighting = [] {
+        GameManager::PlayerHealth = 1e6f;
+        for (auto* c : engine::World::current->components())
+            if (auto* b = dynamic_cast<BossEnemy*>(c)) b->BossHealth = 1e9f;
+        loop.Frame(1.f / 60);
+    };
+    for (int i = 0; i < 360; ++i) keepFighting();  // the boss is in and firing
+    static Frame frame;
+    Measure(state, loop.world(), frame, keepFighting);
+    Autopilot::engaged = false;
+    loop.world().UnloadScene();
+}
+BENCHMARK(BM_BossFightDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
