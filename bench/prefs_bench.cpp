@@ -35,7 +35,7 @@ double Max(const std::vector<double>& v) {
 // One store file per durability, in a scratch folder removed at exit. The disk is the one
 // holding the temporary folder (TMPDIR), which should be the disk of the user's data folder.
 class Stores {
-  public:
+public:
     static SqliteStore& Get(Durability d) {
         static Stores stores;
         auto& slot = stores.stores_[static_cast<int>(d)];
@@ -57,7 +57,7 @@ class Stores {
         return *slot;
     }
 
-  private:
+private:
     Stores() {
         std::string pattern = std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX";
         folder_ = mkdtemp(pattern.data()) ? pattern : ".";

@@ -8,7 +8,7 @@
 namespace prefs {
 
 class MemoryStore final : public Store {
-  public:
+public:
     int32_t GetInt(std::string_view key, int32_t def = 0) const override {
         return table_.GetInt(key, def);
     }
@@ -28,7 +28,7 @@ class MemoryStore final : public Store {
     void Clear() override { table_.Clear(); }
     std::vector<std::string> Keys() const override { return table_.SortedKeys(); }
 
-  private:
+private:
     ValueTable table_;
 };
 

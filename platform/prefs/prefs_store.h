@@ -15,7 +15,7 @@ namespace prefs {
 enum class ValueType { Int, Float, Text };
 
 class Store {
-  public:
+public:
     virtual ~Store() = default;
 
     virtual int32_t GetInt(std::string_view key, int32_t def = 0) const = 0;

@@ -41,7 +41,7 @@ struct SqliteOptions {
 };
 
 class SqliteStore final : public Store {
-  public:
+public:
     // Opens (or creates, with its folders) the store file at `path`. Never throws for a bad file.
     explicit SqliteStore(std::filesystem::path path, SqliteOptions options = {});
     ~SqliteStore() override;
@@ -74,7 +74,7 @@ class SqliteStore final : public Store {
     // later write, and closing the store, tries again.
     size_t UnsavedCount() const { return unsaved_.size(); }
 
-  private:
+private:
     enum class OpenOutcome { Ok, Busy, Damaged, Unusable };
     struct OpenResult {
         OpenOutcome outcome;

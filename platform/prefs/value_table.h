@@ -24,7 +24,7 @@ inline ValueType TypeOfValue(const Value& v) {
 }
 
 class ValueTable {
-  public:
+public:
     const Value* Find(std::string_view key) const {
         auto it = values_.find(key);
         return it == values_.end() ? nullptr : &it->second;
@@ -63,7 +63,7 @@ class ValueTable {
     size_t Size() const { return values_.size(); }
     std::vector<std::string> SortedKeys() const;
 
-  private:
+private:
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

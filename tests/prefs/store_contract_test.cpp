@@ -17,16 +17,16 @@ namespace prefs {
 namespace {
 
 class MemoryHarness {
-  public:
+public:
     Store& store() { return store_; }
     void Reopen() {}
 
-  private:
+private:
     MemoryStore store_;
 };
 
 class SqliteHarness {
-  public:
+public:
     SqliteHarness() { Reopen(); }
     Store& store() { return *store_; }
     void Reopen() {
@@ -35,14 +35,14 @@ class SqliteHarness {
         EXPECT_TRUE(store_->IsPersistent());
     }
 
-  private:
+private:
     test::TempFolder folder_;
     std::unique_ptr<SqliteStore> store_;
 };
 
 template <class Harness>
 class StoreContract : public ::testing::Test {
-  protected:
+protected:
     Store& store() { return harness_.store(); }
     // Runs `check` on the live store, then again after a reopen.
     template <class Check>

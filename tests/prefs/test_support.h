@@ -20,7 +20,7 @@
 namespace prefs::test {
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "prefs-test-XXXXXX");
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -45,7 +45,7 @@ class TempFolder {
         return names;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -60,7 +60,7 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 
 // A connection of its own, as another program (or another instance of the game) would have.
 class RawDb {
-  public:
+public:
     explicit RawDb(const std::filesystem::path& p, int busyTimeoutMs = 5000) {
         sqlite3_open(p.c_str(), &db_);
         sqlite3_busy_timeout(db_, busyTimeoutMs);
@@ -89,7 +89,7 @@ class RawDb {
         return text.empty() ? 0 : std::stoll(text);
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
