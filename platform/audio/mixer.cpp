@@ -218,8 +218,7 @@ void Mixer::Frame(engine::World& world, double realSeconds) {
         if (!c) continue;
         auto* src = static_cast<AudioSource*>(c);
         // The cursor before this frame's advance is where the device should join.
-        if (src->isPlaying())
-            add(src->playId(), src->clip, src->cursor(), src->volume, src->loop);
+        if (src->isPlaying()) add(src->playId(), src->clip, src->cursor(), src->volume, src->loop);
         src->Advance(realSeconds);
     }
     for (int i = 0; i < s.oneShotCount; ++i) {
