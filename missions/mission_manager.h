@@ -15,11 +15,11 @@ struct TextHolder {
 };
 
 // Missions 1 to 25, for the members and names that exist once per mission.
-#define MISSION_NUMBERS(X)                                                                         \
-    X(1)                                                                                           \
-    X(2)                                                                                           \
-    X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) \
-        X(20) X(21) X(22) X(23) X(24) X(25)
+// clang-format off
+#define MISSION_NUMBERS(X) \
+    X(1)  X(2)  X(3)  X(4)  X(5)  X(6)  X(7)  X(8)  X(9)  X(10) X(11) X(12) X(13) \
+    X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25)
+// clang-format on
 
 class MissionManager : public engine::Component {
     COMPONENT(MissionManager)
