@@ -19,14 +19,12 @@
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "tests/game/headless_world_test.h"
 
-class FightWorld : public ::testing::Test {
+class FightWorld : public HeadlessWorldTest {
 protected:
     void SetUp() override {
-        engine::Time::timeScale = 1;
-        engine::Time::fixedDeltaTime = 0.02f;
-        world.physics = std::make_unique<physics::Physics2D>(world);
-        engine::World::current = &world;
+        HeadlessWorldTest::SetUp();
         engine::Random::InitState(1);
         GameManager::gameover = false;
         GameManager::savedPlayer = 1;
@@ -44,8 +42,7 @@ protected:
         FightDirector::pressure = 0;
     }
     void TearDown() override {
-        world.UnloadScene();
-        engine::World::current = nullptr;
+        HeadlessWorldTest::TearDown();
         // Leave the shared values as a fresh program has them for the tests that follow.
         engine::Time::timeScale = 1;
         GameManager::gameover = false;
@@ -78,14 +75,9 @@ protected:
         Body(o, {0.1f, 0.2f});
         return o;
     }
-    void Frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) world.Frame(dt);
-    }
     // Runs frames until `seconds` of game time have passed.
     void Run(float seconds, float dt = 1.f / 60.f) {
         double end = engine::Time::time + seconds - 1e-6;
         while (engine::Time::time < end) world.Frame(dt);
     }
-
-    engine::World world;
 };

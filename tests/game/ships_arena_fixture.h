@@ -13,12 +13,12 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "ships/object_pooler.h"
 #include "ships/player_ship.h"
-#include "tests/game/ships_test_world.h"
+#include "tests/game/headless_world_test.h"
 
-class ArenaTest : public ShipsWorldTest {
+class ArenaTest : public HeadlessWorldTest {
 protected:
     void SetUp() override {
-        ShipsWorldTest::SetUp();
+        HeadlessWorldTest::SetUp();
         engine::Time::time = 0;
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;

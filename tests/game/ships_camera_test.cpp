@@ -7,16 +7,16 @@
 #include "ships/cam_shake.h"
 #include "ships/camer_controller.h"
 #include "ships/follow_player.h"
-#include "tests/game/ships_test_world.h"
+#include "tests/game/headless_world_test.h"
 
 namespace {
 
 using engine::GameObject;
 
-class CameraTest : public ShipsWorldTest {
+class CameraTest : public HeadlessWorldTest {
 protected:
     void SetUp() override {
-        ShipsWorldTest::SetUp();
+        HeadlessWorldTest::SetUp();
         GameManager::savedPlayer = 0;
         prefs::Current().Clear();
         device::ResetRequests();

@@ -5,7 +5,7 @@
 #include "ships/boundary.h"
 #include "ships/destroy_by_boundary.h"
 #include "ships/lower_boundary.h"
-#include "tests/game/ships_test_world.h"
+#include "tests/game/headless_world_test.h"
 
 namespace {
 
@@ -13,10 +13,10 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-class EdgesTest : public ShipsWorldTest {
+class EdgesTest : public HeadlessWorldTest {
 protected:
     void SetUp() override {
-        ShipsWorldTest::SetUp();
+        HeadlessWorldTest::SetUp();
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;
         world.CreateObject("Main Camera", "MainCamera").AddComponent<render::Camera>();

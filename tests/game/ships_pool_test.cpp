@@ -4,7 +4,7 @@
 #include "platform/engine/template.h"
 #include "ships/object_pooler.h"
 #include "ships/pool_manager.h"
-#include "tests/game/ships_test_world.h"
+#include "tests/game/headless_world_test.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const Template kShot{"Shot", "Shootable", nullptr};
 const Template kGrowingShot{"GrowingShot", "Shootable", nullptr};
 const Template kStar{"Star", "Star", nullptr};
 
-class PoolTest : public ShipsWorldTest {
+class PoolTest : public HeadlessWorldTest {
 protected:
     ObjectPooler& MakePool(std::vector<ObjectPoolItem> items) {
         world.BeginBuild();

@@ -1,4 +1,4 @@
-// A headless world with physics for the ships' unit tests.
+// A headless world with physics for the game's unit tests, at the start of a program run's time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "platform/engine/world.h"
 #include "platform/physics/physics2d.h"
 
-class ShipsWorldTest : public ::testing::Test {
+class HeadlessWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Time::timeScale = 1;
