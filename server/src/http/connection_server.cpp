@@ -279,7 +279,11 @@ private:
             ec == http::error::partial_message) {
             return close();
         }
-        if (ec == beast::error::timeout) return refuse(408, "request timed out\n");
+        if (ec == beast::error::timeout) {
+            // The stream has closed the socket already: there is no one left to tell.
+            log_refused(408);
+            return close();
+        }
         if (ec == http::error::body_limit) return refuse(413, "request body too large\n");
         if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
             return refuse(431, "request header too large\n");
@@ -288,20 +292,26 @@ private:
     }
 
     void refuse(int status, std::string text) {
+        log_refused(status);
+        close_after_ = true;
+        head_ = false;
+        write(Reply::text(status, std::move(text)));
+    }
+
+    void log_refused(int status) {
         reading_ = false;
         RequestRecord record;
-        if (parser_ && parser_->is_header_done()) {
-            record.method = std::string(parser_->get().method_string());
-            record.target = std::string(parser_->get().target());
+        // The parser fills in the method and target as soon as it has read the request line.
+        const auto& message = parser_->get();
+        if (!message.method_string().empty()) {
+            record.method = std::string(message.method_string());
+            record.target = std::string(message.target());
         } else {
             record.target = start_of_buffer();
         }
         record.status = status;
         record.took = Clock::now() - started_;
         server_.log(record);
-        close_after_ = true;
-        head_ = false;
-        write(Reply::text(status, std::move(text)));
     }
 
     // What a malformed request began with, up to its first line end, for the log.
