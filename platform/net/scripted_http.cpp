@@ -19,6 +19,13 @@ bool ScriptedHttp::ReplyOldest(bool ok, std::string bodyOrError) {
     waiting_.pop_front();
     e.ok = ok;
     (ok ? e.body : e.error) = std::move(bodyOrError);
+    // As over the network: an answer beyond the request's limit fails it.
+    if (ok && e.body.size() > e.request.maxResponseBytes) {
+        e.ok = false;
+        e.body.clear();
+        e.error =
+            "the answer is larger than " + std::to_string(e.request.maxResponseBytes) + " bytes";
+    }
     answered_.push_back(std::move(e));
     return true;
 }
