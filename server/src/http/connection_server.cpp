@@ -52,6 +52,52 @@ bool reads_body(http::verb method) {
     }
 }
 
+using RequestParser = http::request_parser<http::string_body>;
+
+void limit(RequestParser& parser, const ConnectionLimits& limits) {
+    parser.header_limit(static_cast<std::uint32_t>(limits.max_header_bytes));
+    parser.body_limit(limits.max_body_bytes);
+}
+
+// The status a request whose header has arrived is refused with, or 0 when it may go on.
+int header_refusal(const RequestParser& parser, const ConnectionLimits& limits) {
+    const auto& request = parser.get();
+    if (request.target().size() > limits.max_line_bytes) return 414;
+    for (const auto& field : request) {
+        // "Name: value" and its line end.
+        if (field.name_string().size() + field.value().size() + 4 > limits.max_line_bytes) {
+            return 431;
+        }
+    }
+    return 0;
+}
+
+// The status a request that could not be read whole is answered with; 0 for none (the client
+// is gone, or its time ran out and the stream is closed already).
+int read_refusal(error_code ec) {
+    if (ec == asio::error::operation_aborted || ec == http::error::end_of_stream ||
+        ec == asio::error::eof || ec == asio::error::connection_reset ||
+        ec == http::error::partial_message || ec == beast::error::timeout) {
+        return 0;
+    }
+    if (ec == http::error::body_limit) return 413;
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return 431;
+    return 400;
+}
+
+const char* refusal_text(int status) {
+    switch (status) {
+        case 413:
+            return "request body too large\n";
+        case 414:
+            return "request line too long\n";
+        case 431:
+            return "request header too large\n";
+        default:
+            return "malformed request\n";
+    }
+}
+
 // A process starts with a small soft limit on open files; a server wants the hard one.
 void raise_open_file_limit() {
     rlimit limit{};
@@ -221,8 +267,7 @@ private:
     void read_header() {
         started_ = Clock::now();
         parser_.emplace();
-        parser_->header_limit(static_cast<std::uint32_t>(server_.limits().max_header_bytes));
-        parser_->body_limit(server_.limits().max_body_bytes);
+        limit(*parser_, server_.limits());
         stream_.expires_after(server_.limits().request_timeout);
         http::async_read_header(
             stream_, buffer_, *parser_,
@@ -231,17 +276,10 @@ private:
 
     void on_header(error_code ec) {
         if (ec) return refuse_unread(ec);
+        if (const int status = header_refusal(*parser_, server_.limits())) {
+            return refuse(status, refusal_text(status));
+        }
         const auto& request = parser_->get();
-        if (request.target().size() > server_.limits().max_line_bytes) {
-            return refuse(414, "request line too long\n");
-        }
-        for (const auto& field : request) {
-            // "Name: value" and its line end.
-            if (field.name_string().size() + field.value().size() + 4 >
-                server_.limits().max_line_bytes) {
-                return refuse(431, "header line too long\n");
-            }
-        }
         const bool has_body = parser_->chunked() || parser_->content_length().value_or(0) > 0;
         if (!reads_body(request.method()) || !has_body) {
             // The body of a GET, TRACE or CONNECT is not read: answer and close.
@@ -274,21 +312,10 @@ private:
 
     // The request could not be read whole: say why (when there is a client to tell) and close.
     void refuse_unread(error_code ec) {
-        if (ec == asio::error::operation_aborted || ec == http::error::end_of_stream ||
-            ec == asio::error::eof || ec == asio::error::connection_reset ||
-            ec == http::error::partial_message) {
-            return close();
-        }
-        if (ec == beast::error::timeout) {
-            // The stream has closed the socket already: there is no one left to tell.
-            log_refused(408);
-            return close();
-        }
-        if (ec == http::error::body_limit) return refuse(413, "request body too large\n");
-        if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
-            return refuse(431, "request header too large\n");
-        }
-        refuse(400, "malformed request\n");
+        if (ec == beast::error::timeout) log_refused(408);  // the socket is closed already
+        const int status = read_refusal(ec);
+        if (status == 0) return close();
+        refuse(status, refusal_text(status));
     }
 
     void refuse(int status, std::string text) {
@@ -458,6 +485,50 @@ void ConnectionServer::Impl::accept() {
         std::make_shared<Session>(std::move(socket), *this)->start();
         accept();
     });
+}
+
+ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limits) {
+    ParsedRequest parsed;
+    RequestParser parser;
+    limit(parser, limits);
+    parser.eager(true);
+    error_code ec;
+    std::size_t used = 0;
+    while (!ec && !parser.is_done() && used < bytes.size()) {
+        const std::size_t n =
+            parser.put(asio::buffer(bytes.data() + used, bytes.size() - used), ec);
+        if (n == 0 && !ec) break;  // needs more than there is
+        used += n;
+        if (!ec && parser.is_header_done() && !parser.is_done()) {
+            if (const int status = header_refusal(parser, limits)) {
+                parsed.status = status;
+                return parsed;
+            }
+        }
+    }
+    if (ec == http::error::need_more || (!ec && !parser.is_done())) {
+        parsed.complete = false;
+        if (!ec && parser.is_header_done()) parsed.status = header_refusal(parser, limits);
+        return parsed;
+    }
+    if (ec) {
+        parsed.status = read_refusal(ec);
+        return parsed;
+    }
+    if (const int status = header_refusal(parser, limits)) {
+        parsed.status = status;
+        return parsed;
+    }
+    const auto& message = parser.get();
+    parsed.request.method = std::string(message.method_string());
+    parsed.request.target = std::string(message.target());
+    for (const auto& field : message) {
+        parsed.request.headers.emplace_back(std::string(field.name_string()),
+                                            std::string(field.value()));
+    }
+    parsed.request.body = message.body();
+    parsed.complete = true;
+    return parsed;
 }
 
 ConnectionServer::ConnectionServer(ConnectionLimits limits, int workers, Handler handler,

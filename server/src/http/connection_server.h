@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "http/http_request.h"
 #include "http/reply.h"
@@ -41,6 +42,16 @@ struct RequestRecord {
     std::chrono::nanoseconds took{};
     std::string note;
 };
+
+// One request read from bytes as a connection reads it, with the same parser and limits (for
+// tests and fuzzing): the request when it is whole; else the status it is refused with, or
+// `complete` false while more bytes are needed.
+struct ParsedRequest {
+    bool complete = false;
+    int status = 0;
+    HttpRequest request;
+};
+ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limits = {});
 
 // The connection layer of the server: event-driven sockets (Boost.Asio on epoll) read requests
 // with Boost.Beast's parser on a few I/O threads, however many connections are open or slow,
