@@ -80,7 +80,7 @@ Options:
   --read-code CODE         the board's read code (24 lowercase hex digits)
   --pipe-limit N           most entries a board download returns (default 1000)
   --token-lifetime SECS    how long an access token stays valid (default 3600)
-  --threads N              connections served at once (default 128)
+  --threads N              requests handled at once (default 128)
   --help                   show this help and exit
   --version                show the version and exit
 
