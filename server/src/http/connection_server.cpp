@@ -37,6 +37,10 @@ constexpr std::size_t kLoggedStartBytes = 256;
 // Enough to read requests and write answers for thousands of connections; handlers run elsewhere.
 constexpr unsigned kMaxIoThreads = 4;
 
+unsigned io_thread_count() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxIoThreads);
+}
+
 // Methods whose body the server reads; any other request with a body is answered without
 // reading it and the connection is closed.
 bool reads_body(http::verb method) {
@@ -117,16 +121,19 @@ public:
         : limits_(limits),
           handler_(std::move(handler)),
           logger_(std::move(logger)),
+          contexts_(make_contexts()),
           workers_(static_cast<std::size_t>(std::max(workers, 1))),
-          acceptor_(asio::make_strand(io_)),
-          accept_retry_(acceptor_.get_executor()) {}
+          acceptor_(*contexts_[0]),
+          accept_retry_(*contexts_[0]) {
+        for (auto& context : contexts_) keep_running_.push_back(asio::make_work_guard(*context));
+    }
 
     ~Impl() { workers_.join(); }
 
     int bind(const std::string& host, int port) {
         raise_open_file_limit();
         error_code ec;
-        tcp::resolver resolver(io_);
+        tcp::resolver resolver(*contexts_[0]);
         const auto endpoints =
             resolver.resolve(host, std::to_string(port),
                              tcp::resolver::passive | tcp::resolver::numeric_service, ec);
@@ -151,12 +158,12 @@ public:
             running_ = true;
         }
         if (!acceptor_.is_open()) throw std::runtime_error("the server is not bound");
-        accept();
-        const unsigned io_threads =
-            std::clamp(std::thread::hardware_concurrency(), 1u, kMaxIoThreads);
+        asio::post(acceptor_.get_executor(), [this] { accept(); });
         std::vector<std::thread> threads;
-        for (unsigned i = 1; i < io_threads; ++i) threads.emplace_back([this] { io_.run(); });
-        io_.run();
+        for (std::size_t i = 1; i < contexts_.size(); ++i) {
+            threads.emplace_back([context = contexts_[i].get()] { context->run(); });
+        }
+        contexts_[0]->run();
         for (auto& thread : threads) thread.join();
         workers_.join();
     }
@@ -172,6 +179,8 @@ public:
             error_code ignored;
             acceptor_.close(ignored);
             accept_retry_.cancel();
+            // Each I/O thread ends once its connections have ended.
+            for (auto& guard : keep_running_) guard.reset();
         });
         std::vector<std::weak_ptr<Session>> open;
         {
@@ -190,7 +199,6 @@ public:
         if (logger_) logger_(record);
     }
     asio::thread_pool& workers() { return workers_; }
-    asio::io_context& io() { return io_; }
 
     void add_session(Session* key, std::weak_ptr<Session> session) {
         std::lock_guard lock(sessions_mutex_);
@@ -199,13 +207,27 @@ public:
     void remove_session(Session* key);
 
 private:
+    using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
+
+    // One event loop per I/O thread, each connection on one of them: no two threads ever
+    // contend for one loop's queue (a loop shared by all threads spends its time in its lock).
+    static std::vector<std::unique_ptr<asio::io_context>> make_contexts() {
+        std::vector<std::unique_ptr<asio::io_context>> contexts;
+        for (unsigned i = 0; i < io_thread_count(); ++i) {
+            contexts.push_back(std::make_unique<asio::io_context>(1));
+        }
+        return contexts;
+    }
+
     void accept();
     static void stop_session(const std::shared_ptr<Session>& session);
 
     ConnectionLimits limits_;
     Handler handler_;
     Logger logger_;
-    asio::io_context io_;
+    std::vector<std::unique_ptr<asio::io_context>> contexts_;
+    std::vector<WorkGuard> keep_running_;
+    std::size_t next_context_ = 0;  // the acceptor's thread only
     asio::thread_pool workers_;
     tcp::acceptor acceptor_;
     asio::steady_timer accept_retry_;
@@ -221,8 +243,11 @@ private:
 // One connection: reads a request, has a worker answer it, writes the answer, and again.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, ConnectionServer::Impl& server)
-        : server_(server), stream_(std::move(socket)), buffer_(buffer_limit(server.limits())) {}
+    Session(tcp::socket socket, asio::io_context& context, ConnectionServer::Impl& server)
+        : server_(server),
+          context_(context),
+          stream_(std::move(socket)),
+          buffer_(buffer_limit(server.limits())) {}
 
     ~Session() { server_.remove_session(this); }
 
@@ -367,13 +392,15 @@ private:
         // The handler may wait on the store: it runs on a worker, never on an I/O thread. The
         // guard keeps the I/O threads running until its answer is back.
         asio::post(server_.workers(), [self = shared_from_this(), request = std::move(request),
-                                       guard = asio::make_work_guard(server_.io())] {
+                                       guard = asio::make_work_guard(context_)] {
             HandledRequest handled;
             try {
                 handled = self->server_.handler()(request);
             } catch (const std::exception& error) {
                 handled.reply = Reply::text(500, "internal error\n");
                 handled.note = error.what();
+            } catch (...) {
+                handled.reply = Reply::text(500, "internal error\n");
             }
             RequestRecord record{request.method, request.target, handled.reply.status,
                                  Clock::now() - self->started_, std::move(handled.note)};
@@ -434,6 +461,7 @@ private:
     }
 
     ConnectionServer::Impl& server_;
+    asio::io_context& context_;  // the event loop this connection lives on
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -474,7 +502,8 @@ void ConnectionServer::Impl::accept() {
         accept_retry_.async_wait([this](error_code) { accept(); });
         return;
     }
-    acceptor_.async_accept(asio::make_strand(io_), [this](error_code ec, tcp::socket socket) {
+    asio::io_context& context = *contexts_[next_context_++ % contexts_.size()];
+    acceptor_.async_accept(context, [this, &context](error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
         if (ec) {
             // Out of file handles or memory for a moment: try again shortly rather than spin.
@@ -482,7 +511,7 @@ void ConnectionServer::Impl::accept() {
             accept_retry_.async_wait([this](error_code) { accept(); });
             return;
         }
-        std::make_shared<Session>(std::move(socket), *this)->start();
+        std::make_shared<Session>(std::move(socket), context, *this)->start();
         accept();
     });
 }
