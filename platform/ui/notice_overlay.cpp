@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kObjectName = "Notice";
 // A strip across the screen below the top band, where the game keeps its score and bars.
 constexpr engine::Vec2 kStripAnchor{0.5f, 1};
-constexpr engine::Vec2 kStripPosition{0, -360};
+constexpr engine::Vec2 kStripPosition{0, -440};
 constexpr engine::Vec2 kStripSize{1000, 170};
 constexpr engine::Color kStripColor{0.05f, 0.06f, 0.12f, 0.88f};
 constexpr engine::Color kEdgeColor{0.95f, 0.72f, 0.25f, 1};

@@ -4,8 +4,8 @@
 
 namespace {
 
-// The notice's strip is drawn below the top band, 360 units from the top edge.
-constexpr float kStripX = 540, kStripY = 1920 - 360;
+// The notice's strip is drawn below the top band, 440 units from the top edge.
+constexpr float kStripX = 540, kStripY = 1920 - 440;
 
 class NoticeWorld : public UiWorld {
 protected:
@@ -15,7 +15,7 @@ protected:
         // The scene below: a white backdrop with a button across the notice's strip.
         auto& back = Element("Backdrop", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
         Panel(back, {1, 1, 1, 1});
-        auto& under = Element("Under", {0.5f, 1}, {0, -360}, {400, 100});
+        auto& under = Element("Under", {0.5f, 1}, {0, -440}, {400, 100});
         under.AddComponent<ui::Button>().AddListener([this] { ++clicks; });
     }
     void TearDown() override {
