@@ -75,5 +75,22 @@ expect 1 "no display" --prefs "$scratch/new/prefs.db"
 # Without a display.
 expect 1 "no display to open the window on" --window-height 640
 
+# With a display (a virtual one): the window opens, the screenshot is written, and probing for
+# sound prints nothing but the game's own line.
+if command -v xvfb-run >/dev/null; then
+  out=$(xvfb-run -a -s "-screen 0 540x960x24" "$game" --window-height 640 --prefs "$scratch/window.db" \
+    --screenshot "$scratch/window.png" --after 0.3 2>&1)
+  rc=$?
+  if [ "$rc" -ne 0 ] || [ ! -s "$scratch/window.png" ] || grep -q "^ALSA lib" <<<"$out"; then
+    echo "FAIL: the game under Xvfb: exit $rc, output:"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  else
+    passes=$((passes + 1))
+  fi
+else
+  echo "skipped: the window under Xvfb (no xvfb-run)"
+fi
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
