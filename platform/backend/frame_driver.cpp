@@ -22,7 +22,7 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     PollServices();
     if (!scriptedTouch_) feeder_.BeginFrame();
     // Last frame's layout is what the player saw and touched.
-    uiInput_.Process(canvasDrawer_, list_.height);
+    uiInput_.Process(canvasDrawer_, layoutHeight_);
     world_.Frame(realSeconds);
     audio::Mixer::Frame(world_, realSeconds);
     input::Input::AfterFrame(scriptedTouch_);
@@ -34,6 +34,8 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
 
 void FrameDriver::BuildDrawList(const Presentation* present) {
     list_.Clear();
+    // The height the UI was laid out at, whatever a backend does with the list afterwards.
+    layoutHeight_ = present ? present->height : engine::Screen::height;
     if (!present) {
         list_.width = engine::Screen::width;
         list_.height = engine::Screen::height;

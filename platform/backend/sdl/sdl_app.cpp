@@ -173,6 +173,9 @@ public:
     // (scenarios) take no input from the window and keep the screen size the scenario set.
     void Step(backend::FrameDriver& driver, float frameSeconds, double realSeconds, bool scripted);
     void Present() { renderer_.Present(); }
+    void Redraw(backend::FrameDriver& driver) { renderer_.Draw(driver.list(), atlas_, viewport_); }
+    // The picture drawn last, before it is presented.
+    bool Screenshot(const std::string& file, std::string* why);
     bool closed() const { return quit_; }
 
 private:
@@ -261,6 +264,7 @@ bool App::OpenWindow(bool withSound) {
     refresh_ = RefreshRate(window_.window);
     if (withSound && !audio_.Open(&error))
         std::fprintf(stderr, "spaceshooter: no sound (%s); playing silent\n", error.c_str());
+    UpdateViewport(false);
     return true;
 }
 
@@ -519,6 +523,20 @@ void App::DrawOverlay(backend::FrameDriver& driver, bool vsyncPacing) {
     sdl::DrawOverlay(driver.list(), text_, f);
 }
 
+bool App::Screenshot(const std::string& file, std::string* why) {
+    std::vector<uint8_t> rgba;
+    int w, h;
+    if (!renderer_.ReadPixels(rgba, w, h)) {
+        if (why) *why = "the window's picture cannot be read";
+        return false;
+    }
+    if (!WritePng(file, rgba, w, h)) {
+        if (why) *why = "cannot write '" + file + "'";
+        return false;
+    }
+    return true;
+}
+
 bool App::TakeScreenshot() {
     std::vector<uint8_t> rgba;
     int w, h;
@@ -598,10 +616,23 @@ public:
         }
         app_.Step(driver, realSeconds, realSeconds, true);
         app_.Present();
+        last_ = &driver;
+    }
+    // The last frame's draw list is drawn again, and read before it is presented.
+    bool Screenshot(const std::string& file, std::string* why) override {
+        if (!last_) {
+            if (why) *why = "no frame has been shown yet";
+            return false;
+        }
+        app_.Redraw(*last_);
+        bool ok = app_.Screenshot(file, why);
+        app_.Present();
+        return ok;
     }
 
 private:
     App app_;
+    backend::FrameDriver* last_ = nullptr;
 };
 
 }  // namespace
