@@ -74,6 +74,9 @@ expect 1 "no display" --prefs "$scratch/new/prefs.db"
 
 # Without a display.
 expect 1 "no display to open the window on" --window-height 640
+printf 'frame\n' >"$scratch/one.scn"
+expect 1 "no display to open the window on" --scenario "$scratch/one.scn" --window
+expect 0 "" --scenario "$scratch/one.scn"
 
 # With a display (a virtual one): the window opens, the screenshot is written, and probing for
 # sound prints nothing but the game's own line.
