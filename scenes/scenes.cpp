@@ -2,6 +2,7 @@
 
 #include "platform/engine/world.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/menu/menu_scene.h"
 #include "scenes/sound/game_sounds.h"
 
 namespace {
@@ -20,5 +21,6 @@ void BuildGameplayScene(engine::World& world) {
 void RegisterScenes() {
     SynthesizeGameSounds();
     // Build order: the menu first, the gameplay scene, then the social login scene.
+    engine::World::RegisterScene({"MainMenu", 0, BuildMainMenu});
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
 }
