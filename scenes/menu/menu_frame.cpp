@@ -159,8 +159,8 @@ GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* ic
     ui.Picture("Icon", pill, MenuUi::kLeft, {54, 0}, {70, 70}, icon);
     ui.Picture("Plus", pill, MenuUi::kRight, {-50, 0}, {68, 68}, art::kPlus);
     return ui
-        .Label("Count", pill, MenuUi::kCentre, {-6, 0}, {160, 80}, 50, "0", color,
-               ui::Align::Center, true)
+        .Label("Count", pill, MenuUi::kLeft, {190, 0}, {170, 80}, 46, "0", color, ui::Align::Left,
+               true)
         .gameObject();
 }
 
