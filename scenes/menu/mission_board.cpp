@@ -85,10 +85,11 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
     ui.Label("RewardHint", card, MenuUi::kTop, {0, kRewardSlotY}, {900, 60}, 30,
              "Complete all three challenges to earn the reward", art::kFaint);
 
-    // Complete and not yet claimed: the amount and the claim control.
+    // Complete and not yet claimed: the whole panel is the claim control, a big target.
     GameObject& reward =
-        ui.Card("rewardObj", card, MenuUi::kTop, {0, kRewardSlotY}, kSlot, Tone::Gold);
-    reward.GetComponent<ui::Image>()->sprite = art::Card(kSlot, Tone::Gold);
+        ui.Button("rewardObj", card, MenuUi::kTop, {0, kRewardSlotY}, kSlot, Tone::Gold, nullptr,
+                  nullptr, MenuCall(&board, &MenuMissionManager::ClaimReward));
+    reward.AddComponent<MenuBreathe>().amount = 0.02f;
     ui.Label("Title", reward, MenuUi::kLeft, {190, 0}, {330, 70}, 38, "MISSION COMPLETE!",
              {0.12f, 0.07f, 0.01f, 1}, ui::Align::Left, true);
     board.starObj = ui.Picture("Star", reward, MenuUi::kCentre, {40, 0}, {76, 76}, art::kStar)
@@ -100,10 +101,10 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
                                 {0.12f, 0.07f, 0.01f, 1}, ui::Align::Left, true)
                            .gameObject()
                            .ref();
-    GameObject& claim =
-        ui.Button("ClaimButton", reward, MenuUi::kRight, {-130, 0}, {230, 100}, Tone::Green,
-                  txt::kClaim, nullptr, MenuCall(&board, &MenuMissionManager::ClaimReward));
-    claim.AddComponent<MenuBreathe>().amount = 0.05f;
+    GameObject& claim = ui.Node("Claim", reward, MenuUi::kRight, {-130, 0}, {230, 96});
+    claim.AddComponent<ui::Image>().sprite = art::ButtonFace({230, 96}, Tone::Green);
+    ui.Label("Caption", claim, MenuUi::kCentre, {0, 0}, {210, 80}, 44, txt::kClaim, art::kWhite,
+             ui::Align::Center, true);
     reward.SetActive(false);
     board.rewardObj = reward.ref();
 
