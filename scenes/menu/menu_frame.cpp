@@ -56,10 +56,10 @@ void BuildBackdrop(MenuScene& scene) {
     haze.size = {12, 12};
     haze.sortingOrder = -101;
     auto& planet = w.CreateObject("Planet", "Untagged", &root);
-    planet.SetPosition({2.3f, 2.6f, 0});
+    planet.SetPosition({2.55f, 0.9f, 0});
     auto& ball = planet.AddComponent<render::SpriteRenderer>();
     ball.shape = "fight.planet";
-    ball.size = {2.4f, 2.4f};
+    ball.size = {2.0f, 2.0f};
     ball.sortingOrder = -97;
     ball.color = {1, 1, 1, 0.7f};
 }

@@ -82,22 +82,22 @@ void BuildChallengeRow(MenuScene& scene, MenuMissionManager& board, GameObject& 
 void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& card) {
     MenuUi& ui = *scene.ui;
     constexpr Vec2 kSlot{kRowWidth, 120};
-    ui.Label("RewardHint", card, MenuUi::kTop, {0, kRewardSlotY}, {900, 60}, 30,
-             "Complete all three challenges to earn the reward", art::kFaint);
+    ui.Label("RewardHint", card, MenuUi::kTop, {0, kRewardSlotY}, {900, 60}, 30, txt::kRewardHint,
+             art::kFaint);
 
     // Complete and not yet claimed: the whole panel is the claim control, a big target.
     GameObject& reward =
         ui.Button("rewardObj", card, MenuUi::kTop, {0, kRewardSlotY}, kSlot, Tone::Gold, nullptr,
                   nullptr, MenuCall(&board, &MenuMissionManager::ClaimReward));
     reward.AddComponent<MenuBreathe>().amount = 0.02f;
-    ui.Label("Title", reward, MenuUi::kLeft, {190, 0}, {330, 70}, 38, "MISSION COMPLETE!",
+    ui.Label("Title", reward, MenuUi::kLeft, {225, 0}, {420, 70}, 32, txt::kMissionComplete,
              {0.12f, 0.07f, 0.01f, 1}, ui::Align::Left, true);
-    board.starObj = ui.Picture("Star", reward, MenuUi::kCentre, {40, 0}, {76, 76}, art::kStar)
+    board.starObj = ui.Picture("Star", reward, MenuUi::kCentre, {5, 0}, {76, 76}, art::kStar)
                         .gameObject()
                         .ref();
     board.gemObj =
-        ui.Picture("Gem", reward, MenuUi::kCentre, {40, 0}, {72, 72}, art::kGem).gameObject().ref();
-    board.rewardText = ui.Label("rewardText", reward, MenuUi::kCentre, {150, 0}, {140, 80}, 52, "",
+        ui.Picture("Gem", reward, MenuUi::kCentre, {5, 0}, {72, 72}, art::kGem).gameObject().ref();
+    board.rewardText = ui.Label("rewardText", reward, MenuUi::kCentre, {125, 0}, {140, 80}, 52, "",
                                 {0.12f, 0.07f, 0.01f, 1}, ui::Align::Left, true)
                            .gameObject()
                            .ref();
@@ -151,8 +151,8 @@ void BuildBoardCard(MenuScene& scene, MenuMissionManager& board, GameObject& con
     // Under the start control, seen while it is hidden: the mission is locked.
     GameObject& holder = ui.FullScreen("LockedNoteHolder", card);
     GameObject& locked = ui.Node("LockedNote", holder, MenuUi::kBottom, {0, 105}, {900, 100});
-    ui.Picture("Lock", locked, MenuUi::kLeft, {40, 0}, {70, 70}, art::kLock, art::kFaint);
-    ui.Label("Text", locked, MenuUi::kLeft, {470, 0}, {800, 80}, 34, txt::kLocked, art::kFaint,
+    ui.Picture("Lock", locked, MenuUi::kLeft, {60, 0}, {70, 70}, art::kLock, art::kFaint);
+    ui.Label("Text", locked, MenuUi::kLeft, {500, 0}, {780, 80}, 34, txt::kLocked, art::kFaint,
              ui::Align::Left, true);
     GameObject& start =
         ui.Button("startButton", card, MenuUi::kBottom, {0, 105}, {620, 150}, Tone::Green,
