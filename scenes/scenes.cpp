@@ -4,6 +4,7 @@
 #include "platform/engine/world.h"
 #include "scenes/ads/house_film.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/online/online_scene.h"
 #include "scenes/sound/game_sounds.h"
 
 namespace {
@@ -24,4 +25,5 @@ void RegisterScenes() {
     ads::SetHouseAdFilmMaker([] { return MakeHouseAdFilm(); });
     // Build order: the menu first, the gameplay scene, then the social login scene.
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
+    engine::World::RegisterScene({"01_MainMenu", 2, BuildOnlineScene});
 }

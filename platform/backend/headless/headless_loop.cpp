@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/input/text_input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/memory_store.h"
@@ -69,6 +70,7 @@ void ResetPlatformValues() {
     engine::Screen::width = 1080;
     engine::Screen::height = 1920;
     input::Input::ClearTouch();
+    input::TextInput::Reset();
     engine::Debug::ClearLines();
     device::ResetRequests();
 }
