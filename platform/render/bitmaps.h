@@ -30,5 +30,7 @@ public:
 // Decodes a PNG file's bytes. Nothing when the bytes are not a PNG, are damaged, or the
 // picture is wider or higher than `maxSide` pixels (checked before anything is decoded).
 std::optional<Bitmap> DecodePng(std::string_view bytes, int maxSide);
+// The bitmap as a PNG file's bytes (empty if the bitmap is malformed).
+std::string EncodePng(const Bitmap& bitmap);
 
 }  // namespace render

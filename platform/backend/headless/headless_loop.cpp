@@ -1,5 +1,8 @@
 #include "platform/backend/headless/headless_loop.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -18,9 +21,10 @@ Loop::Loop(const LoopOptions& options) {
     else
         store_ = std::make_unique<prefs::SqliteStore>(options.prefsPath);
     prefs::SetCurrent(store_.get());
-    net::SetCurrent(&http_);
+    live_ = options.http || options.social;
+    net::SetCurrent(options.http ? options.http : &http_);
     ads::SetCurrent(&ads_);
-    social::SetCurrent(&social_);
+    social::SetCurrent(options.social ? options.social : &social_);
     device::SetClock(&clock_);
     device::SetSystem(nullptr);
 
@@ -50,6 +54,7 @@ void Loop::UseHouseAds() {
 }
 
 void Loop::Frame(float realSeconds) {
+    if (live_) std::this_thread::sleep_for(std::chrono::duration<float>(realSeconds));
     clock_.Advance(device::TimeSpan::FromSeconds(realSeconds));
     if (window_)
         window_->RunFrame(*driver_, realSeconds);
