@@ -48,6 +48,14 @@ Shape Key(float aspect, Color face) {
 }  // namespace
 
 void RegisterOnlineArt() {
+    {
+        // The run's card colours, with corners of about 60 units on the tall board.
+        constexpr float kAspect = 1010.f / 1700.f;
+        Shape card;
+        card.Polygon(Rounded(kAspect, 0.036f), {0.36f, 0.58f, 0.98f, 1});
+        card.Polygon(Rounded(kAspect, 0.03f, 0.006f), {0.07f, 0.10f, 0.22f, 0.97f});
+        Shapes::Add(online_art::kBoardCard, card);
+    }
     constexpr float kRowAspect = 940.f / 118.f;
     {
         Shape row;
@@ -65,12 +73,6 @@ void RegisterOnlineArt() {
         glow.Polygon({{-bar, -0.3f}, {-bar + 0.012f, -0.3f}, {-bar + 0.012f, 0.3f}, {-bar, 0.3f}},
                      {1, 1, 1, 1});
         Shapes::Add(online_art::kRowHighlight, glow);
-    }
-    {
-        Shape own;
-        own.Polygon(Rounded(kRowAspect, 0.22f), {0.35f, 0.9f, 1, 0.9f});
-        own.Polygon(Rounded(kRowAspect, 0.19f, 0.03f), {0, 0, 0, 0});
-        Shapes::Add(online_art::kOwnRowMark, own);
     }
     {
         Shape photo;

@@ -5,9 +5,9 @@
 
 namespace online_art {
 
+inline constexpr const char* kBoardCard = "online_board_card";    // 1010 x 1700
 inline constexpr const char* kRow = "online_row";                 // 940 x 118
 inline constexpr const char* kRowHighlight = "online_row_glow";   // 940 x 118, white (tinted)
-inline constexpr const char* kOwnRowMark = "online_row_own";      // 940 x 118
 inline constexpr const char* kPhotoStandIn = "online_photo";      // square
 inline constexpr const char* kPhotoFrame = "online_photo_frame";  // square, over the photo
 inline constexpr const char* kClose = "online_close";             // round

@@ -227,21 +227,23 @@ void BuildFront(Ui& ui, GameObject& canvas, FacebookScript& login, LoadSceneFace
     ui.Label("Subtitle", front, kTop, {0, -430}, {1000, 70}, 42, tune::kSubtitle, tune::kTextMuted);
 
     GameObject& card =
-        ui.Picture("BestCard", front, kCentre, {0, 250}, {860, 470}, run_art::kCard).gameObject();
+        ui.Picture("BestCard", front, kCentre, {0, 250}, {860, 400}, run_art::kCard).gameObject();
     ui.Label("BestLabel", card, kTop, {0, -80}, {760, 70}, 48, tune::kBestLabel, tune::kTextMuted,
              ui::Align::Center, true);
-    ui::Text& best = ui.Label("hiscoreText", card, kCentre, {0, 10}, {760, 190}, 160, "0",
+    ui::Text& best = ui.Label("hiscoreText", card, kCentre, {0, -30}, {760, 190}, 160, "0",
                               tune::kGold, ui::Align::Center, true);
     best.gameObject().AddComponent<HighScoreText>();
     login.hiscoreText = &best;
-    ui.Label("BestHint", card, kBottom, {0, 80}, {760, 90}, 36, tune::kBestHint, tune::kTextMuted);
 
-    GameObject& loginButton = ui.Button("LoginButton", front, kCentre, {0, -150}, {640, 160},
+    ui.Button("BoardButton", front, kCentre, {0, -90}, {640, 160}, run_art::kButton,
+              tune::kBoardLabel, run_art::kTrophy, Call(&login, &FacebookScript::DownloadScores));
+    // The login button takes its hint with it when it goes.
+    GameObject& loginButton = ui.Button("LoginButton", front, kCentre, {0, -300}, {640, 160},
                                         run_art::kButtonBlue, tune::kLoginLabel, art::kPersonIcon,
                                         Call(&login, &FacebookScript::Login));
+    ui.Label("LoginHint", loginButton, kBottom, {0, -60}, {860, 80}, 36, tune::kBestHint,
+             tune::kTextMuted);
     login.facebookLoginButton = loginButton.ref();
-    ui.Button("BoardButton", front, kCentre, {0, -350}, {640, 160}, run_art::kButtonGold,
-              tune::kBoardLabel, run_art::kTrophy, Call(&login, &FacebookScript::DownloadScores));
     ui.Button("HomeButton", front, kBottom, {0, 170}, {460, 150}, run_art::kButtonGrey,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&home, &LoadSceneFacebook::Home));
 }
@@ -253,9 +255,9 @@ void BuildBoard(Ui& ui, GameObject& canvas, FacebookScript& login, LeaderboardDa
     GameObject& panel = ui.Modal("LeaderboardsUI", canvas);
     login.leaderboardsUI = panel.ref();
 
-    GameObject& card = ui.Picture("BoardCard", panel, kCentre, {0, -10}, {1010, 1700},
-                                  run_art::kTallCard)
-                           .gameObject();
+    GameObject& card =
+        ui.Picture("BoardCard", panel, kCentre, {0, -10}, {1010, 1700}, art::kBoardCard)
+            .gameObject();
     ui.Picture("Trophy", card, kTopLeft, {110, -105}, {96, 96}, run_art::kTrophy);
     ui.Label("BoardTitle", card, kTop, {-20, -105}, {600, 110}, 76, tune::kBoardTitle,
              tune::kTextWhite, ui::Align::Center, true);
