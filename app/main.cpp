@@ -16,17 +16,17 @@
 #include <utility>
 #include <vector>
 
+#include "online/leaderboard_database.h"
+#include "online/online_settings.h"
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/sdl_app.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/net/curl_http.h"
+#include "platform/prefs/settings_file.h"
 #include "platform/prefs/store_path.h"
 #include "platform/scenario/scenario.h"
-#include "online/leaderboard_database.h"
-#include "online/online_settings.h"
-#include "platform/prefs/settings_file.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
 
@@ -83,7 +83,7 @@ struct CommandLine {
     bool scenarioWindow = false;
     bool help = false;
     bool version = false;
-    std::string onlineUrl;  // empty: the settings file's
+    std::string onlineUrl;       // empty: the settings file's
     std::string onlineSettings;  // with --scenario: the real services of this settings file
     bool printSettingsPath = false;
     std::vector<std::string> windowOptions;  // given, for the check against --scenario

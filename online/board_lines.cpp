@@ -94,8 +94,7 @@ std::string LogSafe(std::string_view text) {
 std::string MaskSecrets(std::string text, const std::vector<std::string_view>& secrets) {
     for (std::string_view secret : secrets) {
         if (secret.empty()) continue;
-        for (size_t at = text.find(secret); at != std::string::npos;
-             at = text.find(secret, at + 3))
+        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
             text.replace(at, secret.size(), "***");
     }
     return text;

@@ -71,7 +71,8 @@ void FacebookScript::AuthCallback(const social::LoginResult&) {
     GetMailIDButton();
     deviceID = token->userId;
     prefs::Current().SetString("deviceID", deviceID);
-    for (const std::string& permission : token->permissions) engine::Debug::Log(LogSafe(permission));
+    for (const std::string& permission : token->permissions)
+        engine::Debug::Log(LogSafe(permission));
 }
 
 void FacebookScript::GetMailIDButton() {

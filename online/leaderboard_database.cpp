@@ -109,8 +109,8 @@ engine::Routine LeaderboardDatabase::DownloadHighScoresFromDatabase() {
         if (retryPending_) co_return;
         retryPending_ = true;
         const int ticket = retryTicket_;
-        retryDelay = retryDelay <= 0 ? kFirstRetrySeconds
-                                     : std::min(retryDelay * 2, kLongestRetrySeconds);
+        retryDelay =
+            retryDelay <= 0 ? kFirstRetrySeconds : std::min(retryDelay * 2, kLongestRetrySeconds);
         co_await engine::WaitForSecondsRealtime{retryDelay};
         retryPending_ = false;
         if (ticket == retryTicket_) DownlaodScores();

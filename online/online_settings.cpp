@@ -58,8 +58,7 @@ std::string FormatOnlineSettings(const OnlineSettings& s) {
            "# starts a local spaceshooter-online with these values when the address is on\n"
            "# this machine. Keep this file private: whoever has the write code can add scores.\n"
            "webURL = " +
-           s.webURL + "\nprivateCode = " + s.privateCode + "\npublicCode = " + s.publicCode +
-           "\n";
+           s.webURL + "\nprivateCode = " + s.privateCode + "\npublicCode = " + s.publicCode + "\n";
 }
 
 OnlineSettings ReadOnlineSettings(const std::map<std::string, std::string>& values,
@@ -73,8 +72,9 @@ OnlineSettings ReadOnlineSettings(const std::map<std::string, std::string>& valu
     };
     OnlineSettings s{value("webURL"), value("privateCode"), value("publicCode")};
     if (!IsBoardAddress(s.webURL)) {
-        note("webURL is not an http:// or https:// address ending in '/': the board stays "
-             "offline");
+        note(
+            "webURL is not an http:// or https:// address ending in '/': the board stays "
+            "offline");
         s.webURL.clear();
     }
     if (!IsWriteCode(s.privateCode)) {

@@ -533,8 +533,9 @@ private:
             } else if (how == "fail" && w.size() == 4) {
                 result.error = "the graph request failed";
             } else {
-                return Bad("usage: social graph \"PATH\" ok \"JSON\" | picture [W H | broken] | "
-                           "fail");
+                return Bad(
+                    "usage: social graph \"PATH\" ok \"JSON\" | picture [W H | broken] | "
+                    "fail");
             }
             if (!s.AnswerGraph(path, result))
                 return Failed("a pending graph request " + QuoteText(path),

@@ -56,7 +56,7 @@ private:
     ServerSocialOptions options_;
     bool initialized_ = false;
     std::optional<AccessToken> token_;
-    std::string bearer_;  // the access token itself, kept in memory only
+    std::string bearer_;              // the access token itself, kept in memory only
     std::optional<Attempt> attempt_;  // the login under way
     int attemptNumber_ = 0;           // tells a late answer of an abandoned attempt apart
     std::vector<std::function<void()>> due_;

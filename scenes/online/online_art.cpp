@@ -36,9 +36,9 @@ std::vector<Vec2> Rounded(float aspect, float radius, float inset = 0) {
 
 Shape Key(float aspect, Color face) {
     Shape s;
-    s.Polygon(Rounded(aspect, 0.16f), {0.02f, 0.03f, 0.08f, 1});                 // shadow
-    s.Polygon(Rounded(aspect, 0.15f, 0.035f), {0.42f, 0.52f, 0.78f, 1});         // rim
-    s.Polygon(Rounded(aspect, 0.13f, 0.055f), face);                             // face
+    s.Polygon(Rounded(aspect, 0.16f), {0.02f, 0.03f, 0.08f, 1});          // shadow
+    s.Polygon(Rounded(aspect, 0.15f, 0.035f), {0.42f, 0.52f, 0.78f, 1});  // rim
+    s.Polygon(Rounded(aspect, 0.13f, 0.055f), face);                      // face
     std::vector<Vec2> top = Rounded(aspect, 0.13f, 0.055f);
     for (auto& p : top) p.y = std::max(p.y, 0.1f);
     s.Polygon(top, {1, 1, 1, 0.07f});

@@ -168,52 +168,53 @@ void BuildBackdrop(engine::World& w) {
 // ---- the board's row -------------------------------------------------------------------------
 
 const engine::Template& BoardRow() {
-    static const engine::Template row{"BoardRow", "Untagged", [](GameObject& o) {
-        engine::World& w = *engine::World::current;
-        auto& rt = o.AddComponent<ui::RectTransform>();
-        rt.sizeDelta = {940, tune::kRowHeight};
-        o.AddComponent<ui::Image>().sprite = art::kRow;
-        auto node = [&w](const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,
-                         Vec2 size) -> GameObject& {
-            GameObject& c = w.CreateObject(name, "Untagged", &parent);
-            c.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
-            return c;
-        };
-        auto& user = o.AddComponent<UserData>();
+    static const engine::Template row{
+        "BoardRow", "Untagged", [](GameObject& o) {
+            engine::World& w = *engine::World::current;
+            auto& rt = o.AddComponent<ui::RectTransform>();
+            rt.sizeDelta = {940, tune::kRowHeight};
+            o.AddComponent<ui::Image>().sprite = art::kRow;
+            auto node = [&w](const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,
+                             Vec2 size) -> GameObject& {
+                GameObject& c = w.CreateObject(name, "Untagged", &parent);
+                c.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
+                return c;
+            };
+            auto& user = o.AddComponent<UserData>();
 
-        GameObject& glow = w.CreateObject("Highlight", "Untagged", &o);
-        glow.AddComponent<ui::RectTransform>().Stretch();
-        glow.AddComponent<ui::Image>().sprite = art::kRowHighlight;
-        glow.SetActive(false);
-        user.orangeBackground = glow.ref();
+            GameObject& glow = w.CreateObject("Highlight", "Untagged", &o);
+            glow.AddComponent<ui::RectTransform>().Stretch();
+            glow.AddComponent<ui::Image>().sprite = art::kRowHighlight;
+            glow.SetActive(false);
+            user.orangeBackground = glow.ref();
 
-        const float photo = tune::kRowHeight - 24;
-        auto& image = node("Photo", o, kLeft, {24 + photo / 2, 0}, {photo, photo})
-                          .AddComponent<ui::Image>();
-        image.sprite = art::kPhotoStandIn;
-        user.profileImage = &image;
-        node("PhotoFrame", o, kLeft, {24 + photo / 2, 0}, {photo, photo})
-            .AddComponent<ui::Image>()
-            .sprite = art::kPhotoFrame;
+            const float photo = tune::kRowHeight - 24;
+            auto& image = node("Photo", o, kLeft, {24 + photo / 2, 0}, {photo, photo})
+                              .AddComponent<ui::Image>();
+            image.sprite = art::kPhotoStandIn;
+            user.profileImage = &image;
+            node("PhotoFrame", o, kLeft, {24 + photo / 2, 0}, {photo, photo})
+                .AddComponent<ui::Image>()
+                .sprite = art::kPhotoFrame;
 
-        auto& name = node("txtName", o, kLeft, {150 + 260, 0}, {520, tune::kRowHeight - 16})
-                         .AddComponent<ui::Text>();
-        name.text = tune::kRowNameStandIn;
-        name.fontSize = 46;
-        name.color = tune::kRowName;
-        name.alignment = ui::Align::Left;
-        name.bold = true;
-        user.txtName = &name;
+            auto& name = node("txtName", o, kLeft, {150 + 260, 0}, {520, tune::kRowHeight - 16})
+                             .AddComponent<ui::Text>();
+            name.text = tune::kRowNameStandIn;
+            name.fontSize = 46;
+            name.color = tune::kRowName;
+            name.alignment = ui::Align::Left;
+            name.bold = true;
+            user.txtName = &name;
 
-        auto& score = node("txtScore", o, kRight, {-30 - 130, 0}, {260, tune::kRowHeight - 16})
-                          .AddComponent<ui::Text>();
-        score.text = "0";
-        score.fontSize = 50;
-        score.color = tune::kRowScore;
-        score.alignment = ui::Align::Right;
-        score.bold = true;
-        user.txtScore = &score;
-    }};
+            auto& score = node("txtScore", o, kRight, {-30 - 130, 0}, {260, tune::kRowHeight - 16})
+                              .AddComponent<ui::Text>();
+            score.text = "0";
+            score.fontSize = 50;
+            score.color = tune::kRowScore;
+            score.alignment = ui::Align::Right;
+            score.bold = true;
+            user.txtScore = &score;
+        }};
     return row;
 }
 
@@ -238,9 +239,9 @@ void BuildFront(Ui& ui, GameObject& canvas, FacebookScript& login, LoadSceneFace
     ui.Button("BoardButton", front, kCentre, {0, -90}, {640, 160}, run_art::kButton,
               tune::kBoardLabel, run_art::kTrophy, Call(&login, &FacebookScript::DownloadScores));
     // The login button takes its hint with it when it goes.
-    GameObject& loginButton = ui.Button("LoginButton", front, kCentre, {0, -300}, {640, 160},
-                                        run_art::kButtonBlue, tune::kLoginLabel, art::kPersonIcon,
-                                        Call(&login, &FacebookScript::Login));
+    GameObject& loginButton =
+        ui.Button("LoginButton", front, kCentre, {0, -300}, {640, 160}, run_art::kButtonBlue,
+                  tune::kLoginLabel, art::kPersonIcon, Call(&login, &FacebookScript::Login));
     ui.Label("LoginHint", loginButton, kBottom, {0, -60}, {860, 80}, 36, tune::kBestHint,
              tune::kTextMuted);
     login.facebookLoginButton = loginButton.ref();
@@ -315,12 +316,12 @@ void BuildKeyboard(Ui& ui, GameObject& dialogRoot, LoginDialog& dialog) {
     auto rowY = [&](int row) { return height / 2 - 20 - tune::kKeyRowPitch * (row + 0.5f); };
     auto key = [&](const std::string& name, Vec2 pos, Vec2 size, const char* sprite,
                    const char* caption, const char* icon, std::function<void()> action) {
-        GameObject& k = ui.Button(name, pad, kCentre, pos, size, sprite, nullptr, nullptr,
-                                  std::move(action));
+        GameObject& k =
+            ui.Button(name, pad, kCentre, pos, size, sprite, nullptr, nullptr, std::move(action));
         if (icon) ui.Picture("Icon", k, kCentre, {0, 0}, {size.y * 0.5f, size.y * 0.5f}, icon);
         if (caption)
-            ui.Label("Caption", k, kCentre, {0, 0}, size, size.y * 0.42f, caption,
-                     tune::kTextWhite, ui::Align::Center, true);
+            ui.Label("Caption", k, kCentre, {0, 0}, size, size.y * 0.42f, caption, tune::kTextWhite,
+                     ui::Align::Center, true);
         return &k;
     };
     engine::ComponentRef<LoginDialog> target(&dialog);
@@ -371,15 +372,14 @@ void BuildLoginDialog(Ui& ui, GameObject& canvas) {
              tune::kTextMuted);
     GameObject& field =
         ui.Picture("NameField", card, kTop, {0, -400}, {820, 130}, art::kField).gameObject();
-    ui::Text& name =
-        ui.Label("NameText", field, kCentre, {0, 0}, {760, 110}, 60, "", tune::kTextWhite,
-                 ui::Align::Left, false);
+    ui::Text& name = ui.Label("NameText", field, kCentre, {0, 0}, {760, 110}, 60, "",
+                              tune::kTextWhite, ui::Align::Left, false);
     name.shadow = false;
     dialog.nameText = &name;
     dialog.problemText = &ui.Label("Problem", card, kTop, {0, -510}, {880, 60}, 38, "",
                                    tune::kWarningRed, ui::Align::Center, true);
-    GameObject& busy = ui.Label("LoggingIn", card, kTop, {0, -510}, {880, 60}, 40,
-                                tune::kLoggingIn, tune::kCyan, ui::Align::Center, true)
+    GameObject& busy = ui.Label("LoggingIn", card, kTop, {0, -510}, {880, 60}, 40, tune::kLoggingIn,
+                                tune::kCyan, ui::Align::Center, true)
                            .gameObject();
     busy.SetActive(false);
     dialog.busyObj = busy.ref();

@@ -31,8 +31,8 @@ protected:
     void SetUp() override {
         headless::ResetPlatformValues();
         engine::World::RegisterScene({"01_MainMenu", 2, BuildOnlineScene});
-        dir = std::filesystem::temp_directory_path() /
-              ("online_scene_" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("online_scene_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         LeaderboardDatabase::webURL = "http://board.test/lb/";
         LeaderboardDatabase::privateCode = kWrite;
@@ -102,8 +102,7 @@ TEST_F(OnlineSceneTest, TheDialogTakesANameFromTheKeyboardAndTheScreenKeys) {
     EXPECT_EQ(http.sentRequests()[0].url, "http://board.test/social/login");
     auto body = nlohmann::json::parse(LastBody());
     EXPECT_EQ(body["name"], "Ann Lee");
-    EXPECT_EQ(body["permissions"],
-              nlohmann::json({"public_profile", "email", "user_friends"}));
+    EXPECT_EQ(body["permissions"], nlohmann::json({"public_profile", "email", "user_friends"}));
 
     // Taken: the dialog shows why and lets the player change the name.
     http.ReplyOldest(false, "HTTP/1.1 403");

@@ -49,9 +49,12 @@ TEST(TextInput, FieldsTakeWholeCharactersAndNoControls) {
         {"", "Ann", 32, "Ann"},
         {"A", "\x1b[2J\r\n\t\x7f", 32, "A[2J"},
         {"", "Zo\xc3\xab", 32, "Zo\xc3\xab"},
-        {"", "\xc2\x85x", 32, "x"},                    // a C1 control
-        {"", "a\xc3", 32, "a"},                        // a cut sequence
-        {"", "\xff\xfe" "b", 32, "b"},                 // bytes that start nothing
+        {"", "\xc2\x85x", 32, "x"},  // a C1 control
+        {"", "a\xc3", 32, "a"},      // a cut sequence
+        {"",
+         "\xff\xfe"
+         "b",
+         32, "b"},                                            // bytes that start nothing
         {"", "\xe2\x82\xac\xe2\x82\xac", 4, "\xe2\x82\xac"},  // the limit keeps whole characters
         {"abc", "de", 4, "abcd"},
         {"", "\xf0\x9f\x9a\x80", 32, "\xf0\x9f\x9a\x80"},
