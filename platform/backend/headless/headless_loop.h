@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ads/scripted_ads.h"
+#include "platform/backend/frame_driver.h"
 #include "platform/device/clock.h"
 #include "platform/engine/world.h"
 #include "platform/net/scripted_http.h"
@@ -17,6 +18,14 @@
 #include "platform/social/scripted_social.h"
 
 namespace headless {
+
+// A window that shows the frames of a loop: it runs each frame through the driver itself,
+// exactly as its own loop does, with the frame time it is given.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void RunFrame(backend::FrameDriver& driver, float realSeconds) = 0;
+};
 
 struct LoopOptions {
     std::string prefsPath;  // empty: a store in memory
@@ -29,9 +38,12 @@ public:
     Loop(const Loop&) = delete;
     Loop& operator=(const Loop&) = delete;
 
-    // One frame of `realSeconds`: the clock moves on, services report, the world runs its
-    // frame, audio players advance, and a touch that was down rests where it is.
+    // One frame of `realSeconds`: the clock moves on, then the game's frame (see
+    // backend::FrameDriver) runs, in a window when one is attached, else headless.
     void Frame(float realSeconds);
+
+    // Frames go through this window from now on (scenarios run with --window); null: headless.
+    void AttachWindow(Window* window) { window_ = window; }
 
     engine::World& world() { return *world_; }
     prefs::Store& store() { return *store_; }
@@ -39,6 +51,7 @@ public:
     ads::ScriptedAds& ads() { return ads_; }
     social::ScriptedSocial& social() { return social_; }
     device::ManualClock& clock() { return clock_; }
+    backend::FrameDriver& driver() { return *driver_; }
 
 private:
     std::unique_ptr<prefs::Store> store_;
@@ -48,6 +61,8 @@ private:
     device::ManualClock clock_;
     engine::World* previousWorld_ = nullptr;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<backend::FrameDriver> driver_;
+    Window* window_ = nullptr;
 };
 
 // Resets the engine's platform values to those of a fresh program start (time, time scale,
