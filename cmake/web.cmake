@@ -39,10 +39,13 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
 add_library(game OBJECT ${WEB_GAME_SOURCES})
 target_link_libraries(game PUBLIC platform)
 
-# The game drawn by the desktop's own icon code (app_icon.cpp), written as a PNG for the page.
+# From the desktop backend, what needs no window: the icon drawn as a PNG (for the tab) and the
+# pause key. From the scenario runner, reading a field by its path (the page's probe).
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(spaceshooter ${WEB_BACKEND_SOURCES}
-  platform/backend/sdl/app_icon.cpp platform/backend/sdl/png_file.cpp)
+  platform/backend/sdl/app_icon.cpp platform/backend/sdl/png_file.cpp
+  platform/backend/sdl/pause_key.cpp
+  platform/scenario/path.cpp platform/scenario/value.cpp platform/scenario/words.cpp)
 target_link_libraries(spaceshooter PRIVATE game platform)
 
 # The fonts travel in the game's data file, where the text renderer looks for them.
@@ -57,12 +60,12 @@ set(WEB_LINK_OPTIONS
   -sEXPORTED_RUNTIME_METHODS=ccall
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   "SHELL:--js-library ${WEB_DIR}/page/library_spaceshooter.js"
-  "SHELL:--pre-js ${WEB_DIR}/page/pre.js"
+  "SHELL:--pre-js ${WEB_DIR}/page/store.js"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 target_link_options(spaceshooter PRIVATE ${WEB_LINK_OPTIONS})
 set_property(TARGET spaceshooter APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/pre.js)
+  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/store.js)
 
 # The page beside the game's files.
 add_custom_command(TARGET spaceshooter POST_BUILD
