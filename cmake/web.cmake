@@ -63,11 +63,19 @@ set(WEB_LINK_OPTIONS
   "SHELL:--pre-js ${WEB_DIR}/page/store.js"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND WEB_LINK_OPTIONS -sASSERTIONS=2 -sSAFE_HEAP=1)
+endif()
 target_link_options(spaceshooter PRIVATE ${WEB_LINK_OPTIONS})
 set_property(TARGET spaceshooter APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/store.js)
 
 # The page beside the game's files.
-add_custom_command(TARGET spaceshooter POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/page/index.html
-          $<TARGET_FILE_DIR:spaceshooter>/index.html)
+set(WEB_PAGE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/index.html)
+if(NOT CMAKE_RUNTIME_OUTPUT_DIRECTORY)
+  set(WEB_PAGE ${CMAKE_BINARY_DIR}/index.html)
+endif()
+add_custom_command(OUTPUT ${WEB_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/page/index.html ${WEB_PAGE}
+  DEPENDS ${WEB_DIR}/page/index.html)
+add_custom_target(web_page ALL DEPENDS ${WEB_PAGE})
