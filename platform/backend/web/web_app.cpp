@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/backend/sdl/pause_key.h"
+#include "platform/backend/poll_services.h"
 #include "platform/backend/web/js_bridge.h"
 #include "platform/engine/time.h"
 #include "platform/physics/physics2d.h"
@@ -198,6 +199,7 @@ void App::Step() {
     present.atlas = &atlas_;
 
     if (!started_) {
+        backend::PollServices();  // answers still come in while the game waits for the tap
         // The scene's first frame stands behind "Tap to play" (redrawn as the page resizes).
         if (!drewFirstFrame_ || driver_->list().width != viewport_.w ||
             driver_->list().height != viewport_.h) {

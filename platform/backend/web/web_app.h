@@ -80,4 +80,7 @@ private:
     FrameFigures figures_;
 };
 
+// The app of the page (null before main() made it).
+App* RunningApp();
+
 }  // namespace web

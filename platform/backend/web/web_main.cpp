@@ -23,7 +23,6 @@
 #include "platform/engine/log.h"
 #include "platform/net/http.h"
 #include "platform/prefs/current.h"
-#include "platform/scenario/path.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
 
@@ -156,38 +155,15 @@ void Frame() {
 
 }  // namespace
 
+web::App* web::RunningApp() {
+    return app.get();
+}
+
 // ---- called by the page -------------------------------------------------------------------
 
 // The player's tap on "Tap to play" (inside the tap's event, so that sound may start).
 extern "C" EMSCRIPTEN_KEEPALIVE void web_start() {
     if (app) app->Start();
-}
-
-// A field of the running game by its scenario path ("Player.x", "GameManager.score"), as
-// the scenario runner prints it; empty when the path names nothing readable.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* web_read_field(const char* path) {
-    static std::string text;
-    text.clear();
-    if (!app || !path) return text.c_str();
-    scenario::Resolved r = scenario::Resolve(path);
-    scenario::Value v;
-    std::string error;
-    if (r.error.empty() && scenario::Read(r.place, v, error)) text = scenario::Format(v);
-    return text.c_str();
-}
-
-// The frame figures since the last reset, as JSON (for the page's measurements).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* web_frame_figures(int reset) {
-    static char text[256];
-    if (!app) return "{}";
-    web::FrameFigures& f = app->figures();
-    std::snprintf(text, sizeof text,
-                  "{\"frames\":%d,\"frameMs\":%.4f,\"workMs\":%.4f,\"simMs\":%.4f,"
-                  "\"drawListMs\":%.4f,\"renderMs\":%.4f}",
-                  f.frames, f.frameSeconds * 1e3, f.workSeconds * 1e3, f.simSeconds * 1e3,
-                  f.drawListSeconds * 1e3, f.renderSeconds * 1e3);
-    if (reset) f = {};
-    return text;
 }
 
 int main() {
