@@ -13,6 +13,7 @@
 #include "platform/backend/web/web_app.h"
 #include "platform/net/http.h"
 #include "platform/scenario/path.h"
+#include "platform/scenario/words.h"
 #include "platform/social/social_service.h"
 
 namespace {
@@ -81,4 +82,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe_answer(int id) {
                                : it->second.dump(-1, ' ', false,
                                                  nlohmann::json::error_handler_t::replace);
     return text.c_str();
+}
+
+// Sets a field of the running game by its scenario path, as a scenario's `set` line does
+// (tests bring the game where they need it); returns 0, or -1 when it could not.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_probe_set(const char* path, const char* value) {
+    if (!web::RunningApp() || !path || !value) return -1;
+    scenario::Resolved r = scenario::Resolve(path);
+    if (!r.error.empty()) return -1;
+    return scenario::Write(r.place, scenario::Word{value, false}).empty() ? 0 : -1;
 }
