@@ -101,7 +101,8 @@ bool GlRenderer::Create(const char* selector, std::string* error) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
-    uintIndices_ = version_ >= 2 || emscripten_webgl_enable_extension(context_, "OES_element_index_uint");
+    uintIndices_ =
+        version_ >= 2 || emscripten_webgl_enable_extension(context_, "OES_element_index_uint");
 
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
@@ -198,8 +199,7 @@ void GlRenderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas,
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
                      GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes),
-                    list.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), list.vertices.data());
     const void* indices = list.indices.data();
     size_t indexBytes = list.indices.size() * sizeof(uint32_t);
     GLenum indexType = GL_UNSIGNED_INT;

@@ -34,7 +34,7 @@ void web_audio_suspend();
 
 // The page around the canvas.
 void web_show_start_prompt(int waiting);  // "Tap to play" shown (1) or taken away (0)
-void web_set_icon(const char* pngPath);    // the tab's icon from a PNG in the file system
+void web_set_icon(const char* pngPath);   // the tab's icon from a PNG in the file system
 void web_vibrate(int milliseconds);
 void web_open_url(const char* url);
 double web_now_ms();  // performance.now()

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/backend/sdl/pause_key.h"
 #include "platform/backend/poll_services.h"
+#include "platform/backend/sdl/pause_key.h"
 #include "platform/backend/web/js_bridge.h"
 #include "platform/engine/time.h"
 #include "platform/physics/physics2d.h"

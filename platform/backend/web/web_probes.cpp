@@ -54,10 +54,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_frame_figures(int reset) {
 // A GET through the game's transport; its outcome is read with web_probe_answer(id).
 extern "C" EMSCRIPTEN_KEEPALIVE int web_probe_get(const char* url) {
     const int id = nextProbe++;
-    net::Current().Get(url ? url : "", [id](bool ok, const std::string& body,
-                                            const std::string& error) {
-        answers[id] = {{"ok", ok}, {"body", body}, {"error", error}};
-    });
+    net::Current().Get(url ? url : "",
+                       [id](bool ok, const std::string& body, const std::string& error) {
+                           answers[id] = {{"ok", ok}, {"body", body}, {"error", error}};
+                       });
     return id;
 }
 
@@ -78,9 +78,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_probe_login() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe_answer(int id) {
     static std::string text;
     auto it = answers.find(id);
-    text = it == answers.end() ? ""
-                               : it->second.dump(-1, ' ', false,
-                                                 nlohmann::json::error_handler_t::replace);
+    text = it == answers.end()
+               ? ""
+               : it->second.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.c_str();
 }
 

@@ -32,7 +32,8 @@ void WebStore::SetFloat(std::string_view key, float v) {
 }
 
 void WebStore::SetString(std::string_view key, std::string_view v) {
-    if (table_.PutText(key, v)) web_store_put_text(std::string(key).c_str(), std::string(v).c_str());
+    if (table_.PutText(key, v))
+        web_store_put_text(std::string(key).c_str(), std::string(v).c_str());
 }
 
 void WebStore::Clear() {
@@ -53,7 +54,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_store_take(const char* key, int type, i
             web::loading->Take(key, prefs::Value(std::in_place_type<float>, f));
             break;
         case 2:
-            web::loading->Take(key, prefs::Value(std::in_place_type<std::string>, text ? text : ""));
+            web::loading->Take(key,
+                               prefs::Value(std::in_place_type<std::string>, text ? text : ""));
             break;
         default:
             break;  // a record of a kind this version does not know: left alone

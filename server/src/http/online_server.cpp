@@ -204,9 +204,9 @@ private:
                                  request.get_header_value("Authorization"));
         }
         if (options_.web_files && is_read_method(request.method)) {
-            if (auto file = options_.web_files->handle(
-                    {target.path, request.get_header_value("Accept-Encoding"),
-                     request.get_header_value("If-None-Match")}))
+            if (auto file = options_.web_files->handle({target.path,
+                                                        request.get_header_value("Accept-Encoding"),
+                                                        request.get_header_value("If-None-Match")}))
                 return *file;
         }
         return Reply::text(404, "no such request\n");

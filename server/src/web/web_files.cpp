@@ -208,8 +208,8 @@ std::optional<Reply> WebFiles::handle(const Request& request) {
             cache_.erase(*file);
             return std::nullopt;
         }
-        cached = Cached{modified, size, std::make_shared<const std::string>(std::move(*bytes)),
-                        nullptr};
+        cached =
+            Cached{modified, size, std::make_shared<const std::string>(std::move(*bytes)), nullptr};
     }
     if (gzip && !cached.gzip) {
         // A FILE.gz made by the build at the same time or later is the same bytes compressed.
