@@ -79,3 +79,13 @@ add_custom_command(OUTPUT ${WEB_PAGE}
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/page/index.html ${WEB_PAGE}
   DEPENDS ${WEB_DIR}/page/index.html)
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE})
+
+# The boss-fight work measurement as WebAssembly for Node.js (scripts/web-perf; not built by
+# default): the same program as the desktop's bench/boss_fight_work_bench.
+add_executable(boss_fight_work_bench EXCLUDE_FROM_ALL bench/boss_fight_work_bench.cpp
+  platform/scenario/path.cpp platform/scenario/value.cpp platform/scenario/words.cpp)
+target_link_libraries(boss_fight_work_bench PRIVATE game platform)
+set_target_properties(boss_fight_work_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_options(boss_fight_work_bench PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

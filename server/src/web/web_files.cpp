@@ -195,6 +195,12 @@ std::optional<Reply> WebFiles::handle(const Request& request) {
     reply.content_type = std::string(content_type(*file));
     reply.headers = {{"ETag", tag}, {"X-Content-Type-Options", "nosniff"}};
     if (compressible) reply.headers.emplace_back("Vary", "Accept-Encoding");
+    if (type && type->extension == ".html") {
+        // A page of its own origin only (the game loads nothing from elsewhere): the browser
+        // then gives it its precise clock (frame timings) and shared memory.
+        reply.headers.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
+        reply.headers.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
+    }
     if (!request.if_none_match.empty() && tag_listed(request.if_none_match, tag)) {
         reply.status = 304;
         return reply;
