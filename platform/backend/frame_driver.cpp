@@ -4,6 +4,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/backend/poll_services.h"
+#include "platform/backend/store_notice.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/text_renderer.h"
@@ -22,10 +23,11 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     PollServices();
     if (!scriptedTouch_) feeder_.BeginFrame();
     // Last frame's layout is what the player saw and touched.
-    uiInput_.Process(canvasDrawer_, list_.height);
+    uiInput_.Process(canvasDrawer_, layoutHeight_);
     world_.Frame(realSeconds);
     audio::Mixer::Frame(world_, realSeconds);
     input::Input::AfterFrame(scriptedTouch_);
+    ShowStoreTrouble(world_);
     const auto simEnd = Clock::now();
     BuildDrawList(present);
     simSeconds_ = Seconds(simEnd - start);
@@ -34,6 +36,8 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
 
 void FrameDriver::BuildDrawList(const Presentation* present) {
     list_.Clear();
+    // The height the UI was laid out at, whatever a backend does with the list afterwards.
+    layoutHeight_ = present ? present->height : engine::Screen::height;
     if (!present) {
         list_.width = engine::Screen::width;
         list_.height = engine::Screen::height;

@@ -68,6 +68,7 @@ private:
     render::WorldDrawer worldDrawer_;
     render::DrawList list_;
     bool scriptedTouch_ = false;
+    int layoutHeight_ = 0;
     double simSeconds_ = 0, drawListSeconds_ = 0;
 };
 

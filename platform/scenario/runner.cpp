@@ -106,6 +106,7 @@ private:
         if (c == "clock") return ClockCommand(w);
         if (c == "spawn") return Spawn(w);
         if (c == "print") return Print(w);
+        if (c == "screenshot") return Screenshot(w);
         return Bad("unknown command '" + c + "'");
     }
 
@@ -410,9 +411,25 @@ private:
         return Ok();
     }
 
+    // A picture of the last frame, when the scenario runs in a window; headless nothing is
+    // drawn, and the line only checks its form.
+    Outcome Screenshot(const std::vector<Word>& w) {
+        if (w.size() != 2) return Bad("usage: screenshot FILE");
+        headless::Window* window = loop_.window();
+        if (!window) return Ok();
+        std::string why;
+        if (!window->Screenshot(w[1].text, &why)) return Bad(why);
+        out_ << "screenshot: " << w[1].text << "\n";
+        return Ok();
+    }
+
     // ---- scripted services --------------------------------------------------------------
 
     Outcome Ad(const std::vector<Word>& w) {
+        if (w.size() == 2 && w[1].text == "house") {
+            loop_.UseHouseAds();
+            return Ok();
+        }
         if (w.size() == 3 && w[1].text == "ready") {
             loop_.ads().MakeReady(w[2].text);
             return Ok();
@@ -429,7 +446,7 @@ private:
                 return Bad("an advert ends finished, skipped or failed, not '" + r + "'");
             return Ok();
         }
-        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed");
+        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed | ad house");
     }
 
     Outcome HttpCommand(const std::vector<Word>& w) {

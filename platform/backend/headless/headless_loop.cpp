@@ -43,6 +43,11 @@ Loop::~Loop() {
     prefs::SetCurrent(nullptr);
 }
 
+void Loop::UseHouseAds() {
+    if (!houseAds_) houseAds_ = std::make_unique<ads::HouseAds>();
+    ads::SetCurrent(houseAds_.get());
+}
+
 void Loop::Frame(float realSeconds) {
     clock_.Advance(device::TimeSpan::FromSeconds(realSeconds));
     if (window_)

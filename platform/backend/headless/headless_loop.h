@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/house_ads.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/backend/frame_driver.h"
 #include "platform/device/clock.h"
@@ -25,6 +26,8 @@ class Window {
 public:
     virtual ~Window() = default;
     virtual void RunFrame(backend::FrameDriver& driver, float realSeconds) = 0;
+    // Writes the last frame shown as a PNG file; false (and why) when it cannot.
+    virtual bool Screenshot(const std::string& file, std::string* why) = 0;
 };
 
 struct LoopOptions {
@@ -44,6 +47,10 @@ public:
 
     // Frames go through this window from now on (scenarios run with --window); null: headless.
     void AttachWindow(Window* window) { window_ = window; }
+    // From now on the adverts are the game's own house adverts, as in the real game, in
+    // place of the scripted ones.
+    void UseHouseAds();
+    Window* window() { return window_; }
 
     engine::World& world() { return *world_; }
     prefs::Store& store() { return *store_; }
@@ -57,6 +64,7 @@ private:
     std::unique_ptr<prefs::Store> store_;
     net::ScriptedHttp http_;
     ads::ScriptedAds ads_;
+    std::unique_ptr<ads::HouseAds> houseAds_;
     social::ScriptedSocial social_;
     device::ManualClock clock_;
     engine::World* previousWorld_ = nullptr;
