@@ -144,6 +144,20 @@ const cases = {
     assert.equal(await page.evaluate(() => WebStore.unsavedCount()), 0);
   },
 
+  // A browser that keeps nothing for the page (no IndexedDB, no localStorage): the game still
+  // runs, and tells the player that progress lasts for this visit only.
+  async store_unavailable(phone) {
+    const page = phone.page;
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', {value: undefined});
+      Object.defineProperty(window, 'localStorage', {get() { throw new Error('no storage'); }});
+    });
+    await phone.reload();
+    await phone.start();
+    await page.waitForFunction(() => /cannot be saved/.test(Module.game.read('NoticeOverlay.text')),
+                               null, {timeout: 3000});
+  },
+
   // The game's own HTTP transport and social login reach the local server the page came from.
   async board_request(phone, server) {
     const page = phone.page;

@@ -14,6 +14,8 @@ void web_store_put_int(const char* key, int32_t value);
 void web_store_put_float(const char* key, float value);
 void web_store_put_text(const char* key, const char* value);
 void web_store_clear();
+// Where the page keeps writes: 2 IndexedDB, 1 localStorage only, 0 nowhere (memory only).
+int web_store_keeping();
 // The device's secret for the online login, kept in IndexedDB beside the store; empty when
 // none was kept yet. The returned text is the caller's to free().
 char* web_device_secret();

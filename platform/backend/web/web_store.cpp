@@ -16,6 +16,11 @@ WebStore::WebStore() {
     loading = this;
     web_store_read_all();
     loading = nullptr;
+    if (web_store_keeping() == 0) {
+        health_.lastTrouble = prefs::NextTroubleNumber();
+        health_.degraded = true;
+        health_.notice = "Progress cannot be saved this time: this browser keeps no site data.";
+    }
 }
 
 void WebStore::Take(std::string_view key, prefs::Value value) {

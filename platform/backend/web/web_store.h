@@ -32,12 +32,15 @@ public:
     }
     void Clear() override;
     std::vector<std::string> Keys() const override { return table_.SortedKeys(); }
+    // In trouble when the browser keeps nothing for the page (progress lasts for this visit).
+    prefs::StoreHealth health() const override { return health_; }
 
     // One record read by the page (called back while the store is made).
     void Take(std::string_view key, prefs::Value value);
 
 private:
     prefs::ValueTable table_;
+    prefs::StoreHealth health_;
 };
 
 }  // namespace web

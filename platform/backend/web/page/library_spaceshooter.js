@@ -28,6 +28,9 @@ mergeInto(LibraryManager.library, {
   web_store_put_text: function (key, value) {
     WebStore.put(UTF8ToString(key), 2, UTF8ToString(value));
   },
+  web_store_keeping: function () {
+    return WebStore.keeping();
+  },
   web_store_clear: function () {
     WebStore.clear();
   },

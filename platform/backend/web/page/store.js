@@ -22,6 +22,17 @@ var WebStore = (function () {
     }
   }
 
+  // Whether this browser keeps anything for the page: a private window may refuse both.
+  function localStorageWorks() {
+    try {
+      localStorage.setItem('spaceshooter.probe', '1');
+      localStorage.removeItem('spaceshooter.probe');
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
   function readUnsaved() {
     try {
       return JSON.parse(localStorage.getItem(UNSAVED) || '[]');
@@ -133,6 +144,8 @@ var WebStore = (function () {
       });
     },
     unsavedCount: function () { return unsaved.size; },
+    // Where writes are kept: 2 IndexedDB, 1 localStorage only, 0 nowhere (this visit only).
+    keeping: function () { return db ? 2 : (localStorageWorks() ? 1 : 0); },
   };
 })();
 
