@@ -91,6 +91,44 @@ const cases = {
     assert.equal(await page.evaluate(() => window.mouseEvents), 0);
   },
 
+  // The mouse of a desktop browser drags the ship as a finger does.
+  async mouse_drags_ship(phone) {
+    const page = phone.page;
+    await phone.start();
+    assert.ok(await page.evaluate(() => Module.game.set('CamerController.smoothTimeX', 0)));
+    const viewHeight = Math.min(PHONE.viewport.height, PHONE.viewport.width * 16 / 9);
+    const x0 = await phone.number('Player.x');
+    await page.mouse.move(150, 700);
+    await page.mouse.down();
+    await phone.frames(2);
+    await page.mouse.move(200, 700, {steps: 8});
+    await phone.frames(10);
+    await page.mouse.up();
+    await phone.frames(2);
+    const moved = await phone.number('Player.x') - x0;
+    assert.ok(Math.abs(moved - 50 * 10 / viewHeight) < 0.12, `moved x by ${moved}`);
+  },
+
+  // The corner button takes the page to full screen and back; its tap never reaches the game.
+  async fullscreen_button(phone) {
+    const page = phone.page;
+    await phone.start();
+    const x0 = await phone.read('Player.x');
+    await page.tap('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await phone.frames(5);
+    // The canvas follows the page's new size (device pixels), the game goes on unmoved.
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height, Math.round(c.clientWidth * devicePixelRatio),
+              Math.round(c.clientHeight * devicePixelRatio)];
+    });
+    assert.deepEqual(size.slice(0, 2), size.slice(2));
+    assert.equal(await phone.read('Player.x'), x0);
+    await page.tap('#fullscreen');
+    await page.waitForFunction(() => !document.fullscreenElement);
+  },
+
   // The HUD's pause button answers a tap: time stops and the pause panel shows.
   async pause_button(phone) {
     await phone.start();
