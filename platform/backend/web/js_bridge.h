@@ -39,6 +39,5 @@ void web_show_start_prompt(int waiting);  // "Tap to play" shown (1) or taken aw
 void web_set_icon(const char* pngPath);   // the tab's icon from a PNG in the file system
 void web_vibrate(int milliseconds);
 void web_open_url(const char* url);
-double web_now_ms();  // performance.now()
 void web_report_first_frame(double milliseconds);
 }

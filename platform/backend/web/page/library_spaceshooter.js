@@ -128,9 +128,6 @@ mergeInto(LibraryManager.library, {
   web_open_url: function (url) {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },
-  web_now_ms: function () {
-    return performance.now();
-  },
   web_report_first_frame: function (milliseconds) {
     Module.firstFrameMs = milliseconds;
     document.dispatchEvent(new CustomEvent('spaceshooter-first-frame', {detail: milliseconds}));
