@@ -333,7 +333,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     GameObject& video =
         ui.Button("WatchVideoButton", card, kTop, {0, -500}, {640, 150}, run_art::kButtonBlue,
                   tune::kWatchVideoLabel, run_art::kPlayIcon, nullptr);
-    video.AddComponent<RewardedAdsButton>();  // wires its own click action when shown
+    video.AddComponent<RewardedAdsButton>();  // wires its own click action at scene start
     ui.ShowEffects(card, "popup");
     gm.ContinuePanel = offer.ref();
 
