@@ -23,6 +23,7 @@
 #include "ships/object_pooler.h"
 #include "ships/player_ship.h"
 #include "ships/pool_manager.h"
+#include "ships/respawn_shield.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ GameObject& MakeShip(GameplayScene& scene, int number, GameObject& magnet, CamSh
     ship.Scored = audio::Clips::Get("hit");
     ship.starMagnet = magnet.ref();
     ship.shake = &shake;
+
+    auto& shield = o.AddComponent<RespawnShield>();
+    shield.seconds = tune::kRespawnShieldSeconds;
+    shield.blinkPeriod = tune::kRespawnBlinkPeriod;
+    shield.dimAlpha = tune::kRespawnBlinkDimAlpha;
 
     auto& bounds = o.AddComponent<Boundaries>();
     bounds.MainCamera = &camera;
