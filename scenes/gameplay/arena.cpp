@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/gameplay/arena_templates.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/tuning/run_tuning.h"
 #include "scenes/tuning/ship_tuning.h"
 #include "ships/boundaries.h"
 #include "ships/boundary.h"
@@ -117,6 +118,7 @@ GameObject& MakeShip(GameplayScene& scene, int number, GameObject& magnet, CamSh
     auto& bounds = o.AddComponent<Boundaries>();
     bounds.MainCamera = &camera;
     bounds.Border = border.ref();
+    bounds.hudBand = run_tuning::kHudBand;
     return o;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_renderer.h"
 #include "scenes/art/run_art.h"
+#include "scenes/tuning/run_tuning.h"
 #include "tests/game/run_fixture.h"
 
 namespace {
@@ -68,6 +69,27 @@ TEST_F(RunSceneTest, InterfaceElementsStayOnTheCanvasAndApartFromTheirNeighbours
     for (auto& ref : canvas->children())
         if (ref) CheckChildren(*ref, faults);
     for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+TEST_F(RunSceneTest, HeadsUpDisplayAndEncounterBarsKeepToTheirBandAtTheTop) {
+    Load();
+    const float bandBottom = ui::Canvas::kReferenceHeight - run_tuning::kHudBand;
+    auto check = [&](auto& self, const engine::GameObject& o) -> void {
+        if (auto* rt = o.GetComponent<ui::RectTransform>(); rt && !FullScreen(*rt)) {
+            ui::Rect r = rt->CanvasRect();
+            EXPECT_GE(r.y, bandBottom - 0.5f) << Describe(o, r) << " reaches below the band";
+        }
+        for (auto& ref : o.children())
+            if (ref) self(self, *ref);
+    };
+    int roots = 0;
+    for (auto* o : world.objects())
+        if (o &&
+            (o->name == "HUD" || o->name == "MiniBossHealthBar" || o->name == "BossHealthBar")) {
+            check(check, *o);
+            ++roots;
+        }
+    EXPECT_EQ(roots, 3);
 }
 
 // ---- text as the screen shows it ----------------------------------------------------------------
