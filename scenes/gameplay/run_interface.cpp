@@ -442,12 +442,13 @@ void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
 // time first, so that the next scene does not start frozen.
 void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameManager& gm) {
     GameObject& layer = ui.Modal("PausePanel", canvas);
-    // Wide enough to cover the mission panel of a run's first seconds.
-    GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {920, 700});
+    // Big enough to cover the mission panel of a run's first seconds, and clear of the hint's
+    // text below it.
+    GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {920, 640});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
-    ui.Label("Title", card, kTop, {0, -120}, {800, 120}, 96, tune::kPausedTitle, kWhite,
+    ui.Label("Title", card, kTop, {0, -105}, {800, 110}, 90, tune::kPausedTitle, kWhite,
              ui::Align::Center, true);
-    ui.Button("ResumeButton", card, kTop, {0, -300}, {560, 160}, run_art::kButton,
+    ui.Button("ResumeButton", card, kTop, {0, -265}, {560, 150}, run_art::kButton,
               tune::kResumeLabel, run_art::kPlayIcon, Call(&pause, &PauseMenu::Resume));
     engine::ComponentRef<PauseMenu> pauseRef(&pause);
     engine::ComponentRef<GameManager> gmRef(&gm);
@@ -457,9 +458,9 @@ void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameMa
             if (GameManager* g = gmRef.get()) (g->*how)();
         };
     };
-    ui.Button("PauseRestartButton", card, kBottom, {-205, 130}, {380, 150}, run_art::kButtonGold,
+    ui.Button("PauseRestartButton", card, kBottom, {-205, 115}, {380, 140}, run_art::kButtonGold,
               tune::kRestartLabel, run_art::kRestartIcon, leave(&GameManager::Restart));
-    ui.Button("PauseHomeButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButtonBlue,
+    ui.Button("PauseHomeButton", card, kBottom, {205, 115}, {380, 140}, run_art::kButtonBlue,
               tune::kHomeLabel, run_art::kHomeIcon, leave(&GameManager::home));
     ui.ShowEffects(card, nullptr);
     pause.pauseMenu = layer.ref();

@@ -307,9 +307,13 @@ TEST_F(RunScreenTest, GameOverAfterTheContinueAndThePausePanel) {
     ASSERT_FALSE(Shown(gm().ContinuePanel));
     ExpectNoTextOverText("game over");
 
+    // Paused in the first seconds: over the mission panel and the hint.
     world.UnloadScene();
+    GameManager::score = 0;
     Load();
     Frames();
+    ASSERT_TRUE(Shown(gm().Tutorial));
+    ASSERT_TRUE(Shown(missions().missionContent));
     PauseMenu::instance->Pause();
     ExpectNoTextOverText("paused");
 }
