@@ -1,11 +1,15 @@
 // The headless scenario runner: runs a scenario file line by line against the game and
 // returns 0 when every line held, 1 at the first `expect` that fails ("FILE:LINE: expected
 // ... got ..."), 2 at a line it cannot read or a path it cannot resolve ("FILE:LINE: why").
-// The commands and paths are described in SCENARIOS.md.
+// The file format (every command, path and property) is documented in docs/scenarios.md.
 #pragma once
 
 #include <iosfwd>
 #include <string>
+
+namespace headless {
+class Window;
+}
 
 namespace scenario {
 
@@ -14,6 +18,9 @@ struct Options {
     bool verbose = false;         // pass the game's log lines to `err` as they are written
     std::ostream* out = nullptr;  // `print` output; null: standard output
     std::ostream* err = nullptr;  // failures and log lines; null: standard error
+    // Shows every frame in this window, run through its own frame step (--window); null:
+    // headless.
+    headless::Window* window = nullptr;
 };
 
 constexpr int kPassed = 0;
@@ -22,7 +29,8 @@ constexpr int kBadLine = 2;
 
 int RunFile(const std::string& path, const std::string& prefsPath);
 int RunFile(const std::string& path, const Options& options);
-// Runs scenario text; `name` stands for the file name in messages.
+// RunFile prints one summary line to `out` when the scenario passed. Runs scenario text;
+// `name` stands for the file name in messages.
 int RunText(const std::string& text, const std::string& name, const Options& options = {});
 
 }  // namespace scenario

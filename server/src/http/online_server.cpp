@@ -128,7 +128,15 @@ private:
                     if (declares_body(request)) response.set_header("Connection", "close");
                     return httplib::Server::HandlerResponse::Handled;
                 }
-                if (takes_body(request.method)) return httplib::Server::HandlerResponse::Unhandled;
+                if (takes_body(request.method)) {
+                    // A request that announces no body (no Content-Length, no
+                    // Transfer-Encoding) has none: answer it at once, where the library would
+                    // wait for one until its read time-out. A declared body is read first, so
+                    // the connection stays in step.
+                    if (declares_body(request)) return httplib::Server::HandlerResponse::Unhandled;
+                    answer(request, response);
+                    return httplib::Server::HandlerResponse::Handled;
+                }
                 // Methods the library has no handlers for (TRACE, CONNECT) are answered like
                 // the rest; as with a GET, a body they came with is not read.
                 answer(request, response);
