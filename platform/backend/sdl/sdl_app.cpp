@@ -12,6 +12,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/backend/frame_driver.h"
 #include "platform/backend/headless/headless_loop.h"
+#include "platform/backend/lifecycle.h"
 #include "platform/backend/sdl/debug_overlay.h"
 #include "platform/backend/sdl/frame_stats.h"
 #include "platform/backend/sdl/pause_key.h"
@@ -211,7 +212,7 @@ private:
     bool mouseDown_ = false;
     bool quit_ = false;
     bool overlay_ = false;
-    bool minimized_ = false;
+    backend::Lifecycle lifecycle_;
     bool timerPacing_ = false;
     bool scriptedScreen_ = false;
     int refresh_ = 60;
@@ -328,32 +329,17 @@ void App::HandleWindowEvent(engine::World& world, const SDL_WindowEvent& e, bool
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST: {
             bool focused = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-            if (engine::Application::isFocused != focused) {
-                engine::Application::isFocused = focused;
-                world.NotifyFocus(focused);
-            }
+            lifecycle_.FocusChanged(world, focused);
             if (!focused) driver_->touches().Cancel();
             break;
         }
         // Minimising is the desktop's way of sending the game to the background. (Shown and
         // hidden are not: X11 reports both while a new window is mapped.)
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimized_) {
-                minimized_ = true;
-                world.NotifyPause(true);
-            }
+            lifecycle_.SentToBackground(world);
             break;
         case SDL_WINDOWEVENT_RESTORED:
-            if (minimized_) {
-                minimized_ = false;
-                // A phone reports the focus before the return from the background; in that
-                // order the run comes back paused, with its panel.
-                if (!engine::Application::isFocused) {
-                    engine::Application::isFocused = true;
-                    world.NotifyFocus(true);
-                }
-                world.NotifyPause(false);
-            }
+            lifecycle_.BroughtBack(world);
             break;
         default:
             break;
@@ -426,10 +412,10 @@ void App::HandleEvents(backend::FrameDriver& driver, bool scripted) {
         if (scripted) continue;  // a scenario's input comes from its own lines
         switch (e.type) {
             case SDL_APP_WILLENTERBACKGROUND:
-                world.NotifyPause(true);
+                lifecycle_.SentToBackground(world);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                world.NotifyPause(false);
+                lifecycle_.BroughtBack(world);
                 break;
             case SDL_KEYDOWN:
                 if (input::TextInput::wanted() && TypeKey(e.key)) break;
@@ -602,7 +588,7 @@ int App::RunGame() {
         int target = engine::Application::targetFrameRate;
         double beat = 1.0 / refresh_;
         if (timerPacing_ && !options_.vsync && target > 0) beat = 1.0 / target;
-        pacer_.SetPeriod(minimized_ ? 0.1 : beat);
+        pacer_.SetPeriod(lifecycle_.inBackground() ? 0.1 : beat);
 
         float dt =
             stats_.count() == 0 ? static_cast<float>(beat) : frameClock_.Next(real, beat, true);
@@ -619,7 +605,7 @@ int App::RunGame() {
         stats_.Add(stats_.count() == 0 ? beat : real, driver_->simSeconds(),
                    driver_->drawListSeconds());
         stats_.AddTriangles(driver_->list().triangleCount());
-        if (timerPacing_ || minimized_) pacer_.Wait();
+        if (timerPacing_ || lifecycle_.inBackground()) pacer_.Wait();
     }
     if (options_.framesReport) {
         std::printf("first frame on screen %.0f ms after start; renderer %s, %s\n",
