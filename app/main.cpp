@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "online/leaderboard_database.h"
-#include "online/online_settings.h"
+#include "online/online_settings_file.h"
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/display_check.h"

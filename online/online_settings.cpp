@@ -3,7 +3,6 @@
 #include <random>
 
 #include "online/leaderboard_database.h"
-#include "platform/prefs/settings_file.h"
 
 namespace {
 
@@ -94,16 +93,6 @@ std::string SocialServiceAddress(const std::string& webURL) {
         base.resize(base.size() - 4);
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
-}
-
-OnlineSettings LoadOnlineSettings(const std::filesystem::path& file,
-                                  std::vector<std::string>* notes) {
-    prefs::SettingsFile settings =
-        prefs::LoadSettingsFile(file, [] { return FormatOnlineSettings(FreshOnlineSettings()); });
-    if (notes) notes->insert(notes->end(), settings.notes.begin(), settings.notes.end());
-    OnlineSettings s = ReadOnlineSettings(settings.values, notes);
-    ApplyOnlineSettings(s);
-    return s;
 }
 
 void ApplyOnlineSettings(const OnlineSettings& s) {

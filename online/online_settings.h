@@ -6,7 +6,6 @@
 // that server's address and codes there.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,8 +32,6 @@ OnlineSettings ReadOnlineSettings(const std::map<std::string, std::string>& valu
 // The social service of the same server: the board address without its last "lb/".
 std::string SocialServiceAddress(const std::string& webURL);
 
-// Loads the settings file once at program start (writing fresh settings at the first start)
-// into LeaderboardDatabase's class-wide settings. Notes go to `notes`, never a code.
-OnlineSettings LoadOnlineSettings(const std::filesystem::path& file,
-                                  std::vector<std::string>* notes);
+// Puts the settings into LeaderboardDatabase's class-wide settings. (Loading them from the
+// settings file: online/online_settings_file.h, for the builds that have a file system.)
 void ApplyOnlineSettings(const OnlineSettings& settings);

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "online/leaderboard_database.h"
-#include "online/online_settings.h"
+#include "online/online_settings_file.h"
 #include "platform/prefs/settings_file.h"
 
 namespace {
