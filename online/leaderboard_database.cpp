@@ -25,6 +25,15 @@ std::string PlayerId() {
     return f ? f->deviceID : std::string();
 }
 
+// Why a completed request counts as failed (empty when it came through): its error, or an
+// answer too large to read.
+std::string FailureOf(const net::Pending& request) {
+    if (!request.ok) return request.error.empty() ? "the request failed" : request.error;
+    if (request.body.size() > kMaxBoardAnswerBytes)
+        return "the answer is too large (" + std::to_string(request.body.size()) + " bytes)";
+    return {};
+}
+
 }  // namespace
 
 void LeaderboardDatabase::HighScore::Reflect(reflect::Builder<HighScore>& b) {
@@ -99,10 +108,7 @@ void LeaderboardDatabase::DownlaodScores() {
 engine::Routine LeaderboardDatabase::DownloadHighScoresFromDatabase() {
     auto request = net::Fetch(PipeAddress());
     while (!request->done) co_await engine::NextFrame{};
-    std::string error = request->error;
-    if (request->ok && request->body.size() > kMaxBoardAnswerBytes)
-        error = "the answer is too large (" + std::to_string(request->body.size()) + " bytes)";
-    if (!request->ok || !error.empty()) {
+    if (std::string error = FailureOf(*request); !error.empty()) {
         engine::Debug::Log("Error Downloading..:" + LoggedError(error));
         ShowOffline(true);
         // One paced retry stands for every download that failed meanwhile.
@@ -181,10 +187,7 @@ void LeaderboardDatabase::DownloadOnlineScore() {
 engine::Routine LeaderboardDatabase::onlineScoreDownload() {
     auto request = net::Fetch(PipeAddress());
     while (!request->done) co_await engine::NextFrame{};
-    std::string error = request->error;
-    if (request->ok && request->body.size() > kMaxBoardAnswerBytes)
-        error = "the answer is too large (" + std::to_string(request->body.size()) + " bytes)";
-    if (!request->ok || !error.empty()) {
+    if (std::string error = FailureOf(*request); !error.empty()) {
         engine::Debug::Log("Error Downloading..:" + LoggedError(error));
         co_return;
     }

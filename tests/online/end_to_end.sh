@@ -41,18 +41,29 @@ fi
 printf 'webURL = %s\nprivateCode = %s\npublicCode = %s\n' "$url" "$write" "$read_code" \
   >"$dir/game/settings.conf"
 set +e
-"$game" --scenario "$scenario" --online-settings "$dir/game/settings.conf" ${VERBOSE:+--verbose}
+"$game" --scenario "$scenario" --online-settings "$dir/game/settings.conf" --verbose \
+  2>"$dir/game.log"
 code=$?
 set -e
 if [ $code -ne 0 ]; then
+  echo "--- the game's log:" >&2
+  cat "$dir/game.log" >&2
   echo "--- the server's request log:" >&2
   cat "$dir/server.err" >&2
 fi
-# Neither code nor the device secret ever reaches the server's log or the game's files.
+# Neither code nor the device secret ever reaches the server's log or the game's; the game's
+# files beside the settings hold no code either.
 secret=$(cat "$dir/game/device_secret" 2>/dev/null || true)
-for text in "$write" "$read_code" ${secret:+"$secret"}; do
-  if grep -qF -- "$text" "$dir/server.err"; then
-    echo "a secret was written to the server's log" >&2
+[ ${#secret} -ge 32 ] || { echo "no device secret was made" >&2; exit 1; }
+for text in "$write" "$read_code" "$secret"; do
+  if grep -qF -- "$text" "$dir/server.err" "$dir/game.log"; then
+    echo "a secret was written to a log" >&2
+    exit 1
+  fi
+done
+for text in "$write" "$read_code"; do
+  if grep -qF -- "$text" "$dir/game/device_secret" "$dir/game/social_name"; then
+    echo "a code was written to the game's files" >&2
     exit 1
   fi
 done
