@@ -4,8 +4,10 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/backend/poll_services.h"
+#include "platform/backend/store_notice.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/input/text_input.h"
 #include "platform/ui/text_renderer.h"
 
 namespace backend {
@@ -26,6 +28,8 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     world_.Frame(realSeconds);
     audio::Mixer::Frame(world_, realSeconds);
     input::Input::AfterFrame(scriptedTouch_);
+    input::TextInput::EndFrame();  // typed text nobody took this frame
+    ShowStoreTrouble(world_);
     const auto simEnd = Clock::now();
     BuildDrawList(present);
     simSeconds_ = Seconds(simEnd - start);

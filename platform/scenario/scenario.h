@@ -1,7 +1,7 @@
 // The headless scenario runner: runs a scenario file line by line against the game and
 // returns 0 when every line held, 1 at the first `expect` that fails ("FILE:LINE: expected
 // ... got ..."), 2 at a line it cannot read or a path it cannot resolve ("FILE:LINE: why").
-// The commands and paths are described in SCENARIOS.md.
+// The file format (every command, path and property) is documented in docs/scenarios.md.
 #pragma once
 
 #include <iosfwd>
@@ -9,6 +9,12 @@
 
 namespace headless {
 class Window;
+}
+namespace net {
+class Http;
+}
+namespace social {
+class Service;
 }
 
 namespace scenario {
@@ -21,6 +27,11 @@ struct Options {
     // Shows every frame in this window, run through its own frame step (--window); null:
     // headless.
     headless::Window* window = nullptr;
+    // The real online services in place of the scripted ones (--online-settings): the HTTP
+    // transport and the social network. Frames then also take their real time, so that
+    // answers arrive while a scenario waits. Null: scripted, as always.
+    net::Http* http = nullptr;
+    social::Service* social = nullptr;
 };
 
 constexpr int kPassed = 0;
