@@ -27,7 +27,8 @@ constexpr Vec2 kCardSize{1020, 960};
 constexpr float kCardTop = -15;
 constexpr float kRowWidth = 960, kRowHeight = 130;
 constexpr float kRowY[3] = {-235, -375, -515};
-constexpr float kRewardSlotY = -655;
+constexpr float kRewardSlotY = -670;
+constexpr float kCardPanelHeight = 600;                  // down to just under the third challenge
 constexpr float kListTop = kCardTop - kCardSize.y - 25;  // from the top of the content
 constexpr float kListBottom = 25;
 constexpr float kEntryHeight = 120, kEntryGap = 12;
@@ -132,8 +133,12 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
 
 void BuildBoardCard(MenuScene& scene, MenuMissionManager& board, GameObject& content) {
     MenuUi& ui = *scene.ui;
-    GameObject& card = ui.Card("Board", content, MenuUi::kTop, {0, kCardTop - kCardSize.y / 2},
-                               kCardSize, Tone::Navy);
+    // The board's area; its card backs the header and the challenges, while the reward panel
+    // and the start control stand on the starfield below them.
+    GameObject& card =
+        ui.Node("Board", content, MenuUi::kTop, {0, kCardTop - kCardSize.y / 2}, kCardSize);
+    ui.Card("Card", card, MenuUi::kTop, {0, -kCardPanelHeight / 2}, {kCardSize.x, kCardPanelHeight},
+            Tone::Navy);
     board.txt_Header = ui.Label("txt_Header", card, MenuUi::kTop, {0, -68}, {700, 90}, 68, "",
                                 art::kGold, ui::Align::Center, true)
                            .gameObject()
