@@ -3,7 +3,7 @@
 //                [--screenshot FILE --after SECONDS] [--frames-report] [--online URL]
 //                [--window-height PIXELS] [--no-vsync]
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
-//   spaceshooter --scenario FILE [--prefs PATH] [--verbose]
+//   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
 //   spaceshooter --help | --version
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/house_ads.h"
+#include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/sdl_app.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
@@ -53,6 +55,8 @@ Window:
 Scenario:
   --scenario FILE       run the scenario file headless; exit 0 when every line held,
                         1 at the first failed expectation, 2 at a line that cannot be read
+  --window              with --scenario: run it through the game's window and its frame,
+                        every frame drawn (same frame times and exit codes)
   --verbose             with --scenario: print the game's log lines
 
 Both:
@@ -66,6 +70,7 @@ struct CommandLine {
     sdl::AppOptions app;
     std::optional<std::string> scenarioFile;
     bool verbose = false;
+    bool scenarioWindow = false;
     bool help = false;
     bool version = false;
     std::string onlineUrl = "http://127.0.0.1:8080";
@@ -97,6 +102,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
             cl.version = true;
         } else if (arg == "--verbose" && flag()) {
             cl.verbose = true;
+        } else if (arg == "--window" && flag()) {
+            cl.scenarioWindow = true;
         } else if (arg == "--fullscreen" && flag()) {
             cl.app.fullscreen = true;
             cl.windowOptions.push_back(arg);
@@ -156,9 +163,15 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
             return ParseError{"unknown option '" + std::string(argv[i]) + "'"};
         }
     }
-    if (cl.scenarioFile && !cl.windowOptions.empty())
-        return ParseError{"'" + cl.windowOptions.front() +
-                          "' is an option of the window; --scenario runs without one"};
+    if (cl.scenarioFile) {
+        // A scenario shown in a window takes the window's size and nothing else of it.
+        for (auto& o : cl.windowOptions)
+            if (!(cl.scenarioWindow && o == "--window-height"))
+                return ParseError{"'" + o + "' is an option of the game's window; --scenario " +
+                                  (cl.scenarioWindow ? "--window takes only --window-height"
+                                                     : "runs without one")};
+    }
+    if (cl.scenarioWindow && !cl.scenarioFile) return ParseError{"--window goes with --scenario"};
     if (cl.verbose && !cl.scenarioFile) return ParseError{"--verbose goes with --scenario"};
     return std::nullopt;
 }
@@ -213,7 +226,13 @@ int main(int argc, char** argv) {
         scenario::Options options;
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
-        return scenario::RunFile(*cl.scenarioFile, options);
+        if (!cl.scenarioWindow) return scenario::RunFile(*cl.scenarioFile, options);
+        auto window = sdl::OpenScenarioWindow(cl.app);
+        if (!window) return 1;
+        options.window = window.get();
+        int code = scenario::RunFile(*cl.scenarioFile, options);
+        sdl::CloseScenarioWindow(std::move(window));
+        return code;
     }
     return RunGame(cl);
 }

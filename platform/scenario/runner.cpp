@@ -62,7 +62,9 @@ std::string JoinQuoted(const std::vector<std::string>& items) {
 class Runner {
 public:
     Runner(const Options& options, std::ostream& out, std::ostream& err)
-        : out_(out), err_(err), loop_(headless::LoopOptions{options.prefsPath}) {}
+        : out_(out), err_(err), loop_(headless::LoopOptions{options.prefsPath}) {
+        loop_.AttachWindow(options.window);
+    }
 
     int Run(std::istream& in, const std::string& name) {
         std::string line;
@@ -71,6 +73,7 @@ public:
             ++number;
             SplitResult split = SplitWords(line);
             Outcome o = split.error.empty() ? Command(split.words) : Bad(split.error);
+            if (!split.words.empty()) ++commands_;
             if (o.code != kPassed) {
                 err_ << name << ":" << number << ": " << o.message << "\n";
                 return o.code;
@@ -78,6 +81,8 @@ public:
         }
         return kPassed;
     }
+
+    int commands() const { return commands_; }
 
 private:
     Outcome Command(const std::vector<Word>& w) {
@@ -101,6 +106,7 @@ private:
         if (c == "clock") return ClockCommand(w);
         if (c == "spawn") return Spawn(w);
         if (c == "print") return Print(w);
+        if (c == "screenshot") return Screenshot(w);
         return Bad("unknown command '" + c + "'");
     }
 
@@ -405,9 +411,25 @@ private:
         return Ok();
     }
 
+    // A picture of the last frame, when the scenario runs in a window; headless nothing is
+    // drawn, and the line only checks its form.
+    Outcome Screenshot(const std::vector<Word>& w) {
+        if (w.size() != 2) return Bad("usage: screenshot FILE");
+        headless::Window* window = loop_.window();
+        if (!window) return Ok();
+        std::string why;
+        if (!window->Screenshot(w[1].text, &why)) return Bad(why);
+        out_ << "screenshot: " << w[1].text << "\n";
+        return Ok();
+    }
+
     // ---- scripted services --------------------------------------------------------------
 
     Outcome Ad(const std::vector<Word>& w) {
+        if (w.size() == 2 && w[1].text == "house") {
+            loop_.UseHouseAds();
+            return Ok();
+        }
         if (w.size() == 3 && w[1].text == "ready") {
             loop_.ads().MakeReady(w[2].text);
             return Ok();
@@ -424,7 +446,7 @@ private:
                 return Bad("an advert ends finished, skipped or failed, not '" + r + "'");
             return Ok();
         }
-        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed");
+        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed | ad house");
     }
 
     Outcome HttpCommand(const std::vector<Word>& w) {
@@ -561,6 +583,7 @@ private:
     std::ostream& err_;
     headless::Loop loop_;
     std::optional<uint64_t> pendingSeed_;
+    int commands_ = 0;
 };
 
 // Keeps the game's log lines quiet (or passes them on) for the run, then restores the sink.
@@ -578,13 +601,18 @@ private:
     std::function<void(std::string_view)> saved_;
 };
 
-int RunStream(std::istream& in, const std::string& name, const Options& options) {
+int RunStream(std::istream& in, const std::string& name, const Options& options, bool summary) {
     std::ostream& out = options.out ? *options.out : std::cout;
     std::ostream& err = options.err ? *options.err : std::cerr;
     headless::ResetPlatformValues();
     LogSinkScope sink(options.verbose, err);
     Runner runner(options, out, err);
-    return runner.Run(in, name);
+    int code = runner.Run(in, name);
+    if (code == kPassed && summary)
+        out << name << ": passed, " << runner.commands() << " commands, "
+            << engine::Time::frameCount << " frames" << (options.window ? " in a window" : "")
+            << "\n";
+    return code;
 }
 
 }  // namespace
@@ -601,12 +629,12 @@ int RunFile(const std::string& path, const Options& options) {
         (options.err ? *options.err : std::cerr) << path << ": cannot read the scenario file\n";
         return kBadLine;
     }
-    return RunStream(in, path, options);
+    return RunStream(in, path, options, true);
 }
 
 int RunText(const std::string& text, const std::string& name, const Options& options) {
     std::istringstream in(text);
-    return RunStream(in, name, options);
+    return RunStream(in, name, options, false);
 }
 
 }  // namespace scenario

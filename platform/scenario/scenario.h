@@ -7,6 +7,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace headless {
+class Window;
+}
+
 namespace scenario {
 
 struct Options {
@@ -14,6 +18,9 @@ struct Options {
     bool verbose = false;         // pass the game's log lines to `err` as they are written
     std::ostream* out = nullptr;  // `print` output; null: standard output
     std::ostream* err = nullptr;  // failures and log lines; null: standard error
+    // Shows every frame in this window, run through its own frame step (--window); null:
+    // headless.
+    headless::Window* window = nullptr;
 };
 
 constexpr int kPassed = 0;
@@ -22,7 +29,8 @@ constexpr int kBadLine = 2;
 
 int RunFile(const std::string& path, const std::string& prefsPath);
 int RunFile(const std::string& path, const Options& options);
-// Runs scenario text; `name` stands for the file name in messages.
+// RunFile prints one summary line to `out` when the scenario passed. Runs scenario text;
+// `name` stands for the file name in messages.
 int RunText(const std::string& text, const std::string& name, const Options& options = {});
 
 }  // namespace scenario

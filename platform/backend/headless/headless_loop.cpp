@@ -1,7 +1,5 @@
 #include "platform/backend/headless/headless_loop.h"
 
-#include "platform/audio/mixer.h"
-#include "platform/backend/headless/poll_services.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -29,10 +27,13 @@ Loop::Loop(const LoopOptions& options) {
     world_ = std::make_unique<engine::World>();
     engine::World::current = world_.get();
     world_->physics = std::make_unique<physics::Physics2D>(*world_);
+    driver_ = std::make_unique<backend::FrameDriver>(*world_);
+    driver_->UseScriptedTouch(true);
 }
 
 Loop::~Loop() {
     world_->UnloadScene();
+    driver_.reset();
     world_.reset();
     engine::World::current = previousWorld_;
     device::SetClock(nullptr);
@@ -42,12 +43,17 @@ Loop::~Loop() {
     prefs::SetCurrent(nullptr);
 }
 
+void Loop::UseHouseAds() {
+    if (!houseAds_) houseAds_ = std::make_unique<ads::HouseAds>();
+    ads::SetCurrent(houseAds_.get());
+}
+
 void Loop::Frame(float realSeconds) {
     clock_.Advance(device::TimeSpan::FromSeconds(realSeconds));
-    backend::PollServices();
-    world_->Frame(realSeconds);
-    audio::Mixer::Frame(*world_, realSeconds);
-    input::Input::AfterFrame(true);
+    if (window_)
+        window_->RunFrame(*driver_, realSeconds);
+    else
+        driver_->Frame(realSeconds);
 }
 
 void ResetPlatformValues() {

@@ -1,4 +1,4 @@
-#include "platform/backend/headless/poll_services.h"
+#include "platform/backend/poll_services.h"
 
 #include "platform/ads/ad_service.h"
 #include "platform/net/http.h"
