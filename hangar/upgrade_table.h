@@ -39,19 +39,4 @@ inline constexpr float kHealthBarDivisor = 200;
 inline constexpr float kDamageBarDivisor = 40;
 inline constexpr float kRateBarDivisor = 90;
 
-// The mission upgrade counters: once the gate mission is completed, every upgrade of any ship
-// raises the counter of the mission after it.
-struct MissionUpgradeCounter {
-    const char* gateKey;     // text "COMPLETED" once the gate mission is done
-    const char* counterKey;  // int
-};
-inline constexpr MissionUpgradeCounter kMissionUpgradeCounters[6] = {
-    {"MISSION11COMPLETED", "12thMissionUpgradeCount"},
-    {"MISSION14COMPLETED", "15thMissionUpgradeCount"},
-    {"MISSION15COMPLETED", "16thMissionUpgradeCount"},
-    {"MISSION18COMPLETED", "19thMissionUpgradeCount"},
-    {"MISSION21COMPLETED", "22ndMissionUpgradeCount"},
-    {"MISSION24COMPLETED", "25thMissionUpgradeCount"},
-};
-
 }  // namespace hangar

@@ -2,6 +2,7 @@
 
 #include "core/safe_int.h"
 #include "hangar/scene_refs.h"
+#include "missions/mission_catalogue.h"
 #include "platform/prefs/current.h"
 
 REGISTER_COMPONENT(Upgrades);
@@ -12,8 +13,9 @@ REGISTER_COMPONENT(Upgrades4);
 
 namespace {
 
-bool GateCompleted(const hangar::MissionUpgradeCounter& counter) {
-    return prefs::Current().GetString(counter.gateKey) == "COMPLETED";
+// A counter counts once the mission before its own is completed.
+bool GateCompleted(const MissionUpgradeCounterDef& counter) {
+    return prefs::Current().GetString(MissionCompletedKey(counter.gateMission)) == "COMPLETED";
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ void Upgrades::Awake() {
 void Upgrades::Start() {
     UpgradePanel::Start();
     for (int i = 0; i < 6; ++i)
-        *Counter(i) = prefs::Current().GetInt(hangar::kMissionUpgradeCounters[i].counterKey, 0);
+        *Counter(i) = prefs::Current().GetInt(MissionUpgradeCounters()[i].key, 0);
 }
 
 int* Upgrades::Counter(int index) {
@@ -53,11 +55,11 @@ int* Upgrades::Counter(int index) {
 
 void Upgrades::RaiseCounters() {
     for (int i = 0; i < 6; ++i) {
-        const hangar::MissionUpgradeCounter& counter = hangar::kMissionUpgradeCounters[i];
+        const MissionUpgradeCounterDef& counter = MissionUpgradeCounters()[i];
         if (!GateCompleted(counter)) continue;
         int* count = Counter(i);
         *count = SaturatingAdd(*count, 1);
-        prefs::Current().SetInt(counter.counterKey, *count);
+        prefs::Current().SetInt(counter.key, *count);
     }
 }
 
@@ -77,7 +79,7 @@ void ShipUpgrades::RaiseMissionCounters() {
         return;
     }
     prefs::Store& store = prefs::Current();
-    for (const hangar::MissionUpgradeCounter& counter : hangar::kMissionUpgradeCounters)
+    for (const MissionUpgradeCounterDef& counter : MissionUpgradeCounters())
         if (GateCompleted(counter))
-            store.SetInt(counter.counterKey, SaturatingAdd(store.GetInt(counter.counterKey, 0), 1));
+            store.SetInt(counter.key, SaturatingAdd(store.GetInt(counter.key, 0), 1));
 }
