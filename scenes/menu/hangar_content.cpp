@@ -318,10 +318,10 @@ void InfoPanel(MenuUi& ui, GameObject& root, Upgrades& ship1) {
     GameObject& panel = ui.FullScreen("UpgradeInfo", root);
     GameObject& card =
         ui.Modal(panel, txt::kInfoTitle, {960, 720}, MenuCall(&ship1, &Upgrades::closepanel));
-    float y = -210;
+    float y = -200;
     for (const char* line : txt::kInfoLines) {
-        ui.Label("Line", card, MenuUi::kTop, {0, y}, {880, 60}, 34, line, art::kMuted);
-        y -= 70;
+        ui.Label("Line", card, MenuUi::kTop, {0, y}, {880, 56}, 34, line, art::kMuted);
+        y -= 62;
     }
     ship1.PanelClose = panel.ref();
 }

@@ -31,12 +31,14 @@ inline constexpr const char* kRoles[5] = {
 // The upgrade help panel.
 inline constexpr const char* kInfoTitle = "UPGRADES";
 inline constexpr const char* kInfoLines[] = {
-    "Every ship has three tracks: health, fire rate and damage.",
-    "Each track has five steps; each step costs twice the last,",
-    "from 100 stars.",
-    "Upgrade one track, then the other two: once all three are",
-    "upgraded, every track opens again.",
-    "A track at its top shows Max. Runs fly the upgraded values.",
+    "Every ship has three upgrade tracks:",
+    "health, fire rate and damage.",
+    "A track has five steps. The first costs",
+    "100 stars, and each next one twice as much.",
+    "Upgrade one track, then the other two:",
+    "after all three, every track opens again.",
+    "A track at its top shows Max.",
+    "Your runs fly the upgraded ship.",
 };
 
 }  // namespace hangar_texts
