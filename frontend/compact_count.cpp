@@ -9,11 +9,11 @@ CompactCountText CompactCount(float count, bool threeSteps) {
     if (count < 1000) {
         std::snprintf(out.text, sizeof out.text, "%.0f", std::floor(count));
     } else if (count <= 10000) {
-        std::snprintf(out.text, sizeof out.text, "%.2fK", count / 1000.f);
+        std::snprintf(out.text, sizeof out.text, "%.2fK", static_cast<double>(count) / 1000);
     } else if (count <= 100000 || !threeSteps) {
-        std::snprintf(out.text, sizeof out.text, "%.1fK", count / 1000.f);
+        std::snprintf(out.text, sizeof out.text, "%.1fK", static_cast<double>(count) / 1000);
     } else {
-        std::snprintf(out.text, sizeof out.text, "%.0fK", count / 1000.f);
+        std::snprintf(out.text, sizeof out.text, "%.0fK", static_cast<double>(count) / 1000);
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "scenes/menu/menu_effects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -13,6 +15,8 @@ REGISTER_COMPONENT(MenuSlideIn);
 REGISTER_COMPONENT(MenuFadeOut);
 REGISTER_COMPONENT(MenuBreathe);
 REGISTER_COMPONENT(MenuShipPreview);
+REGISTER_COMPONENT(MenuSliderLabel);
+REGISTER_COMPONENT(MenuVisibilityLink);
 
 namespace {
 float EaseOut(float t) {
@@ -80,4 +84,31 @@ void MenuShipPreview::Update() {
     shownShip = ship;
     if (auto* image = gameObject().GetComponent<ui::Image>())
         image->sprite = ship_tuning::kShips[ship - 1].shape;
+}
+
+void MenuSliderLabel::Reflect(reflect::Builder<MenuSliderLabel>& b) {
+    b.field("slider", &MenuSliderLabel::slider);
+}
+
+void MenuSliderLabel::Update() {
+    auto* s = slider ? slider->GetComponent<ui::Slider>() : nullptr;
+    auto* t = gameObject().GetComponent<ui::Text>();
+    if (!s || !t) return;
+    float shown = std::clamp(s->value, s->minValue, std::max(s->minValue, s->maxValue));
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f / %.0f", std::floor(shown), s->maxValue);
+    if (t->text != text) t->text = text;
+}
+
+void MenuVisibilityLink::Reflect(reflect::Builder<MenuVisibilityLink>& b) {
+    b.field("watched", &MenuVisibilityLink::watched)
+        .field("target", &MenuVisibilityLink::target)
+        .field("whileNoneShown", &MenuVisibilityLink::whileNoneShown);
+}
+
+void MenuVisibilityLink::Update() {
+    bool any = false;
+    for (const engine::ObjectRef& o : watched) any = any || (o && o->activeSelf());
+    const bool show = whileNoneShown ? !any : any;
+    if (target && target->activeSelf() != show) target->SetActive(show);
 }

@@ -2,6 +2,8 @@
 // picture can breathe to draw the eye. They run on real time.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/component.h"
 
 // Slides the object in from `offset` (canvas units) to its place in `seconds` each time it is
@@ -54,5 +56,29 @@ class MenuShipPreview : public engine::Component {
 public:
     static void Reflect(reflect::Builder<MenuShipPreview>& b);
     int shownShip = 0;
+    void Update() override;
+};
+
+// Shows the value and maximum of a slider as "12 / 50" in the object's text (a progress bar's
+// numbers), values past the maximum as the maximum.
+class MenuSliderLabel : public engine::Component {
+    COMPONENT(MenuSliderLabel)
+public:
+    static void Reflect(reflect::Builder<MenuSliderLabel>& b);
+    engine::ObjectRef slider;
+    void Update() override;
+};
+
+// Keeps `target` shown exactly while any of `watched` is shown (its own switch), or, with
+// `whileNoneShown`, exactly while none of them is: the home screen steps aside while a screen
+// covers it, a note shows in the place of a hidden button.
+class MenuVisibilityLink : public engine::Component {
+    COMPONENT(MenuVisibilityLink)
+public:
+    static void Reflect(reflect::Builder<MenuVisibilityLink>& b);
+    std::vector<engine::ObjectRef> watched;
+    engine::ObjectRef target;
+    bool whileNoneShown = false;
+    void Start() override { Update(); }
     void Update() override;
 };

@@ -56,10 +56,10 @@ void BuildBackdrop(MenuScene& scene) {
     haze.size = {12, 12};
     haze.sortingOrder = -101;
     auto& planet = w.CreateObject("Planet", "Untagged", &root);
-    planet.SetPosition({2.3f, 2.6f, 0});
+    planet.SetPosition({2.55f, 0.9f, 0});
     auto& ball = planet.AddComponent<render::SpriteRenderer>();
     ball.shape = "fight.planet";
-    ball.size = {2.4f, 2.4f};
+    ball.size = {2.0f, 2.0f};
     ball.sortingOrder = -97;
     ball.color = {1, 1, 1, 0.7f};
 }
@@ -149,18 +149,18 @@ void BuildHome(MenuScene& scene, UIController& controller) {
 GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* icon,
                     engine::Color color) {
     MenuUi& ui = *scene.ui;
-    constexpr Vec2 kSize{330, 112};
+    constexpr Vec2 kSize{340, 112};
     engine::ObjectRef shop = scene.shopRoot->ref();
     GameObject& pill = ui.Button(name, *scene.headerLayer, MenuUi::kTopLeft, pos, kSize,
                                  Tone::Glass, nullptr, nullptr, [shop] {
                                      if (GameObject* s = shop.get()) OpenScreen(*s);
                                  });
     pill.GetComponent<ui::Image>()->sprite = art::Pill(kSize, Tone::Glass);
-    ui.Picture("Icon", pill, MenuUi::kLeft, {58, 0}, {78, 78}, icon);
+    ui.Picture("Icon", pill, MenuUi::kLeft, {54, 0}, {70, 70}, icon);
     ui.Picture("Plus", pill, MenuUi::kRight, {-50, 0}, {68, 68}, art::kPlus);
     return ui
-        .Label("Count", pill, MenuUi::kCentre, {-6, 0}, {160, 80}, 50, "0", color,
-               ui::Align::Center, true)
+        .Label("Count", pill, MenuUi::kLeft, {190, 0}, {170, 80}, 46, "0", color, ui::Align::Left,
+               true)
         .gameObject();
 }
 
@@ -173,8 +173,8 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
     ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3}, "rect",
                {0.35f, 0.58f, 1, 0.45f});
 
-    scene.starsBalance = &Balance(scene, "StarsBalance", {205, -95}, art::kStar, art::kGold);
-    scene.gemsBalance = &Balance(scene, "GemsBalance", {555, -95}, art::kGem, art::kCyan);
+    scene.starsBalance = &Balance(scene, "StarsBalance", {210, -95}, art::kStar, art::kGold);
+    scene.gemsBalance = &Balance(scene, "GemsBalance", {570, -95}, art::kGem, art::kCyan);
     controller.TotalStars = scene.starsBalance->ref();
     controller.TotalGems = scene.gemsBalance->ref();
 
@@ -233,4 +233,10 @@ void BuildMenuFrame(MenuScene& scene) {
 
     BuildHome(scene, controller);
     BuildHeader(scene, controller);
+
+    // The home screen steps aside while a screen covers it (the stars still show through).
+    auto& link = canvas.AddComponent<MenuVisibilityLink>();
+    link.watched = {scene.missionsRoot->ref(), scene.hangarRoot->ref(), scene.shopRoot->ref()};
+    link.target = scene.homeLayer->ref();
+    link.whileNoneShown = true;
 }

@@ -165,8 +165,11 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
     };
     float y = -290;
     for (const Entry& e : entries) {
-        ui.Button(e.name, drawer, MenuUi::kTop, {0, y}, {540, 140}, Tone::Glass, e.caption, e.icon,
-                  thenClose(e.action));
+        GameObject& b = ui.Button(e.name, drawer, MenuUi::kTop, {0, y}, {560, 140}, Tone::Glass,
+                                  e.caption, e.icon, thenClose(e.action));
+        for (const engine::ObjectRef& child : b.children())
+            if (auto* caption = child ? child->GetComponent<ui::Text>() : nullptr)
+                caption->fontSize = 44;
         y -= 165;
     }
 

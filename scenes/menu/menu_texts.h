@@ -44,7 +44,9 @@ inline constexpr const char* kFreePlay = "FREE PLAY";
 inline constexpr const char* kClaim = "CLAIM";
 inline constexpr const char* kClaimed = "REWARD CLAIMED";
 inline constexpr const char* kSkip = "SKIP";
-inline constexpr const char* kLocked = "Complete the mission before to unlock";
+inline constexpr const char* kLocked = "Complete the previous mission to unlock it";
+inline constexpr const char* kMissionComplete = "MISSION COMPLETE!";
+inline constexpr const char* kRewardHint = "Complete all three challenges to earn the reward";
 inline constexpr const char* kDone = "DONE";
 
 // Seconds: screens slide in, modal cards pop in; the fade panel fades out.

@@ -93,7 +93,7 @@ GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor
 GameObject& MenuUi::Screen(GameObject& root, const char* title) {
     auto& backdrop = root.AddComponent<ui::Image>();
     backdrop.sprite = "rect";
-    backdrop.color = {0.02f, 0.03f, 0.09f, 0.97f};
+    backdrop.color = {0.02f, 0.03f, 0.09f, 0.6f};
     backdrop.raycastTarget = true;  // the home screen below takes no touches
     if (!root.GetComponent<MenuSlideIn>()) root.AddComponent<MenuSlideIn>().offset = {0, -70};
 
