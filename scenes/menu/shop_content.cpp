@@ -181,7 +181,7 @@ void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
 void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
     // Behind the offer: what shows once adverts are off.
     GameObject& done = ui.Node("AdsOff", content, MenuUi::kTop, {0, kNoAdsY}, kNoAdsSize);
-    ui.Picture("Check", done, MenuUi::kCentre, {-220, 0}, {60, 60}, art::kCheck, art::kGreen);
+    ui.Picture("Check", done, MenuUi::kCentre, {-250, 0}, {60, 60}, art::kCheck, art::kGreen);
     ui.Label("Caption", done, MenuUi::kCentre, {40, 0}, {460, 56}, 38, txt::kAdsOff, art::kGreen,
              ui::Align::Left, true);
 
