@@ -4,9 +4,14 @@
 //                [--window-height PIXELS] [--no-vsync]
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
-//   spaceshooter --help | --version
+//   spaceshooter --help | -h | --version
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,10 +21,13 @@
 
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
+#include "platform/backend/sdl/display_check.h"
 #include "platform/backend/sdl/sdl_app.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 #include "platform/net/curl_http.h"
+#include "platform/prefs/store_file.h"
 #include "platform/prefs/store_path.h"
 #include "platform/scenario/scenario.h"
 #include "platform/social/server_social.h"
@@ -32,6 +40,10 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kNoDisplay = 1;
+
+// The renderer's own test scene: not in the game's build list, made on request.
+constexpr const char* kShowcaseScene = "RenderShowcase";
 
 constexpr const char* kHelp = R"(usage: spaceshooter [OPTIONS]
 
@@ -40,7 +52,7 @@ Plays the game in a window, or runs a scenario headless.
 Window:
   --fullscreen          start in full screen
   --windowed            start in a window (the default)
-  --scene NAME          start in this scene (MainMenu, SampleScene, 01_MainMenu)
+  --scene NAME          start in this scene: {scenes}
   --screenshot FILE     save a screenshot (PNG) and quit ...
   --after SECONDS       ... this many seconds after the start (default 0)
   --frames-report       print frame-time figures when the game ends
@@ -62,9 +74,36 @@ Scenario:
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
                         with --scenario: an empty store in memory)
-  --help                show this help and exit
+  --help, -h            show this help and exit
   --version             show the version and exit
+
+Keys in the window:
+  arrows, WASD          steer (as does a gamepad's stick)
+  Escape, P             pause and resume (a gamepad's Start too)
+  F11                   full screen on and off
+  F3                    frame time and object counts on and off
 )";
+
+// Every scene a window can start in.
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& def : engine::World::Scenes()) names.push_back(def.name);
+    names.push_back(kShowcaseScene);
+    return names;
+}
+
+std::string JoinedSceneNames() {
+    std::string text;
+    for (const auto& name : SceneNames()) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string HelpText() {
+    std::string help = kHelp;
+    const std::string mark = "{scenes}";
+    help.replace(help.find(mark), mark.size(), JoinedSceneNames());
+    return help;
+}
 
 struct CommandLine {
     sdl::AppOptions app;
@@ -75,6 +114,8 @@ struct CommandLine {
     bool version = false;
     std::string onlineUrl = "http://127.0.0.1:8080";
     std::vector<std::string> windowOptions;  // given, for the check against --scenario
+    bool afterGiven = false;
+    bool iconSizeGiven = false;
 };
 
 struct ParseError {
@@ -96,7 +137,7 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
         };
         auto flag = [&]() { return !inlineValue; };
 
-        if (arg == "--help" && flag()) {
+        if ((arg == "--help" || arg == "-h") && flag()) {
             cl.help = true;
         } else if (arg == "--version" && flag()) {
             cl.version = true;
@@ -131,6 +172,7 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 return ParseError{arg + " needs a number of pixels from " + std::to_string(lo) +
                                   " to " + std::to_string(hi) + ", got '" + *v + "'"};
             (arg == "--icon-size" ? cl.app.iconSize : cl.app.windowHeight) = static_cast<int>(n);
+            if (arg == "--icon-size") cl.iconSizeGiven = true;
         } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--online") {
             auto v = value();
@@ -157,6 +199,7 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 if (end != v->c_str() + v->size() || !(s >= 0) || s > 1e6)
                     return ParseError{"--after needs a number of seconds, got '" + *v + "'"};
                 cl.app.screenshotAfter = static_cast<float>(s);
+                cl.afterGiven = true;
                 cl.windowOptions.push_back(arg);
             }
         } else {
@@ -173,7 +216,51 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
     }
     if (cl.scenarioWindow && !cl.scenarioFile) return ParseError{"--window goes with --scenario"};
     if (cl.verbose && !cl.scenarioFile) return ParseError{"--verbose goes with --scenario"};
+    if (cl.afterGiven && cl.app.screenshotFile.empty())
+        return ParseError{"--after goes with --screenshot"};
+    if (cl.iconSizeGiven && cl.app.writeIcon.empty())
+        return ParseError{"--icon-size goes with --write-icon"};
     return std::nullopt;
+}
+
+// Checks that need the file system or the scene list, made before any window opens.
+std::optional<ParseError> CheckStartScene(const std::string& scene) {
+    if (scene.empty()) return std::nullopt;
+    for (const auto& name : SceneNames())
+        if (name == scene) return std::nullopt;
+    return ParseError{"there is no scene named '" + scene + "'; the scenes are " +
+                      JoinedSceneNames()};
+}
+
+// Opens the file for writing (without emptying it) and removes it again if it was made here.
+std::optional<ParseError> CheckWritable(const std::string& file) {
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const bool created = fd >= 0;
+    if (!created && errno == EEXIST) fd = open(file.c_str(), O_WRONLY);
+    if (fd < 0)
+        return ParseError{"cannot write the screenshot '" + file + "': " + std::strerror(errno)};
+    close(fd);
+    if (created) unlink(file.c_str());
+    return std::nullopt;
+}
+
+// A store file the player names must be the game's store, a damaged one, or a new file: the
+// game never writes into, nor moves aside, anything else.
+std::optional<ParseError> CheckPrefsFile(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    const prefs::StoreFileCheck check = prefs::InspectStoreFile(path);
+    if (prefs::MayOpenAsStore(check.kind)) return std::nullopt;
+    return ParseError{"--prefs '" + path + "' is not the game's store (" + check.why +
+                      "); name the game's store file, or a new file to create"};
+}
+
+// Without a display SDL would draw off screen, where nobody sees the game: say so instead.
+bool DisplayReachable(const char* advice) {
+    std::string why;
+    if (sdl::DisplayAvailable(&why)) return true;
+    std::fprintf(stderr, "spaceshooter: no display to open the window on (%s); %s\n", why.c_str(),
+                 advice);
+    return false;
 }
 
 int RunGame(const CommandLine& cl) {
@@ -214,7 +301,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (cl.help) {
-        std::fputs(kHelp, stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
     if (cl.version) {
@@ -222,11 +309,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
+    for (auto check : {CheckStartScene(cl.app.startScene), CheckPrefsFile(cl.app.prefsPath)}) {
+        if (!check) continue;
+        std::fprintf(stderr, "spaceshooter: %s\n", check->message.c_str());
+        return kUsageError;
+    }
     if (cl.scenarioFile) {
         scenario::Options options;
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
         if (!cl.scenarioWindow) return scenario::RunFile(*cl.scenarioFile, options);
+        if (!DisplayReachable("set DISPLAY, or run the scenario headless without --window"))
+            return kNoDisplay;
         auto window = sdl::OpenScenarioWindow(cl.app);
         if (!window) return 1;
         options.window = window.get();
@@ -234,5 +328,12 @@ int main(int argc, char** argv) {
         sdl::CloseScenarioWindow(std::move(window));
         return code;
     }
+    if (!cl.app.screenshotFile.empty()) {
+        if (auto error = CheckWritable(cl.app.screenshotFile)) {
+            std::fprintf(stderr, "spaceshooter: %s\n", error->message.c_str());
+            return kUsageError;
+        }
+    }
+    if (!DisplayReachable("set DISPLAY, or run headless with --scenario FILE")) return kNoDisplay;
     return RunGame(cl);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/backend/poll_services.h"
+#include "platform/backend/store_notice.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/text_renderer.h"
@@ -26,6 +27,7 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     world_.Frame(realSeconds);
     audio::Mixer::Frame(world_, realSeconds);
     input::Input::AfterFrame(scriptedTouch_);
+    ShowStoreTrouble(world_);
     const auto simEnd = Clock::now();
     BuildDrawList(present);
     simSeconds_ = Seconds(simEnd - start);

@@ -1,7 +1,7 @@
 // The headless scenario runner: runs a scenario file line by line against the game and
 // returns 0 when every line held, 1 at the first `expect` that fails ("FILE:LINE: expected
 // ... got ..."), 2 at a line it cannot read or a path it cannot resolve ("FILE:LINE: why").
-// The commands and paths are described in SCENARIOS.md.
+// The file format (every command, path and property) is documented in docs/scenarios.md.
 #pragma once
 
 #include <iosfwd>

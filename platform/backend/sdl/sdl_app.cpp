@@ -212,7 +212,6 @@ private:
     bool overlay_ = false;
     backend::Lifecycle lifecycle_;
     bool timerPacing_ = false;
-    bool scriptedScreen_ = false;
     int refresh_ = 60;
 };
 

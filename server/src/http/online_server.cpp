@@ -14,6 +14,7 @@
 #include "social/login.h"
 #include "social/social_requests.h"
 #include "storage/store_error.h"
+#include "web/web_files.h"
 
 namespace online {
 namespace {
@@ -128,7 +129,15 @@ private:
                     if (declares_body(request)) response.set_header("Connection", "close");
                     return httplib::Server::HandlerResponse::Handled;
                 }
-                if (takes_body(request.method)) return httplib::Server::HandlerResponse::Unhandled;
+                if (takes_body(request.method)) {
+                    // A request that announces no body (no Content-Length, no
+                    // Transfer-Encoding) has none: answer it at once, where the library would
+                    // wait for one until its read time-out. A declared body is read first, so
+                    // the connection stays in step.
+                    if (declares_body(request)) return httplib::Server::HandlerResponse::Unhandled;
+                    answer(request, response);
+                    return httplib::Server::HandlerResponse::Handled;
+                }
                 // Methods the library has no handlers for (TRACE, CONNECT) are answered like
                 // the rest; as with a GET, a body they came with is not read.
                 answer(request, response);
@@ -201,6 +210,12 @@ private:
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
             return social_.graph(target.path.substr(kSocial.size()), target.query,
                                  request.get_header_value("Authorization"));
+        }
+        if (options_.web_files && is_read_method(request.method)) {
+            if (auto file = options_.web_files->handle({target.path,
+                                                        request.get_header_value("Accept-Encoding"),
+                                                        request.get_header_value("If-None-Match")}))
+                return *file;
         }
         return Reply::text(404, "no such request\n");
     }
