@@ -30,6 +30,7 @@ inline constexpr const char* kRoles[5] = {
 
 // The upgrade help panel.
 inline constexpr const char* kInfoTitle = "UPGRADES";
+// clang-format off
 inline constexpr const char* kInfoLines[] = {
     "Every ship has three upgrade tracks:",
     "health, fire rate and damage.",
@@ -40,5 +41,6 @@ inline constexpr const char* kInfoLines[] = {
     "A track at its top shows Max.",
     "Your runs fly the upgraded ship.",
 };
+// clang-format on
 
 }  // namespace hangar_texts
