@@ -37,7 +37,8 @@ TEST_F(RunSceneTest, PausePanelRestartsOrGoesHomeWithTimeRunningAgain) {
     EXPECT_FALSE(Shown(PauseMenu::instance->pauseMenu));
     EXPECT_EQ(store.GetInt("TotalStars"), 4);
     EXPECT_EQ(store.GetInt("ToMissions", -1), 0);
-    EXPECT_TRUE(
+    // The menu is in the build: home asks for it without a complaint.
+    EXPECT_FALSE(
         engine::Debug::Contains("Scene 'MainMenu' couldn't be loaded: it is not in the build"));
 
     GameManager::StarsNow = 3;
@@ -110,7 +111,9 @@ TEST_F(RunSceneTest, GameOverButtonsRestartOrGoHome) {
     ASSERT_TRUE(Click(Canvas(world), "HomeButton"));
     EXPECT_EQ(store.GetInt("TotalStars"), 4);
     EXPECT_EQ(store.GetInt("ToMissions", -1), 0);
-    EXPECT_TRUE(
+    // The menu is in the build: the request to go home is taken (it takes effect at the end
+    // of the frame, and the restart below replaces it).
+    EXPECT_FALSE(
         engine::Debug::Contains("Scene 'MainMenu' couldn't be loaded: it is not in the build"));
 
     GameManager::StarsNow = 3;
