@@ -37,7 +37,7 @@ TEST_F(RunSceneTest, PausePanelRestartsOrGoesHomeWithTimeRunningAgain) {
     EXPECT_FALSE(Shown(PauseMenu::instance->pauseMenu));
     EXPECT_EQ(store.GetInt("TotalStars"), 4);
     EXPECT_EQ(store.GetInt("ToMissions", -1), 0);
-    // The menu is in the build: the request to go home is taken (the restart below replaces it).
+    // The menu is in the build: home asks for it without a complaint.
     EXPECT_FALSE(
         engine::Debug::Contains("Scene 'MainMenu' couldn't be loaded: it is not in the build"));
 
