@@ -4,6 +4,8 @@
 //                [--window-height PIXELS] [--no-vsync]
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
+//                [--online-settings FILE]
+//   spaceshooter --print-settings-path
 //   spaceshooter --help | -h | --version
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "online/leaderboard_database.h"
+#include "online/online_settings_file.h"
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/display_check.h"
@@ -27,6 +31,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/net/curl_http.h"
+#include "platform/prefs/settings_file.h"
 #include "platform/prefs/store_file.h"
 #include "platform/prefs/store_path.h"
 #include "platform/scenario/scenario.h"
@@ -61,8 +66,10 @@ Window:
                         frame rate instead
   --write-icon FILE     draw the application icon into a PNG file and exit
   --icon-size N         the icon's size in pixels (default 256)
-  --online URL          address of the online-services server
-                        (default http://127.0.0.1:8080)
+  --online URL          address of the online-services server for this run, in place
+                        of the one in the settings file (its codes still apply)
+  --print-settings-path write the settings file if there is none yet, print where it
+                        is, and exit
 
 Scenario:
   --scenario FILE       run the scenario file headless; exit 0 when every line held,
@@ -70,6 +77,9 @@ Scenario:
   --window              with --scenario: run it through the game's window and its frame,
                         every frame drawn (same frame times and exit codes)
   --verbose             with --scenario: print the game's log lines
+  --online-settings FILE  with --scenario: talk to the real online services that this
+                        settings file names (real HTTP and social login; frames then take
+                        their real time) instead of the scripted ones
 
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
@@ -112,7 +122,9 @@ struct CommandLine {
     bool scenarioWindow = false;
     bool help = false;
     bool version = false;
-    std::string onlineUrl = "http://127.0.0.1:8080";
+    std::string onlineUrl;       // empty: the settings file's
+    std::string onlineSettings;  // with --scenario: the real services of this settings file
+    bool printSettingsPath = false;
     std::vector<std::string> windowOptions;  // given, for the check against --scenario
     bool afterGiven = false;
     bool iconSizeGiven = false;
@@ -143,6 +155,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
             cl.version = true;
         } else if (arg == "--verbose" && flag()) {
             cl.verbose = true;
+        } else if (arg == "--print-settings-path" && flag()) {
+            cl.printSettingsPath = true;
         } else if (arg == "--window" && flag()) {
             cl.scenarioWindow = true;
         } else if (arg == "--fullscreen" && flag()) {
@@ -174,11 +188,14 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
             (arg == "--icon-size" ? cl.app.iconSize : cl.app.windowHeight) = static_cast<int>(n);
             if (arg == "--icon-size") cl.iconSizeGiven = true;
         } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
-                   arg == "--screenshot" || arg == "--after" || arg == "--online") {
+                   arg == "--screenshot" || arg == "--after" || arg == "--online" ||
+                   arg == "--online-settings") {
             auto v = value();
             if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
             if (arg == "--scenario") {
                 cl.scenarioFile = *v;
+            } else if (arg == "--online-settings") {
+                cl.onlineSettings = *v;
             } else if (arg == "--prefs") {
                 cl.app.prefsPath = *v;
             } else if (arg == "--scene") {
@@ -220,7 +237,39 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
         return ParseError{"--after goes with --screenshot"};
     if (cl.iconSizeGiven && cl.app.writeIcon.empty())
         return ParseError{"--icon-size goes with --write-icon"};
+    if (!cl.onlineSettings.empty() && !cl.scenarioFile)
+        return ParseError{"--online-settings goes with --scenario"};
     return std::nullopt;
+}
+
+// The online settings of this program run, loaded once; what went wrong is said on stderr.
+void LoadOnlineSettingsOrSay(const std::filesystem::path& file) {
+    std::vector<std::string> notes;
+    LoadOnlineSettings(file, &notes);
+    for (const std::string& note : notes) std::fprintf(stderr, "spaceshooter: %s\n", note.c_str());
+}
+
+// Our own social network on the board's server; its device secret and the display name that
+// logged in last are kept in `folder` (never in the preferences store).
+social::ServerSocialOptions SocialOptions(const std::filesystem::path& folder,
+                                          const std::string& boardAddress) {
+    social::ServerSocialOptions options;
+    options.baseUrl = SocialServiceAddress(boardAddress);
+    options.secretFile = folder / "device_secret";
+    options.nameFile = folder / "social_name";
+    return options;
+}
+
+// A scenario against the real online services named in a settings file.
+int RunScenarioOnline(const CommandLine& cl, scenario::Options options) {
+    const std::filesystem::path settings = cl.onlineSettings;
+    LoadOnlineSettingsOrSay(settings);
+    net::CurlHttp http;
+    social::ServerSocial socialNetwork(
+        SocialOptions(settings.parent_path(), LeaderboardDatabase::webURL));
+    options.http = &http;
+    options.social = &socialNetwork;
+    return scenario::RunFile(*cl.scenarioFile, options);
 }
 
 // Checks that need the file system or the scene list, made before any window opens.
@@ -273,10 +322,10 @@ int RunGame(const CommandLine& cl) {
     net::SetCurrent(&http);
     ads::HouseAds adverts;
     ads::SetCurrent(&adverts);
-    social::ServerSocialOptions socialOptions;
-    socialOptions.baseUrl = cl.onlineUrl;
-    socialOptions.secretFile = prefs::DefaultStorePath().parent_path() / "device_secret";
-    social::ServerSocial socialNetwork(socialOptions);
+    LoadOnlineSettingsOrSay(prefs::DefaultSettingsPath());
+    if (!cl.onlineUrl.empty()) LeaderboardDatabase::webURL = cl.onlineUrl + "/lb/";
+    social::ServerSocial socialNetwork(
+        SocialOptions(prefs::DefaultStorePath().parent_path(), LeaderboardDatabase::webURL));
     social::SetCurrent(&socialNetwork);
     device::DesktopSystem system;
     device::SetSystem(&system);
@@ -314,17 +363,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spaceshooter: %s\n", check->message.c_str());
         return kUsageError;
     }
+    if (cl.printSettingsPath) {
+        const std::filesystem::path file = prefs::DefaultSettingsPath();
+        LoadOnlineSettingsOrSay(file);
+        std::puts(file.c_str());
+        return 0;
+    }
     if (cl.scenarioFile) {
         scenario::Options options;
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
-        if (!cl.scenarioWindow) return scenario::RunFile(*cl.scenarioFile, options);
+        auto run = [&] {
+            return cl.onlineSettings.empty() ? scenario::RunFile(*cl.scenarioFile, options)
+                                             : RunScenarioOnline(cl, options);
+        };
+        if (!cl.scenarioWindow) return run();
         if (!DisplayReachable("set DISPLAY, or run the scenario headless without --window"))
             return kNoDisplay;
         auto window = sdl::OpenScenarioWindow(cl.app);
         if (!window) return 1;
         options.window = window.get();
-        int code = scenario::RunFile(*cl.scenarioFile, options);
+        int code = run();
         sdl::CloseScenarioWindow(std::move(window));
         return code;
     }

@@ -7,6 +7,7 @@
 #include "platform/backend/store_notice.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/input/text_input.h"
 #include "platform/ui/text_renderer.h"
 
 namespace backend {
@@ -27,6 +28,7 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     world_.Frame(realSeconds);
     audio::Mixer::Frame(world_, realSeconds);
     input::Input::AfterFrame(scriptedTouch_);
+    input::TextInput::EndFrame();  // typed text nobody took this frame
     ShowStoreTrouble(world_);
     const auto simEnd = Clock::now();
     BuildDrawList(present);

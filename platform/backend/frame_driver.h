@@ -6,8 +6,9 @@
 // A frame, in order: the outside world reports back (HTTP answers, advert and social network
 // reports), queued input becomes this frame's touch, the UI takes a touch that lands on one of
 // its controls (from where they were drawn last frame), the world runs its frame, audio players
-// advance, the touch rests or lifts, the store's troubles are shown, and the draw list is
-// built: world and UI when the frame is presented, else the UI layout alone (its hit targets).
+// advance, the touch rests or lifts, typed text nobody took is dropped, the store's troubles
+// are shown, and the draw list is built: world and UI when the frame is presented, else the UI
+// layout alone (its hit targets).
 #pragma once
 
 #include "platform/engine/world.h"

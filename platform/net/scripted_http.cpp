@@ -19,18 +19,12 @@ bool ScriptedHttp::ReplyOldest(bool ok, std::string bodyOrError) {
     waiting_.pop_front();
     e.ok = ok;
     (ok ? e.body : e.error) = std::move(bodyOrError);
-    // As over the network: an answer beyond the request's limit fails it.
-    if (ok && e.body.size() > e.request.maxResponseBytes) {
-        e.ok = false;
-        e.body.clear();
-        e.error =
-            "the answer is larger than " + std::to_string(e.request.maxResponseBytes) + " bytes";
-    }
     answered_.push_back(std::move(e));
     return true;
 }
 
 void ScriptedHttp::Poll() {
+    if (answered_.empty()) return;  // the usual frame: nothing to hand out, nothing to allocate
     // Callbacks may send new requests; those are answered by later replies.
     auto ready = std::move(answered_);
     answered_.clear();

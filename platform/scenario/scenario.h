@@ -10,6 +10,12 @@
 namespace headless {
 class Window;
 }
+namespace net {
+class Http;
+}
+namespace social {
+class Service;
+}
 
 namespace scenario {
 
@@ -21,6 +27,11 @@ struct Options {
     // Shows every frame in this window, run through its own frame step (--window); null:
     // headless.
     headless::Window* window = nullptr;
+    // The real online services in place of the scripted ones (--online-settings): the HTTP
+    // transport and the social network. Frames then also take their real time, so that
+    // answers arrive while a scenario waits. Null: scripted, as always.
+    net::Http* http = nullptr;
+    social::Service* social = nullptr;
 };
 
 constexpr int kPassed = 0;

@@ -56,7 +56,9 @@ std::optional<double> ParseNumber(std::string_view text);
 namespace limits {
 constexpr double kMaxTimeScale = 100;
 constexpr double kMinFixedStep = 0.001;  // seconds; a smaller step takes too many per frame
-constexpr double kMaxFrameSeconds = 1;   // a frame lasts more than 0 and at most this
+// A frame's real time: 0 (a frame that takes no time) up to an hour (a device woken from
+// sleep); a wait's frames last more than 0.
+constexpr double kMaxFrameSeconds = 3600;
 constexpr double kMaxWaitSeconds = 1e6;
 constexpr int64_t kMaxFrames = 100'000'000;  // frames one command may run
 constexpr double kMaxPosition = 1e6;         // world units or screen pixels, either sign

@@ -14,7 +14,20 @@
 
 namespace {
 constexpr int kMusicRate = 32000;
-}
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build has no threads: each track is made at once, one after another.
+struct Worker {
+    template <class Job>
+    explicit Worker(Job&& job) {
+        job();
+    }
+    void join() {}
+};
+#else
+using Worker = std::thread;
+#endif
+}  // namespace
 
 void SynthesizeGameSounds() {
     static bool done = false;
@@ -34,10 +47,10 @@ void SynthesizeGameSounds() {
     auto render = [](audio::synth::Song song) {
         return audio::synth::ResampleLoop(RenderSong(song), kMusicRate);
     };
-    std::thread t1([&] { run1 = render(game_sound::RunTrack1()); });
-    std::thread t2([&] { run2 = render(game_sound::RunTrack2()); });
-    std::thread t3([&] { run3 = render(game_sound::RunTrack3()); });
-    std::thread t4([&] { menu = render(game_sound::MenuTrack()); });
+    Worker t1([&] { run1 = render(game_sound::RunTrack1()); });
+    Worker t2([&] { run2 = render(game_sound::RunTrack2()); });
+    Worker t3([&] { run3 = render(game_sound::RunTrack3()); });
+    Worker t4([&] { menu = render(game_sound::MenuTrack()); });
 
     using audio::synth::MakeClip;
     audio::Clips::Add(MakeClip("shot", game_sound::ShotSound()));

@@ -10,6 +10,7 @@
 
 #include "platform/net/scripted_http.h"
 #include "platform/social/graph_json.h"
+#include "platform/social/login_prompt.h"
 #include "platform/social/server_social.h"
 
 namespace {
@@ -124,6 +125,132 @@ TEST_F(ServerSocialTest, GraphRequestsCarryTheTokenInAHeader) {
     EXPECT_TRUE(failed.fields.empty());
 }
 
+// A login dialog that records what it was asked, and answers when the test says.
+class FakePrompt final : public social::LoginPrompt {
+public:
+    void AskDisplayName(const std::string& typed, social::NameProblem problem,
+                        std::function<void(std::optional<std::string>)> answer) override {
+        ++asked;
+        lastTyped = typed;
+        lastProblem = problem;
+        this->answer = std::move(answer);
+        open = true;
+    }
+    void CloseLoginDialog() override { open = false; }
+    void Answer(std::optional<std::string> name) {
+        auto a = answer;
+        a(std::move(name));
+    }
+    int asked = 0;
+    bool open = false;
+    std::string lastTyped;
+    social::NameProblem lastProblem = social::NameProblem::None;
+    std::function<void(std::optional<std::string>)> answer;
+};
+
+class ServerSocialDialogTest : public ServerSocialTest {
+protected:
+    void SetUp() override {
+        ServerSocialTest::SetUp();
+        options.nameFile = dir / "social_name";
+        social::SetLoginPrompt(&prompt);
+    }
+    void TearDown() override {
+        social::SetLoginPrompt(nullptr);
+        ServerSocialTest::TearDown();
+    }
+    std::string SentName(size_t i) {
+        return nlohmann::json::parse(http.sentRequests().at(i).body)["name"];
+    }
+    static constexpr const char* kOk =
+        R"({"user_id":"123456789012345","access_token":"t0k","granted_permissions":[]})";
+    FakePrompt prompt;
+};
+
+TEST_F(ServerSocialDialogTest, TheFirstLoginAsksForANameUntilTheServerTakesOne) {
+    social::ServerSocial s(options);
+    social::LoginResult result;
+    result.error = "not called";
+    LogIn(s, result);
+    EXPECT_EQ(prompt.asked, 1);
+    EXPECT_EQ(prompt.lastProblem, social::NameProblem::None);
+    EXPECT_TRUE(http.sentRequests().empty());
+
+    prompt.Answer("Ann");
+    ASSERT_EQ(http.sentRequests().size(), 1u);
+    EXPECT_EQ(SentName(0), "Ann");
+    http.ReplyOldest(false, "HTTP/1.1 403");
+    http.Poll();
+    EXPECT_EQ(prompt.asked, 2);  // the dialog stays, saying why
+    EXPECT_EQ(prompt.lastProblem, social::NameProblem::Taken);
+    EXPECT_EQ(prompt.lastTyped, "Ann");
+    EXPECT_EQ(result.error, "not called");
+
+    prompt.Answer("Ann B");
+    http.ReplyOldest(false, "Couldn't connect to server");
+    http.Poll();
+    EXPECT_EQ(prompt.lastProblem, social::NameProblem::Unreachable);
+    prompt.Answer("Ann B");
+    http.ReplyOldest(false, "HTTP/1.1 400");
+    http.Poll();
+    EXPECT_EQ(prompt.lastProblem, social::NameProblem::Refused);
+
+    prompt.Answer("Ann C");
+    http.ReplyOldest(true, kOk);
+    http.Poll();
+    EXPECT_FALSE(prompt.open);
+    EXPECT_EQ(result.error, "");
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_TRUE(s.IsLoggedIn());
+
+    // The name that worked is kept for the next program run, which logs in without asking.
+    social::ServerSocial next(options);
+    social::LoginResult again;
+    LogIn(next, again);
+    EXPECT_EQ(prompt.asked, 4);
+    ASSERT_EQ(http.sentRequests().size(), 5u);
+    EXPECT_EQ(SentName(4), "Ann C");
+    // A silent login that cannot reach the server fails without a dialog.
+    http.ReplyOldest(false, "Couldn't connect to server");
+    http.Poll();
+    EXPECT_EQ(prompt.asked, 4);
+    EXPECT_NE(again.error, "");
+}
+
+TEST_F(ServerSocialDialogTest, CancelGivesUpEvenWhileTheServerAnswers) {
+    social::ServerSocial s(options);
+    social::LoginResult result;
+    LogIn(s, result);
+    prompt.Answer(std::nullopt);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(http.sentRequests().empty());
+
+    social::LoginResult second;
+    LogIn(s, second);
+    prompt.Answer("Bo");
+    prompt.Answer(std::nullopt);  // Cancel pressed while the login is on its way
+    EXPECT_TRUE(second.cancelled);
+    http.ReplyOldest(true, kOk);  // the late answer changes nothing
+    http.Poll();
+    EXPECT_FALSE(s.IsLoggedIn());
+    EXPECT_FALSE(std::filesystem::exists(options.nameFile));
+}
+
+TEST_F(ServerSocialDialogTest, ASecondLoginReplacesTheFirst) {
+    social::ServerSocial s(options);
+    social::LoginResult first, second;
+    LogIn(s, first);
+    auto stale = prompt.answer;
+    LogIn(s, second);
+    s.Poll();
+    EXPECT_TRUE(first.cancelled);
+    stale("Old");  // the first dialog's answer is ignored
+    EXPECT_TRUE(http.sentRequests().empty());
+    prompt.Answer("New");
+    ASSERT_EQ(http.sentRequests().size(), 1u);
+    EXPECT_EQ(SentName(0), "New");
+}
+
 TEST(GraphJson, MembersBecomeTexts) {
     auto fields = social::ParseResultDictionary(R"({"id":"1","n":3,"ok":true,"o":{"a":1}})");
     ASSERT_TRUE(fields);
@@ -177,6 +304,7 @@ TEST_F(ServerSocialTest, ATokenThatCouldBreakAHeaderIsRefused) {
     }
 }
 
+// The transport holds each answer to its request's limit (tests/net/curl_http_test.cpp).
 TEST_F(ServerSocialTest, AnswersAreHeldToTheirLimits) {
     social::ServerSocial s(options);
     social::LoginResult login;
@@ -189,11 +317,6 @@ TEST_F(ServerSocialTest, AnswersAreHeldToTheirLimits) {
     EXPECT_EQ(http.sentRequests().back().maxResponseBytes, 256u * 1024u);
     s.GraphRequest("/42/picture", [&](const social::GraphResult& r) { picture = r; });
     EXPECT_EQ(http.sentRequests().back().maxResponseBytes, 2u * 1024u * 1024u);
-    http.ReplyOldest(true, "{\"id\":\"" + std::string(300 * 1024, 'x') + "\"}");
-    http.ReplyOldest(true, std::string(3 * 1024 * 1024, 'x'));
-    http.Poll();
-    EXPECT_EQ(name.error, "the answer is larger than 262144 bytes");
-    EXPECT_EQ(picture.error, "the answer is larger than 2097152 bytes");
 }
 
 TEST(PictureFromPng, SizesAreCheckedBeforeUse) {

@@ -32,16 +32,16 @@ TEST(ScenarioRanges, NumbersOutsideTheirRangeAreRefused) {
         "spawn Ship.bullet 0 -1e7",
         "touch began 1e30 5",
         "frame 3 dt 1e38",
-        "frame dt 0",
+        "frame dt 3601",
         "frame 100000001",
         "wait 1e9",
         "wait 1e308",
         "wait 1000000 dt 0.000001",
-        "wait 1 dt 2",
+        "wait 1 dt 3601",
+        "wait 1 dt 0",
         "clock advance 1e308",
         "clock advance -1e12",
         "clock advance 252000000000",
-        "prefs set volume float 1e39",
         "expect Ship.color == 1e39,0,0,1",
     };
     for (const char* line : lines) {
@@ -68,12 +68,15 @@ set Ship.x 1000000
 set Ship.y -1000000
 expect Ship.x == 1000000
 spawn Ship.bullet -1000000 1000000
-frame dt 1
+frame dt 3600
+frame dt 0
 frame 2 dt 0.000001
 wait 1000000 dt 1
 clock set 9999-12-31T00:00:00
 clock advance 86399
-expect Time.frameCount == 1000003
+prefs set volume float 1e39
+expect prefs volume > 3e38
+expect Time.frameCount == 1000004
 )");
     EXPECT_EQ(r.code, 0) << r.err;
 }

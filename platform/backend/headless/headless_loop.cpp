@@ -1,9 +1,13 @@
 #include "platform/backend/headless/headless_loop.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/input/text_input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/memory_store.h"
@@ -17,9 +21,10 @@ Loop::Loop(const LoopOptions& options) {
     else
         store_ = std::make_unique<prefs::SqliteStore>(options.prefsPath);
     prefs::SetCurrent(store_.get());
-    net::SetCurrent(&http_);
+    live_ = options.http || options.social;
+    net::SetCurrent(options.http ? options.http : &http_);
     ads::SetCurrent(&ads_);
-    social::SetCurrent(&social_);
+    social::SetCurrent(options.social ? options.social : &social_);
     device::SetClock(&clock_);
     device::SetSystem(nullptr);
 
@@ -49,6 +54,7 @@ void Loop::UseHouseAds() {
 }
 
 void Loop::Frame(float realSeconds) {
+    if (live_) std::this_thread::sleep_for(std::chrono::duration<float>(realSeconds));
     clock_.Advance(device::TimeSpan::FromSeconds(realSeconds));
     if (window_)
         window_->RunFrame(*driver_, realSeconds);
@@ -69,6 +75,7 @@ void ResetPlatformValues() {
     engine::Screen::width = 1080;
     engine::Screen::height = 1920;
     input::Input::ClearTouch();
+    input::TextInput::Reset();
     engine::Debug::ClearLines();
     device::ResetRequests();
 }

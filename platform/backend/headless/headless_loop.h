@@ -32,6 +32,10 @@ public:
 
 struct LoopOptions {
     std::string prefsPath;  // empty: a store in memory
+    // Real services in place of the scripted ones (null: scripted). With either, each frame
+    // also waits out its real time, so that the outside world can answer meanwhile.
+    net::Http* http = nullptr;
+    social::Service* social = nullptr;
 };
 
 class Loop {
@@ -51,6 +55,8 @@ public:
     // place of the scripted ones.
     void UseHouseAds();
     Window* window() { return window_; }
+    // Real online services are in use (see LoopOptions): the scripted ones are not installed.
+    bool live() const { return live_; }
 
     engine::World& world() { return *world_; }
     prefs::Store& store() { return *store_; }
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<backend::FrameDriver> driver_;
     Window* window_ = nullptr;
+    bool live_ = false;
 };
 
 // Resets the engine's platform values to those of a fresh program start (time, time scale,

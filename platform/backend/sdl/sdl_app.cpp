@@ -22,6 +22,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/input/text_input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/sqlite_store.h"
@@ -184,6 +185,7 @@ private:
     void HandleEvents(backend::FrameDriver& driver, bool scripted);
     void HandleWindowEvent(engine::World& world, const SDL_WindowEvent& e, bool scripted);
     void HandleKey(engine::World& world, const SDL_KeyboardEvent& e);
+    bool TypeKey(const SDL_KeyboardEvent& e);
     void UpdateViewport(bool setScreen);
     // A window point (or a touch's normalised position) to the touch model's pixels.
     bool ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const;
@@ -212,7 +214,6 @@ private:
     bool overlay_ = false;
     backend::Lifecycle lifecycle_;
     bool timerPacing_ = false;
-    bool scriptedScreen_ = false;
     int refresh_ = 60;
 };
 
@@ -365,6 +366,28 @@ void App::HandleKey(engine::World& world, const SDL_KeyboardEvent& e) {
     }
 }
 
+// While the game takes typed text, the editing keys go to it and so do the letters (a "p" is
+// not a pause, WASD do not steer); only the window's own keys stay. True when the key is taken.
+bool App::TypeKey(const SDL_KeyboardEvent& e) {
+    switch (e.keysym.sym) {
+        case SDLK_BACKSPACE:
+            input::TextInput::Backspace();  // held down, it repeats
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (!e.repeat) input::TextInput::Enter();
+            return true;
+        case SDLK_ESCAPE:
+            if (!e.repeat) input::TextInput::Escape();
+            return true;
+        case SDLK_F11:
+        case SDLK_F3:
+            return false;
+        default:
+            return true;  // arrives as SDL_TEXTINPUT when it types a character
+    }
+}
+
 void App::HandleEvents(backend::FrameDriver& driver, bool scripted) {
     engine::World& world = driver.world();
     input::TouchFeeder& feeder = driver.touches();
@@ -394,7 +417,11 @@ void App::HandleEvents(backend::FrameDriver& driver, bool scripted) {
                 lifecycle_.BroughtBack(world);
                 break;
             case SDL_KEYDOWN:
+                if (input::TextInput::wanted() && TypeKey(e.key)) break;
                 HandleKey(world, e.key);
+                break;
+            case SDL_TEXTINPUT:
+                input::TextInput::Type(e.text.text);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
@@ -465,7 +492,10 @@ void App::HandleEvents(backend::FrameDriver& driver, bool scripted) {
 void App::Step(backend::FrameDriver& driver, float frameSeconds, double realSeconds,
                bool scripted) {
     HandleEvents(driver, scripted);
-    if (!scripted)
+    const bool typing = input::TextInput::wanted();
+    if (!scripted && typing != (SDL_IsTextInputActive() == SDL_TRUE))
+        typing ? SDL_StartTextInput() : SDL_StopTextInput();
+    if (!scripted && !typing)
         driver.touches().Steer(SteeringDirection(pad_), static_cast<float>(realSeconds),
                                viewport_.w, viewport_.h);
     if (options_.beforeFrame) options_.beforeFrame(driver.world());

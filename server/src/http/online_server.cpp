@@ -9,6 +9,7 @@
 #include "social/login.h"
 #include "social/social_requests.h"
 #include "storage/store_error.h"
+#include "web/web_files.h"
 
 namespace online {
 namespace {
@@ -88,6 +89,12 @@ private:
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
             return social_.graph(target.path.substr(kSocial.size()), target.query,
                                  request.get_header_value("Authorization"));
+        }
+        if (options_.web_files && is_read_method(request.method)) {
+            if (auto file = options_.web_files->handle({target.path,
+                                                        request.get_header_value("Accept-Encoding"),
+                                                        request.get_header_value("If-None-Match")}))
+                return *file;
         }
         return Reply::text(404, "no such request\n");
     }

@@ -14,6 +14,8 @@
 
 namespace online {
 
+class WebFiles;
+
 struct ServerOptions {
     BoardCodes codes;
     std::size_t pipe_limit = 1000;
@@ -23,6 +25,7 @@ struct ServerOptions {
     ConnectionLimits limits;
     std::function<std::int64_t()> now_seconds;  // Unix seconds; the system clock when empty
     LogSink log_sink;                           // standard error when empty
+    WebFiles* web_files = nullptr;              // the game's page and files (--web DIR)
 };
 
 // The HTTP front of the board ("/lb/") and the social identity service ("/social/").
