@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "missions/menu_mission_manager.h"
@@ -42,6 +43,19 @@ struct Presenter {
         present = {kWidth, kHeight, &text, &cache, &atlas};
     }
 };
+
+// Pixels covered by the list's triangles over the screen's pixels: what a software renderer
+// (as under a virtual display) pays for, more than for the game work.
+double Overdraw(const render::DrawList& list) {
+    double area = 0;
+    for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const auto& a = list.vertices[list.indices[i]];
+        const auto& b = list.vertices[list.indices[i + 1]];
+        const auto& c = list.vertices[list.indices[i + 2]];
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return area / (static_cast<double>(list.width) * list.height);
+}
 
 void BM_MenuFrame(benchmark::State& state) {
     const int screen = static_cast<int>(state.range(0));
@@ -93,6 +107,7 @@ void BM_MenuFrame(benchmark::State& state) {
             static_cast<double>(made) / static_cast<double>(work.size());
     }
     state.counters["triangles"] = static_cast<double>(driver.list().triangleCount());
+    state.counters["overdraw"] = Overdraw(driver.list());
     loop.world().UnloadScene();
 }
 BENCHMARK(BM_MenuFrame)->DenseRange(0, 2)->ArgName("screen")->Unit(benchmark::kMicrosecond);

@@ -229,6 +229,6 @@ void UIController::gameplay() {
 }
 
 void UIController::FaceBookLoginScene() {
-    // Logs that the scene is not in the build (and stays) until the social scene exists.
+    // A build without the social login scene logs so, and the menu stays.
     engine::World::current->LoadScene("01_MainMenu");
 }

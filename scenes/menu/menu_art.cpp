@@ -40,6 +40,32 @@ std::vector<Vec2> RoundedRect(float aspect, float radius, float inset = 0) {
     return pts;
 }
 
+// The rim between the outline of RoundedRect(aspect, radius) and the one `edge` inside it, as
+// four simple bands (top, bottom and the two sides), so a card's face is not drawn twice: a
+// software renderer pays for every pixel of every layer.
+void AddRim(Shape& s, float aspect, float radius, float edge, engine::Color c) {
+    std::vector<Vec2> outer = RoundedRect(aspect, radius);
+    std::vector<Vec2> inner = RoundedRect(aspect, radius - edge, edge);
+    const size_t perCorner = outer.size() / 4;
+    auto band = [&](size_t fromCorner) {
+        std::vector<Vec2> pts;
+        for (size_t i = fromCorner * perCorner; i < (fromCorner + 2) * perCorner; ++i)
+            pts.push_back(outer[i]);
+        for (size_t i = (fromCorner + 2) * perCorner; i-- > fromCorner * perCorner;)
+            pts.push_back(inner[i]);
+        s.Polygon(pts, c);
+    };
+    band(0);  // top-right and top-left corners with the top edge
+    band(2);  // bottom-left and bottom-right with the bottom edge
+    // The straight sides between the corners.
+    const Vec2 oTopLeft = outer[2 * perCorner - 1], oBottomLeft = outer[2 * perCorner];
+    const Vec2 iTopLeft = inner[2 * perCorner - 1], iBottomLeft = inner[2 * perCorner];
+    s.Polygon({oTopLeft, oBottomLeft, iBottomLeft, iTopLeft}, c);
+    const Vec2 oBottomRight = outer.back(), oTopRight = outer.front();
+    const Vec2 iBottomRight = inner.back(), iTopRight = inner.front();
+    s.Polygon({oBottomRight, oTopRight, iTopRight, iBottomRight}, c);
+}
+
 struct ToneColors {
     Color rim, face, shine;
 };
@@ -263,13 +289,41 @@ std::string Card(Vec2 size, Tone tone) {
     const float edge = std::clamp(4.f / std::max(size.y, 1.f), 0.002f, 0.08f);
     const float radius = std::clamp(34.f / std::max(size.y, 1.f), 0.02f, 0.5f);
     Shape s;
-    s.Polygon(RoundedRect(aspect, radius), c.rim);
     s.Polygon(RoundedRect(aspect, radius - edge, edge), c.face);
-    std::vector<Vec2> top = RoundedRect(aspect, radius - edge, edge);
-    for (auto& p : top) p.y = std::max(p.y, 0.5f - std::min(0.5f, 90.f / std::max(size.y, 1.f)));
-    s.Polygon(top, c.shine);
+    AddRim(s, aspect, radius, edge, c.rim);
+    // A shine along the top, on the bright tones only (on the dark ones it would not show,
+    // and would still cost a layer of pixels).
+    if (tone != Tone::Navy && tone != Tone::Glass) {
+        std::vector<Vec2> top = RoundedRect(aspect, radius - edge, edge);
+        const float from = 0.5f - std::min(0.5f, 90.f / std::max(size.y, 1.f));
+        for (auto& p : top) p.y = std::max(p.y, from);
+        s.Polygon(top, c.shine);
+    }
     Shapes::Add(name, s);
     return name;
+}
+
+void StyleCard(ui::Image& image, Vec2 size, Tone tone) {
+    // Cards up to this size (canvas units) stay pictures: at phone size they are painted once
+    // into the atlas and drawn as one quad.
+    constexpr float kPictureLimit = 600;
+    if (size.x <= kPictureLimit && size.y <= kPictureLimit) {
+        image.sprite = Card(size, tone);
+        return;
+    }
+    image.sprite = "menu_plain_card";  // not a picture: the canvas draws a rounded panel
+    // The dark tones a little lighter than the picture's face, which has a rim to stand out.
+    switch (tone) {
+        case Tone::Navy:
+            image.color = {0.075f, 0.11f, 0.24f, 0.97f};
+            break;
+        case Tone::Glass:
+            image.color = {0.12f, 0.17f, 0.34f, 0.62f};
+            break;
+        default:
+            image.color = Colors(tone).face;
+            break;
+    }
 }
 
 std::string ButtonFace(Vec2 size, Tone tone) {

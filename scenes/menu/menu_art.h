@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/math.h"
+#include "platform/ui/widgets.h"
 #include "scenes/art/run_art.h"
 
 namespace menu_art {
@@ -15,6 +16,10 @@ enum class Tone { Navy, Glass, Blue, Green, Gold, Grey, Red, Purple };
 
 // A rounded card of `size` (canvas units) in a tone: a rim and a fill; registered once per size.
 std::string Card(engine::Vec2 size, Tone tone = Tone::Navy);
+// Makes `image` a card of `size`: the picture of Card() for sizes a picture cache holds, and
+// for larger ones a plain rounded panel in the tone's face colour (drawn as a few big
+// rectangles, which a software renderer fills far faster than a large shape's outline).
+void StyleCard(ui::Image& image, engine::Vec2 size, Tone tone = Tone::Navy);
 // A raised button face of `size`: rim, face and a shine on its upper half.
 std::string ButtonFace(engine::Vec2 size, Tone tone);
 // A pill (fully rounded ends) of `size`, as behind the balances.

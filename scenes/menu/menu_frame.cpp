@@ -22,7 +22,8 @@ namespace txt = menu_texts;
 
 constexpr float kFeedbackVolume = 0.35f;  // the effects switches' shot, heard in any setting
 
-// Stars drift down slowly behind the menu, on the run's starfield pictures.
+// Stars drift down slowly behind the menu, on the run's starfield pictures, past a planet.
+// (No nebula: its soft layers cost a software renderer more than the whole menu.)
 void BuildBackdrop(MenuScene& scene) {
     engine::World& w = *scene.world;
     auto& cam = w.CreateObject("Main Camera", "MainCamera");
@@ -49,12 +50,6 @@ void BuildBackdrop(MenuScene& scene) {
         sprite.sortingOrder = l.order;
         o.AddComponent<ScrollBg>().scrollSpeed = l.speed;
     }
-    auto& nebula = w.CreateObject("Nebula", "Untagged", &root);
-    nebula.SetPosition({-0.8f, 1.2f, 0});
-    auto& haze = nebula.AddComponent<render::SpriteRenderer>();
-    haze.shape = "fight.nebula";
-    haze.size = {12, 12};
-    haze.sortingOrder = -101;
     auto& planet = w.CreateObject("Planet", "Untagged", &root);
     planet.SetPosition({2.55f, 0.9f, 0});
     auto& ball = planet.AddComponent<render::SpriteRenderer>();
@@ -167,8 +162,9 @@ GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* ic
 void BuildHeader(MenuScene& scene, UIController& controller) {
     MenuUi& ui = *scene.ui;
     GameObject& header = *scene.headerLayer;
+    // The bar itself is the starfield: nothing scrolls under it. It still takes its touches.
     auto& strip = ui.Picture("Strip", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight / 2},
-                             {1080, MenuUi::kHeaderHeight}, "rect", {0.02f, 0.03f, 0.09f, 0.9f});
+                             {1080, MenuUi::kHeaderHeight}, "rect", {0, 0, 0, 0});
     strip.raycastTarget = true;
     ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3}, "rect",
                {0.35f, 0.58f, 1, 0.45f});

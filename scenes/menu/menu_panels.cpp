@@ -27,7 +27,7 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
                 void (UIController::*turnOn)(), void (UIController::*turnOff)()) {
     MenuUi& ui = *scene.ui;
     GameObject& row = ui.Node(name, card, MenuUi::kTop, {0, y}, {780, 150});
-    row.AddComponent<ui::Image>().sprite = art::Card({780, 150}, Tone::Glass);
+    art::StyleCard(row.AddComponent<ui::Image>(), {780, 150}, Tone::Glass);
     ui.Picture("Icon", row, MenuUi::kLeft, {80, 0}, {84, 84}, icon);
     ui.Label("Name", row, MenuUi::kLeft, {310, 0}, {340, 80}, 44, caption, art::kWhite,
              ui::Align::Left, true);
@@ -72,7 +72,7 @@ void BuildSettings(MenuScene& scene, UIController& c) {
 void StatRow(MenuUi& ui, GameObject& card, const char* name, float y, const char* icon,
              engine::Color iconColor, const char* caption, engine::ObjectRef& valueText) {
     GameObject& row = ui.Node(name, card, MenuUi::kTop, {0, y}, {780, 140});
-    row.AddComponent<ui::Image>().sprite = art::Card({780, 140}, Tone::Glass);
+    art::StyleCard(row.AddComponent<ui::Image>(), {780, 140}, Tone::Glass);
     ui.Picture("Icon", row, MenuUi::kLeft, {75, 0}, {76, 76}, icon, iconColor);
     ui.Label("Name", row, MenuUi::kLeft, {320, 0}, {380, 70}, 36, caption, art::kMuted,
              ui::Align::Left, true);
@@ -124,7 +124,7 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
     shade.AddComponent<ui::Button>().AddListener(MenuCall(&c, &UIController::MenuClose));
     constexpr float kWidth = 640;
     GameObject& drawer = ui.Node("Drawer", root, MenuUi::kRight, {kWidth / 2, 0}, {kWidth, 1920});
-    drawer.AddComponent<ui::Image>().sprite = art::Card({kWidth, 1920}, Tone::Navy);
+    art::StyleCard(drawer.AddComponent<ui::Image>(), {kWidth, 1920}, Tone::Navy);
     ui.Label("Title", drawer, MenuUi::kTopLeft, {200, -95}, {320, 90}, 56, txt::kMenu, art::kWhite,
              ui::Align::Left, true);
     ui.IconButton("CloseButton", drawer, MenuUi::kTopRight, {-92, -95}, 124, Tone::Red, art::kClose,

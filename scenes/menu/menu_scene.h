@@ -23,10 +23,11 @@
 //     screens with a back button, cards) and the picture names of menu_art.h;
 //   - `starsBalance`, `gemsBalance`: the header's balance texts, which UIController refreshes
 //     from TotalStars / TotalGems every frame (pulse them after a purchase, never write them);
-//   - `clickSound` (plays "click"), `effects` (a player at the interface's effect level for
-//     any other sound: PlayOneShot a clip of the library), `music` (the menu's music player).
+//   - `clickSound` (plays "click"), `effects` (a player at the rewards' effect level for any
+//     other sound: PlayOneShot a clip of the library), `music` (the menu's music player).
 // A screen built with `MenuUi::Screen` closes itself with its back button; `OpenScreen` and
-// `CloseScreen` below show and hide a root with the menu's transition.
+// `CloseScreen` below show and hide a root with the menu's transition. While a screen is shown
+// the home screen steps aside and the starfield is the screen's backdrop.
 #pragma once
 
 #include "platform/audio/audio_source.h"

@@ -45,7 +45,7 @@ ui::Text& MenuUi::Label(const char* name, GameObject& parent, Vec2 anchor, Vec2 
 GameObject& MenuUi::Card(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                          art::Tone tone) {
     GameObject& o = Node(name, parent, anchor, pos, size);
-    o.AddComponent<ui::Image>().sprite = art::Card(size, tone);
+    art::StyleCard(o.AddComponent<ui::Image>(), size, tone);
     return o;
 }
 
@@ -91,10 +91,12 @@ GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor
 }
 
 GameObject& MenuUi::Screen(GameObject& root, const char* title) {
+    // The home screen steps aside while a screen is shown, so the starfield is the backdrop;
+    // an invisible image still keeps touches from whatever is below.
     auto& backdrop = root.AddComponent<ui::Image>();
     backdrop.sprite = "rect";
-    backdrop.color = {0.02f, 0.03f, 0.09f, 0.6f};
-    backdrop.raycastTarget = true;  // the home screen below takes no touches
+    backdrop.color = {0, 0, 0, 0};
+    backdrop.raycastTarget = true;
     if (!root.GetComponent<MenuSlideIn>()) root.AddComponent<MenuSlideIn>().offset = {0, -70};
 
     GameObject& bar = Node("TitleBar", root, kTop, {0, -kHeaderHeight - kTitleBarHeight / 2},

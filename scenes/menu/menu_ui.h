@@ -22,6 +22,8 @@ public:
     // Height of a screen's title bar, below the header.
     static constexpr float kHeaderHeight = 190;
     static constexpr float kTitleBarHeight = 150;
+    // Height of a screen's content area, under the header and the title bar.
+    static constexpr float kContentHeight = 1920 - kHeaderHeight - kTitleBarHeight;
 
     MenuUi(engine::World& world, audio::AudioSource& clicks) : w_(world), clicks_(&clicks) {}
 

@@ -27,7 +27,8 @@ constexpr Vec2 kCardSize{1020, 960};
 constexpr float kCardTop = -15;
 constexpr float kRowWidth = 960, kRowHeight = 130;
 constexpr float kRowY[3] = {-235, -375, -515};
-constexpr float kRewardSlotY = -655;
+constexpr float kRewardSlotY = -670;
+constexpr float kCardPanelHeight = 600;                  // down to just under the third challenge
 constexpr float kListTop = kCardTop - kCardSize.y - 25;  // from the top of the content
 constexpr float kListBottom = 25;
 constexpr float kEntryHeight = 120, kEntryGap = 12;
@@ -36,8 +37,12 @@ void BuildChallengeRow(MenuScene& scene, MenuMissionManager& board, GameObject& 
     MenuUi& ui = *scene.ui;
     const size_t i = static_cast<size_t>(k - 1);
     const std::string name = "Challenge" + std::to_string(k);
-    GameObject& row = ui.Card(name.c_str(), card, MenuUi::kTop, {0, kRowY[i]},
-                              {kRowWidth, kRowHeight}, Tone::Glass);
+    // Rows are bands of the card, parted by thin lines.
+    GameObject& row =
+        ui.Node(name.c_str(), card, MenuUi::kTop, {0, kRowY[i]}, {kRowWidth, kRowHeight});
+    if (k > 1)
+        ui.Picture("Separator", row, MenuUi::kTop, {0, 5}, {kRowWidth - 40, 2}, "rect",
+                   {0.5f, 0.62f, 1, 0.18f});
 
     // The challenge's number in a disc; the done mark covers it with a check.
     ui.Picture("Badge", row, MenuUi::kLeft, {65, 0}, {84, 84}, art::Pill({84, 84}, Tone::Grey));
@@ -89,6 +94,7 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
     GameObject& reward =
         ui.Button("rewardObj", card, MenuUi::kTop, {0, kRewardSlotY}, kSlot, Tone::Gold, nullptr,
                   nullptr, MenuCall(&board, &MenuMissionManager::ClaimReward));
+    art::StyleCard(*reward.GetComponent<ui::Image>(), kSlot, Tone::Gold);
     reward.AddComponent<MenuBreathe>().amount = 0.02f;
     ui.Label("Title", reward, MenuUi::kLeft, {225, 0}, {420, 70}, 32, txt::kMissionComplete,
              {0.12f, 0.07f, 0.01f, 1}, ui::Align::Left, true);
@@ -127,8 +133,12 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
 
 void BuildBoardCard(MenuScene& scene, MenuMissionManager& board, GameObject& content) {
     MenuUi& ui = *scene.ui;
-    GameObject& card = ui.Card("Board", content, MenuUi::kTop, {0, kCardTop - kCardSize.y / 2},
-                               kCardSize, Tone::Navy);
+    // The board's area; its card backs the header and the challenges, while the reward panel
+    // and the start control stand on the starfield below them.
+    GameObject& card =
+        ui.Node("Board", content, MenuUi::kTop, {0, kCardTop - kCardSize.y / 2}, kCardSize);
+    ui.Card("Card", card, MenuUi::kTop, {0, -kCardPanelHeight / 2}, {kCardSize.x, kCardPanelHeight},
+            Tone::Navy);
     board.txt_Header = ui.Label("txt_Header", card, MenuUi::kTop, {0, -68}, {700, 90}, 68, "",
                                 art::kGold, ui::Align::Center, true)
                            .gameObject()
@@ -178,14 +188,14 @@ GameObject& BuildEntry(MenuScene& scene, MenuMissionManager& board, GameObject& 
         {width, kEntryHeight}, Tone::Glass, nullptr, nullptr, [ref, index] {
             if (MenuMissionManager* b = ref.get()) b->MISSSIONS(index);
         });
-    entry.GetComponent<ui::Image>()->sprite = art::Card({width, kEntryHeight}, Tone::Glass);
+    art::StyleCard(*entry.GetComponent<ui::Image>(), {width, kEntryHeight}, Tone::Glass);
 
     auto& item = entry.AddComponent<MissionListEntry>();
     item.missionIndex = index;
     item.board = &board;
     GameObject& frame =
         ui.Card("Selected", entry, MenuUi::kCentre, {0, 0}, {width, kEntryHeight}, Tone::Blue);
-    frame.GetComponent<ui::Image>()->color = {1, 1, 1, 0.35f};
+    frame.GetComponent<ui::Image>()->color = {0.25f, 0.5f, 1, 0.45f};
     item.selectedFrame = frame.ref();
 
     ui.Picture("Disc", entry, MenuUi::kLeft, {70, 0}, {90, 90}, art::Pill({90, 90}, Tone::Navy));
@@ -224,10 +234,12 @@ GameObject& BuildEntry(MenuScene& scene, MenuMissionManager& board, GameObject& 
 
 void BuildMissionList(MenuScene& scene, MenuMissionManager& board, GameObject& content) {
     MenuUi& ui = *scene.ui;
-    const float viewHeight = -kListTop - kListBottom;  // kListTop is negative (from the top)
+    // From kListTop (below the board) down to kListBottom above the content's lower edge.
+    const float viewHeight = MenuUi::kContentHeight + kListTop - kListBottom;
     constexpr float kViewWidth = 1020;
-    GameObject& frame = ui.Card("ListFrame", content, MenuUi::kTop, {0, kListTop - viewHeight / 2},
-                                {kViewWidth, viewHeight}, Tone::Glass);
+    // The entries are cards of their own on the starfield: no frame behind them.
+    GameObject& frame = ui.Node("ListFrame", content, MenuUi::kTop, {0, kListTop - viewHeight / 2},
+                                {kViewWidth, viewHeight});
     GameObject& view = ui.FullScreen("MissionList", frame, 10);
     auto& scroll = view.AddComponent<ui::ScrollRect>();
     GameObject& list = ui.FullScreen("Content", view);
@@ -247,6 +259,12 @@ void BuildMissionList(MenuScene& scene, MenuMissionManager& board, GameObject& c
     board.missionsScrollBar = bar.ref();
 }
 
+bool IsUnder(const GameObject& o, const GameObject& root) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
 }  // namespace
 
 void BuildMissionBoard(MenuScene& scene) {
@@ -261,5 +279,11 @@ void BuildMissionBoard(MenuScene& scene) {
     }
     BuildBoardCard(scene, board, content);
     BuildMissionList(scene, board, content);
+    // The small texts sit on plain cards and read well without a shadow, which would double
+    // their glyphs (50 rows of them in the list).
+    for (engine::Component* c : scene.world->OfClass<ui::Text>())
+        if (auto* t = static_cast<ui::Text*>(c);
+            t && t->fontSize < 45 && IsUnder(t->gameObject(), root))
+            t->shadow = false;
     scene.board = &board;
 }
