@@ -61,6 +61,7 @@ set(WEB_LINK_OPTIONS
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   "SHELL:--js-library ${WEB_DIR}/page/library_spaceshooter.js"
   "SHELL:--pre-js ${WEB_DIR}/page/store.js"
+  "SHELL:--pre-js ${WEB_DIR}/page/online.js"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -68,7 +69,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 target_link_options(spaceshooter PRIVATE ${WEB_LINK_OPTIONS})
 set_property(TARGET spaceshooter APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/store.js)
+  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/store.js ${WEB_DIR}/page/online.js)
 
 # The page beside the game's files.
 set(WEB_PAGE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/index.html)

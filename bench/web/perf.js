@@ -58,6 +58,10 @@ async function main() {
     });
 
     await page.tap('#start');
+    // The game starts in the menu: PLAY, as the menu's button does.
+    await page.waitForFunction(() => Module.game.read('Scene.name') === '"MainMenu"');
+    await page.evaluate(() => Module.game.call('UIController.gameplay'));
+    await page.waitForFunction(() => Module.game.read('Scene.name') === '"SampleScene"');
     // The fight of bench/boss_fight_work_bench.cpp: the boss at once, ship and boss kept alive.
     await page.evaluate(() => {
       Module.game.set('BossFight.BossTime', 0);

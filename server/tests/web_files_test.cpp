@@ -1,11 +1,14 @@
-// The game's browser build served from a folder (--web DIR).
+// The game's browser build served from a folder (--web DIR), with the page's settings.
 #include "web/web_files.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 
 #include "support/child_process.h"
@@ -199,6 +202,55 @@ TEST(WebFilesProgram, ServesThePageBesideTheBoard) {
         {{"XDG_DATA_HOME", (dir.path() / "data").string()}});
     EXPECT_NE(refused.finish(false), 0);
     EXPECT_NE(refused.errors().find("is not a folder"), std::string::npos) << refused.errors();
+}
+
+// The page's settings name this server's board and its codes; a server without --web has no
+// page and no such document, and the codes stay out of its log.
+TEST(WebFilesProgram, PageSettingsAreTheServersBoard) {
+    TempDir dir;
+    write_file(dir.path() / "web" / "index.html", "<!doctype html>");
+    const std::string write_code(44, 'W'), read_code = "0123456789abcdef01234567";
+    auto start = [&](bool web) {
+        std::vector<std::string> args = {SERVER_EXECUTABLE, "--listen", "127.0.0.1:0",
+                                         "--write-code",    write_code, "--read-code",
+                                         read_code};
+        if (web) args.insert(args.end(), {"--web", (dir.path() / "web").string()});
+        return std::make_unique<ChildProcess>(
+            args,
+            std::map<std::string, std::string>{{"XDG_DATA_HOME", (dir.path() / "data").string()}});
+    };
+    auto port_of = [](ChildProcess& server) {
+        auto line = server.wait_for_line("serving the board at", std::chrono::seconds(10));
+        std::smatch match;
+        if (!line || !std::regex_search(*line, match, std::regex("127\\.0\\.0\\.1:([0-9]+)/")))
+            return 0;
+        return std::stoi(match[1]);
+    };
+
+    auto served = start(true);
+    const int port = port_of(*served);
+    ASSERT_NE(port, 0) << served->errors();
+    httplib::Client client("127.0.0.1", port);
+    auto settings = client.Get("/online-settings.json");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->status, 200);
+    EXPECT_EQ(settings->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(settings->get_header_value("Cache-Control"), "no-store");
+    const auto json = nlohmann::json::parse(settings->body);
+    EXPECT_EQ(json.at("webURL"), "lb/");
+    EXPECT_EQ(json.at("privateCode"), write_code);
+    EXPECT_EQ(json.at("publicCode"), read_code);
+    EXPECT_EQ(client.Post("/online-settings.json", "", "text/plain")->status, 404);
+    EXPECT_EQ(served->finish(true), 0);
+    EXPECT_EQ(served->errors().find(write_code), std::string::npos) << served->errors();
+    EXPECT_EQ(served->output().find(write_code), std::string::npos);
+
+    auto bare = start(false);
+    const int bare_port = port_of(*bare);
+    ASSERT_NE(bare_port, 0) << bare->errors();
+    httplib::Client bare_client("127.0.0.1", bare_port);
+    EXPECT_EQ(bare_client.Get("/online-settings.json")->status, 404);
+    EXPECT_EQ(bare->finish(true), 0);
 }
 
 }  // namespace

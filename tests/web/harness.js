@@ -81,6 +81,26 @@ async function startServer(program) {
   return server;
 }
 
+// The web build served by a plain file server (not spaceshooter-online): no board, no logins.
+async function startFileServer() {
+  const http = require('http');
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.data': 'application/octet-stream'};
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+    const file = path.join(WEB_DIR, path.basename(name));
+    if (request.method !== 'GET' || !fs.existsSync(file) || name.slice(1).includes('/')) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {url: `http://127.0.0.1:${server.address().port}`,
+          stop: () => new Promise((resolve) => server.close(resolve))};
+}
+
 // The request lines the server logged so far ("GET /lb/***/pipe/ 200").
 function requestLines(server) {
   return server.log.split('\n').filter((l) => /^\S+ [A-Z]+ \//.test(l))
@@ -103,12 +123,14 @@ class Phone {
     this.context = context;
     this.server = server;
     this.errors = [];
+    this.console = [];  // every console line of the page, to look for what must not be there
     this.responses = [];
   }
 
   async open() {
     this.page = this.context.pages()[0] || await this.context.newPage();
     this.page.on('console', (m) => {
+      this.console.push(m.text());
       if (m.type() === 'error') this.errors.push('console: ' + m.text());
     });
     this.page.on('pageerror', (e) => this.errors.push('page: ' + (e.stack || e.message)));
@@ -117,9 +139,9 @@ class Phone {
     return this;
   }
 
-  async load() {
+  async load(url = this.server.url + '/') {
     this.responses = [];
-    await this.page.goto(this.server.url + '/');
+    await this.page.goto(url);
     await this.page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined,
                                     null, {timeout: 20000});
   }
@@ -137,8 +159,51 @@ class Phone {
     await this.page.waitForFunction(() => Number(Module.game.read('Time.frameCount')) > 5);
   }
 
+  // Waits until the menu is there and takes touches (its arrival fade is over).
+  async menu() {
+    await this.until('Scene.name', 'MainMenu');
+    await this.until('UIController.Fpanel.active', 'false');
+  }
+
+  // From the page's start to a run, as a player gets there: "Tap to play", then PLAY.
+  async play() {
+    await this.start();
+    await this.menu();
+    await this.tapControl('PlayButton');
+    await this.until('Scene.name', 'SampleScene');
+    await this.frames(10);
+  }
+
+  // Where a shown control of the game is on the page (CSS pixels), or null.
+  async where(name) {
+    const at = await this.page.evaluate((n) => Module.game.where(n), name);
+    return at && this.pageCoordinates(at.x, 1920 - at.y);
+  }
+  // A finger's tap on a shown control, found by its name; then a few frames for the answer.
+  async tapControl(name) {
+    const p = await this.where(name);
+    if (!p) throw new Error(`no control named '${name}' is shown`);
+    await this.page.touchscreen.tap(p.x, p.y);
+    await this.frames(3);
+  }
+  // Waits until a field reads `value` (a text without its quotes).
+  async until(fieldPath, value, timeout = 5000) {
+    await this.page.waitForFunction(([p, v]) => {
+      const text = Module.game.read(p);
+      return text === v || text === JSON.stringify(v);
+    }, [fieldPath, String(value)], {timeout}).catch((e) => {
+      throw new Error(`${fieldPath} did not become '${value}': ${e.message}`);
+    });
+  }
+
+  // A field as the scenario runner prints it: texts in quotes, numbers and booleans bare.
   read(fieldPath) {
     return this.page.evaluate((p) => Module.game.read(p), fieldPath);
+  }
+  // A text field's value, without its quotes.
+  async text(fieldPath) {
+    const text = await this.read(fieldPath);
+    return text.startsWith('"') ? JSON.parse(text) : text;
   }
   async number(fieldPath) {
     const text = await this.read(fieldPath);
@@ -220,4 +285,4 @@ async function run(name, body, serverProgram) {
 }
 
 module.exports = {run, requestLines, PHONE, READ_CODE, WRITE_CODE, WEB_DIR, ROOT, findOnPath,
-                  startServer, launch, Phone, requirements, Skip, SKIP};
+                  startServer, startFileServer, launch, Phone, requirements, Skip, SKIP};

@@ -20,13 +20,19 @@ int web_store_keeping();
 // none was kept yet. The returned text is the caller's to free().
 char* web_device_secret();
 void web_keep_device_secret(const char* secret);
+// The display name this device last logged in with (kept beside the secret); same rules.
+char* web_social_name();
+void web_keep_social_name(const char* name);
 
 // fetch(): the answer comes back through web_http_done() with the same id.
 void web_http_send(int id, const char* method, const char* url, const char* headersJson,
                    const uint8_t* body, size_t bodyLength);
 // The page's own address (scheme, host and port: "http://192.168.1.20:8080"); the caller
-// frees it. The query parameter "online" overrides it when given.
+// frees it.
 char* web_online_base_url();
+// The board's settings the page's server gave (page/online.js) as JSON with the keys webURL,
+// privateCode and publicCode; empty without them. Given once; the caller frees it.
+char* web_online_settings();
 
 // Sound: a Web Audio output that pulls from web_audio_fill(); starts suspended until the
 // first tap of the player (browsers allow sound only after one).

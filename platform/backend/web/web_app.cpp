@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/pause_key.h"
 #include "platform/backend/web/js_bridge.h"
 #include "platform/engine/time.h"
+#include "platform/input/text_input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 
@@ -131,6 +132,39 @@ void App::Key(const std::string& code, bool down) {
     if (started_ && (code == "Escape" || code == "KeyP")) sdl::TogglePause(*world_);
 }
 
+namespace {
+
+// True when `utf8` is one whole character (a key value such as "a" or "é", not "Shift").
+bool IsOneCharacter(std::string_view utf8) {
+    if (utf8.empty()) return false;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const size_t length = lead < 0x80    ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 0;
+    return length == utf8.size();
+}
+
+}  // namespace
+
+// As the desktop's SDL_TEXTINPUT and editing keys: Backspace repeats while held, Enter and
+// Escape count once.
+bool App::TypeKey(std::string_view key, bool repeat) {
+    if (key == "Backspace") {
+        input::TextInput::Backspace();
+    } else if (key == "Enter") {
+        if (!repeat) input::TextInput::Enter();
+    } else if (key == "Escape") {
+        if (!repeat) input::TextInput::Escape();
+    } else if (IsOneCharacter(key)) {
+        input::TextInput::Type(key);  // the field keeps out what is no text
+    } else {
+        return false;
+    }
+    return true;
+}
+
 engine::Vec2 App::SteeringDirection() const {
     auto held = [&](const char* a, const char* b) { return keys_.count(a) || keys_.count(b); };
     engine::Vec2 d;
@@ -214,8 +248,9 @@ void App::Step() {
     const double real = std::max(0.0, (now - lastMs_) / 1000.0);  // the world caps it
     lastMs_ = now;
 
-    driver_->touches().Steer(SteeringDirection(), static_cast<float>(real), viewport_.w,
-                             viewport_.h);
+    if (!input::TextInput::wanted())  // the letters type meanwhile
+        driver_->touches().Steer(SteeringDirection(), static_cast<float>(real), viewport_.w,
+                                 viewport_.h);
     driver_->Frame(static_cast<float>(real), &present);
     Draw();
     figures_.frames += 1;

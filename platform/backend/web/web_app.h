@@ -1,11 +1,14 @@
 // The browser front end: the canvas, its renderer, the page's input events and sound around
 // the one frame driver of the game. The page (page/index.html) shows "Tap to play" over the
-// first frame; the tap starts the game and unlocks sound.
+// first frame; the tap starts the game and unlocks sound. Typed text comes from the page's key
+// events; the page has no text field, so a phone shows no keyboard of its own: the game's
+// on-screen keyboard is the one a finger uses.
 #pragma once
 
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/backend/frame_driver.h"
 #include "platform/backend/web/gl_renderer.h"
@@ -50,6 +53,9 @@ public:
     void PointerMove(long id, double x, double y);
     void PointerUp(long id, double x, double y, bool canceled);
     void Key(const std::string& code, bool down);
+    // A key pressed while the game takes text (`key`: the browser's key value, "a", "Enter"):
+    // characters, Backspace, Enter and Escape go to the text input. True when it took the key.
+    bool TypeKey(std::string_view key, bool repeat);
     void PageHidden(bool hidden);
     void PageFocused(bool focused);
 

@@ -21,6 +21,13 @@ WebHttp::~WebHttp() {
 }
 
 void WebHttp::Send(net::Request request, net::Callback done) {
+    // Only whole web addresses: the page would take any other text as a path of its own
+    // server (an empty board address included), where the desktop's transport fails.
+    const std::string& url = request.url;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        answered_.push_back({std::move(done), false, {}, "not an http:// or https:// address"});
+        return;
+    }
     const int id = nextId_++;
     inFlight_.emplace(id, std::move(done));
     nlohmann::json headers = nlohmann::json::object();

@@ -1,5 +1,6 @@
 // The browser's transport: each request is a fetch() of the page; answers are queued as they
 // come and their callbacks run in Poll(), on the main thread between frames, as on the desktop.
+// An address that is not http:// or https:// fails (in the next Poll) without a fetch.
 #pragma once
 
 #include <map>

@@ -8,10 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "online/leaderboard_database.h"
+#include "online/online_settings.h"
 #include "platform/ads/house_ads.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/backend/sdl/sdl_app.h"
@@ -21,15 +28,19 @@
 #include "platform/backend/web/web_system.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/input/text_input.h"
 #include "platform/net/http.h"
 #include "platform/prefs/current.h"
+#include "platform/social/login_prompt.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
 
 namespace {
 
-// Where the online login's code looks for this device's secret (in memory; kept in IndexedDB).
+// Where the online login's code looks for this device's secret and the name it logged in
+// with last (in memory; both kept in IndexedDB).
 constexpr const char* kSecretFile = "/home/web_user/.local/share/spaceshooter/device_secret";
+constexpr const char* kNameFile = "/home/web_user/.local/share/spaceshooter/social_name";
 
 std::unique_ptr<web::App> app;
 
@@ -37,6 +48,19 @@ std::string TakeText(char* text) {
     std::string s = text ? text : "";
     std::free(text);
     return s;
+}
+
+void WriteFile(const char* file, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string ReadLine(const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (in) std::getline(in, line);
+    return line;
 }
 
 // The device's secret lives in IndexedDB; the login reads it from its file, laid here.
@@ -53,15 +77,59 @@ void LayDeviceSecret() {
         }
         web_keep_device_secret(secret.c_str());
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(kSecretFile).parent_path(), ec);
-    std::ofstream(kSecretFile, std::ios::binary) << secret << '\n';
+    WriteFile(kSecretFile, secret + '\n');
 }
 
-std::string OnlineBaseUrl() {
+// The name this device logged in with last comes back from IndexedDB, so that a later visit
+// logs in again without asking (as the desktop keeps it in a file).
+std::string keptName;
+
+void LaySocialName() {
+    keptName = TakeText(web_social_name());
+    if (social::IsUsableDisplayName(keptName)) WriteFile(kNameFile, keptName + "\n");
+}
+
+// After a login the name that worked is in the login's file: kept in IndexedDB when it is new.
+void KeepSocialName() {
+    static bool loggedIn = false;
+    const bool now = social::Current().IsLoggedIn();
+    if (now && !loggedIn) {
+        const std::string name = ReadLine(kNameFile);
+        if (social::IsUsableDisplayName(name) && name != keptName) {
+            keptName = name;
+            web_keep_social_name(name.c_str());
+        }
+    }
+    loggedIn = now;
+}
+
+// The board's address and codes as the page's server gave them (page/online.js); the page's
+// own address for webURL. Without them (a page served some other way, or opened from a file)
+// the board stays offline, as on the desktop without a server. The codes are never printed.
+void ApplyPageOnlineSettings() {
+    const std::string text = TakeText(web_online_settings());
+    std::map<std::string, std::string> values;
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_object())
+        for (const auto& [key, value] : json.items())
+            if (value.is_string()) values[key] = value.get<std::string>();
+    if (values.empty()) {
+        std::fprintf(stderr,
+                     "spaceshooter: the page's server gave no board settings "
+                     "(online-settings.json): the board stays offline\n");
+        ApplyOnlineSettings({});
+        return;
+    }
+    std::vector<std::string> notes;
+    ApplyOnlineSettings(ReadOnlineSettings(values, &notes));
+    for (const std::string& note : notes) std::fprintf(stderr, "spaceshooter: %s\n", note.c_str());
+}
+
+// The social service of the board's server; without a board, the page's own server.
+std::string SocialBaseUrl() {
+    if (!LeaderboardDatabase::webURL.empty())
+        return SocialServiceAddress(LeaderboardDatabase::webURL);
     std::string url = TakeText(web_online_base_url());
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-        url = "http://127.0.0.1:8080";  // a page opened from a file
     while (url.size() > 1 && url.back() == '/') url.pop_back();
     return url;
 }
@@ -112,6 +180,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const std::string code = e->code;
+    // While the game takes text, the keys type (a "p" is no pause, WASD do not steer); the
+    // keys that type nothing are the browser's meanwhile.
+    if (input::TextInput::wanted() && type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey &&
+        !e->altKey && !e->metaKey) {
+        if (!app->TypeKey(e->key, e->repeat != 0)) return EM_FALSE;
+        return std::string_view(e->key) != "Escape";  // Escape still leaves full screen
+    }
     static constexpr const char* kGameKeys[] = {"ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
                                                 "KeyA",      "KeyD",       "KeyW",    "KeyS",
                                                 "KeyP",      "Escape"};
@@ -151,6 +226,7 @@ void ListenToThePage() {
 
 void Frame() {
     app->Step();
+    KeepSocialName();
 }
 
 }  // namespace
@@ -177,11 +253,14 @@ int main() {
     net::SetCurrent(&http);
     static ads::HouseAds adverts;
     ads::SetCurrent(&adverts);
+    ApplyPageOnlineSettings();
     LayDeviceSecret();
+    LaySocialName();
     social::ServerSocialOptions socialOptions;
-    socialOptions.baseUrl = OnlineBaseUrl();
+    socialOptions.baseUrl = SocialBaseUrl();
     socialOptions.displayName = "Pilot";
     socialOptions.secretFile = kSecretFile;
+    socialOptions.nameFile = kNameFile;
     static social::ServerSocial socialNetwork(socialOptions);
     social::SetCurrent(&socialNetwork);
     static web::WebSystem system;

@@ -1,6 +1,7 @@
 // What the page's scripts (and the browser tests) may ask the running game: a field by its
-// scenario path, the frame figures, and requests sent through the game's own HTTP transport
-// and social login, so a test sees them reach the online server as the game sends them.
+// scenario path, where a control is on the screen, the frame figures, and requests sent through the
+// game's own HTTP transport and social login, so a test sees them reach the online server as the
+// game sends them.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -11,10 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend/web/web_app.h"
+#include "platform/engine/game_object.h"
 #include "platform/net/http.h"
 #include "platform/scenario/path.h"
 #include "platform/scenario/words.h"
 #include "platform/social/social_service.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -82,6 +85,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe_answer(int id) {
                ? ""
                : it->second.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.c_str();
+}
+
+// Where the first shown object named `name` is on the game's 1080x1920 canvas, as JSON
+// {"x","y","w","h"} (its rectangle's centre and size, origin bottom-left), so that a test taps
+// a control where the player sees it; "" when no such object is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe_where(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!web::RunningApp() || !name) return text.c_str();
+    for (const engine::GameObject* o : web::RunningApp()->world().objects()) {
+        if (!o || o->name != name || !o->activeInHierarchy()) continue;
+        const auto* rect = o->GetComponent<ui::RectTransform>();
+        if (!rect) continue;
+        const ui::Rect r = rect->CanvasRect();
+        text = nlohmann::json{{"x", r.x + r.w / 2}, {"y", r.y + r.h / 2}, {"w", r.w}, {"h", r.h}}
+                   .dump();
+        break;
+    }
+    return text.c_str();
+}
+
+// Runs an operation without arguments by its scenario path ("LeaderboardDatabase.DownlaodScores"),
+// as a scenario's `call` line does; returns 0, or -1 when there is no such operation.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_probe_call(const char* path) {
+    if (!web::RunningApp() || !path) return -1;
+    const std::string text = path;
+    const size_t dot = text.rfind('.');
+    if (dot == std::string::npos) return -1;
+    scenario::Resolved r = scenario::Resolve(text.substr(0, dot));
+    engine::Component* c = r.place.component;
+    if (!r.error.empty() || r.place.kind != scenario::Place::Kind::Component || !c) return -1;
+    const auto* method = c->Class().Method(text.substr(dot + 1));
+    return method && method->invoke(c, {}).empty() ? 0 : -1;
 }
 
 // Sets a field of the running game by its scenario path, as a scenario's `set` line does

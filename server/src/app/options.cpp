@@ -83,7 +83,9 @@ Options:
   --token-lifetime SECS    how long an access token stays valid (default 3600)
   --threads N              requests handled at once (default 128)
   --web DIR                also serve the game for browsers from DIR (the
-                           build/web folder that scripts/web makes) at /
+                           build/web folder that scripts/web makes) at /,
+                           with the page's board settings (this server's
+                           address and codes) at /online-settings.json
   --help                   show this help and exit
   --version                show the version and exit
 

@@ -9,6 +9,7 @@
 #include "social/login.h"
 #include "social/social_requests.h"
 #include "storage/store_error.h"
+#include "web/page_settings.h"
 #include "web/web_files.h"
 
 namespace online {
@@ -91,6 +92,8 @@ private:
                                  request.get_header_value("Authorization"));
         }
         if (options_.web_files && is_read_method(request.method)) {
+            // The page's own settings come from this server, so it uses this board.
+            if (target.path == kPageSettingsPath) return page_settings_reply(options_.codes);
             if (auto file = options_.web_files->handle({target.path,
                                                         request.get_header_value("Accept-Encoding"),
                                                         request.get_header_value("If-None-Match")}))

@@ -1,5 +1,5 @@
 // The functions the C++ backend calls on the page (see js_bridge.h). The store itself is in
-// store.js, read before the game starts.
+// store.js and the board's settings in online.js, both read before the game starts.
 mergeInto(LibraryManager.library, {
   $webText: function (text) {  // a JavaScript string as a malloc'd UTF-8 text
     var size = lengthBytesUTF8(text) + 1;
@@ -41,6 +41,13 @@ mergeInto(LibraryManager.library, {
   web_keep_device_secret: function (secret) {
     WebStore.keepDeviceSecret(UTF8ToString(secret));
   },
+  web_social_name__deps: ['$webText'],
+  web_social_name: function () {
+    return webText(WebStore.socialName() || '');
+  },
+  web_keep_social_name: function (name) {
+    WebStore.keepSocialName(UTF8ToString(name));
+  },
 
   web_http_send__deps: ['$webText'],
   web_http_send: function (id, method, url, headersJson, body, bodyLength) {
@@ -64,8 +71,11 @@ mergeInto(LibraryManager.library, {
   },
   web_online_base_url__deps: ['$webText'],
   web_online_base_url: function () {
-    var given = new URLSearchParams(location.search).get('online');
-    return webText(given || location.origin);
+    return webText(location.origin);
+  },
+  web_online_settings__deps: ['$webText'],
+  web_online_settings: function () {
+    return webText(OnlineSettings.take());
   },
 
   $webAudio: {context: null, node: null, rate: 44100},

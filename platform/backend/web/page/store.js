@@ -1,6 +1,6 @@
 // The preferences store of the browser, on the page's side. IndexedDB database "spaceshooter":
 // object store "prefs" holds one record {key, type (0 int, 1 float, 2 text), value} per key,
-// and "device" this device's secret for the online login. Everything is read before the game
+// and "device" this device's secret for the online login and the name it last logged in with. Everything is read before the game
 // starts (a run dependency of the module). Each write goes to IndexedDB at once; until its
 // transaction completes the write is also kept in localStorage ("spaceshooter.unsaved"), and
 // a start finds it there and saves it again, so a reload or a closed tab loses nothing.
@@ -12,6 +12,7 @@ var WebStore = (function () {
   var values = new Map();    // key -> record, as the game sees them
   var unsaved = new Map();   // key (or CLEARED) -> record not yet confirmed by IndexedDB
   var secret = '';
+  var socialName = '';
 
   function keepUnsaved() {
     try {
@@ -107,6 +108,10 @@ var WebStore = (function () {
           var r = event.target.result;
           secret = r && typeof r.value === 'string' ? r.value : '';
         };
+        tx.objectStore('device').get('name').onsuccess = function (event) {
+          var r = event.target.result;
+          socialName = r && typeof r.value === 'string' ? r.value : '';
+        };
         tx.oncomplete = done;
         tx.onerror = tx.onabort = function () {
           values.clear();
@@ -133,6 +138,11 @@ var WebStore = (function () {
     keepDeviceSecret: function (value) {
       secret = value;
       if (db) db.transaction('device', 'readwrite').objectStore('device').put({key: 'secret', value: value});
+    },
+    socialName: function () { return socialName; },
+    keepSocialName: function (value) {
+      socialName = value;
+      if (db) db.transaction('device', 'readwrite').objectStore('device').put({key: 'name', value: value});
     },
     // Resolves once every write so far is in IndexedDB (tests, and the page before it goes).
     flushed: function () {
