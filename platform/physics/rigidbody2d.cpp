@@ -1,7 +1,5 @@
 #include "platform/physics/rigidbody2d.h"
 
-#include <box2d/box2d.h>
-
 #include "platform/engine/game_object.h"
 #include "platform/physics/physics2d.h"
 
@@ -14,17 +12,16 @@ void Rigidbody2D::Reflect(reflect::Builder<Rigidbody2D>& b) {
 }
 
 namespace {
-b2Body* BodyOf(const engine::Component& c) {
-    auto* b = static_cast<Body*>(c.gameObject().physicsBody);
-    return b ? b->body : nullptr;
+Body* BodyOf(const engine::Component& c) {
+    return static_cast<Body*>(c.gameObject().physicsBody);
 }
 }  // namespace
 
 void Rigidbody2D::Awake() {
     if (auto* p = Physics2D::Of(engine::World::current)) {
         p->RefreshBodyType(gameObject());
-        if (b2Body* b = BodyOf(*this)) {
-            b->SetLinearVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
+        if (Body* b = BodyOf(*this)) {
+            b->SetVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
             b->SetAngularVelocity(pendingAngular_ * engine::kDegToRad);
         }
     }
@@ -43,23 +40,23 @@ void Rigidbody2D::OnDestroy() {
 }
 
 engine::Vec2 Rigidbody2D::velocity() const {
-    if (b2Body* b = BodyOf(*this)) return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+    if (Body* b = BodyOf(*this)) return {b->velocity.x, b->velocity.y};
     return pendingVelocity_;
 }
 
 void Rigidbody2D::SetVelocity(engine::Vec2 v) {
     pendingVelocity_ = v;
-    if (b2Body* b = BodyOf(*this)) b->SetLinearVelocity(b2Vec2(v.x, v.y));
+    if (Body* b = BodyOf(*this)) b->SetVelocity(b2Vec2(v.x, v.y));
 }
 
 float Rigidbody2D::angularVelocity() const {
-    if (b2Body* b = BodyOf(*this)) return b->GetAngularVelocity() * engine::kRadToDeg;
+    if (Body* b = BodyOf(*this)) return b->angularVelocity * engine::kRadToDeg;
     return pendingAngular_;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     pendingAngular_ = degreesPerSecond;
-    if (b2Body* b = BodyOf(*this)) b->SetAngularVelocity(degreesPerSecond * engine::kDegToRad);
+    if (Body* b = BodyOf(*this)) b->SetAngularVelocity(degreesPerSecond * engine::kDegToRad);
 }
 
 void Rigidbody2D::MovePosition(engine::Vec2 p) {
@@ -68,7 +65,7 @@ void Rigidbody2D::MovePosition(engine::Vec2 p) {
 }
 
 engine::Vec2 Rigidbody2D::position() const {
-    if (b2Body* b = BodyOf(*this)) return {b->GetPosition().x, b->GetPosition().y};
+    if (Body* b = BodyOf(*this)) return {b->position().x, b->position().y};
     return gameObject().position().xy();
 }
 
