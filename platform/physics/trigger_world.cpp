@@ -70,7 +70,7 @@ void TriggerWorld::AddBody(TriggerBody& b, b2BodyType type, b2Vec2 position, flo
     b.enabled = enabled;
     b.hasShape = false;
     b.proxyId = b2BroadPhase::e_nullProxy;
-    b.contacts.clear();
+    b.contacts = nullptr;
     b.older = newest_;
     b.newer = nullptr;
     if (newest_) newest_->newer = &b;
@@ -90,9 +90,9 @@ void TriggerWorld::RemoveBody(TriggerBody& b) {
 }
 
 void TriggerWorld::CreateProxy(TriggerBody& b) {
-    b2AABB aabb;
-    b.shape.ComputeAABB(&aabb, b.xf, 0);
-    b.proxyId = broadPhase_.CreateProxy(aabb, &b);
+    b.shape.ComputeAABB(&b.box, b.xf, 0);
+    b.proxyId = broadPhase_.CreateProxy(b.box, &b);
+    b.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
 void TriggerWorld::DestroyProxy(TriggerBody& b) {
@@ -190,17 +190,18 @@ void TriggerWorld::ResetMassData(TriggerBody& b) {
 void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
                                       const b2Transform& xf2) {
     if (b.proxyId == b2BroadPhase::e_nullProxy) return;
-    b2AABB aabb1, aabb2, aabb;
+    b2AABB aabb1, aabb;
     b.shape.ComputeAABB(&aabb1, xf1, 0);
-    b.shape.ComputeAABB(&aabb2, xf2, 0);
-    aabb.Combine(aabb1, aabb2);
-    broadPhase_.MoveProxy(b.proxyId, aabb, aabb2.GetCenter() - aabb1.GetCenter());
+    b.shape.ComputeAABB(&b.box, xf2, 0);
+    aabb.Combine(aabb1, b.box);
+    broadPhase_.MoveProxy(b.proxyId, aabb, b.box.GetCenter() - aabb1.GetCenter());
+    b.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
 void TriggerWorld::AddPair(TriggerBody* a, TriggerBody* b) {
     if (a == b) return;
-    for (TriggerContact* c : b->contacts)
-        if ((c->a == a && c->b == b) || (c->a == b && c->b == a)) return;
+    for (ContactEdge* e = b->contacts; e; e = e->next)
+        if (e->other == a) return;  // one collider a body: the same pair
     if (a->type != b2_dynamicBody && b->type != b2_dynamicBody) return;
     if (!ShouldCollide(a->filter, b->filter)) return;
     if (!a->sensor && !b->sensor) return;  // two solid colliders: nothing to report
@@ -210,8 +211,16 @@ void TriggerWorld::AddPair(TriggerBody* a, TriggerBody* b) {
     c->next = contacts_;
     if (contacts_) contacts_->prev = c;
     contacts_ = c;
-    a->contacts.push_back(c);
-    b->contacts.push_back(c);
+    auto link = [c](ContactEdge& e, TriggerBody* self, TriggerBody* other) {
+        e.other = other;
+        e.contact = c;
+        e.prev = nullptr;
+        e.next = self->contacts;
+        if (self->contacts) self->contacts->prev = &e;
+        self->contacts = &e;
+    };
+    link(c->edgeA, a, b);
+    link(c->edgeB, b, a);
     ++contactCount_;
 }
 
@@ -225,37 +234,31 @@ void TriggerWorld::Destroy(TriggerContact* c) {
     if (c->prev) c->prev->next = c->next;
     if (c->next) c->next->prev = c->prev;
     if (contacts_ == c) contacts_ = c->next;
-    for (TriggerBody* body : {c->a, c->b}) {
-        auto& list = body->contacts;
-        list.erase(std::find(list.begin(), list.end(), c));
-    }
+    auto unlink = [](ContactEdge& e, TriggerBody* self) {
+        if (e.prev) e.prev->next = e.next;
+        if (e.next) e.next->prev = e.prev;
+        if (self->contacts == &e) self->contacts = e.next;
+    };
+    unlink(c->edgeA, c->a);
+    unlink(c->edgeB, c->b);
     c->next = freeContacts_;
     freeContacts_ = c;
     --contactCount_;
 }
 
 void TriggerWorld::DestroyContactsOf(TriggerBody& b) {
-    while (!b.contacts.empty()) Destroy(b.contacts.back());  // newest first
-}
-
-const b2AABB& TriggerWorld::TightBox(TriggerBody& b) {
-    if (b.boxPass != collidePass_) {
-        b.shape.ComputeAABB(&b.box, b.xf, 0);
-        b.boxPass = collidePass_;
-    }
-    return b.box;
+    while (b.contacts) Destroy(b.contacts->contact);  // newest first
 }
 
 void TriggerWorld::Update(TriggerContact& c) {
     bool was = c.touching;
-    bool touching = !Apart(TightBox(*c.a), TightBox(*c.b)) &&
+    bool touching = !Apart(c.a->box, c.b->box) &&
                     b2TestOverlap(&c.a->shape, 0, &c.b->shape, 0, c.a->xf, c.b->xf);
     c.touching = touching;
     if (listener_ && was != touching) listener_->OnContact(*c.a, *c.b, touching);
 }
 
 void TriggerWorld::Collide() {
-    ++collidePass_;
     TriggerContact* c = contacts_;
     while (c) {
         bool activeA = c->a->type != b2_staticBody, activeB = c->b->type != b2_staticBody;
@@ -263,7 +266,7 @@ void TriggerWorld::Collide() {
             c = c->next;
             continue;
         }
-        if (!broadPhase_.TestOverlap(c->a->proxyId, c->b->proxyId)) {
+        if (!b2TestOverlap(c->a->fat, c->b->fat)) {
             TriggerContact* gone = c;
             c = c->next;
             Destroy(gone);

@@ -20,22 +20,33 @@ namespace physics {
 
 struct TriggerContact;
 
+// One end of a contact, in the list of its body's contacts.
+struct ContactEdge {
+    struct TriggerBody* other = nullptr;
+    TriggerContact* contact = nullptr;
+    ContactEdge* prev = nullptr;
+    ContactEdge* next = nullptr;
+};
+
 struct TriggerBody {
+    // What a step reads of every contact comes first, in one cache line.
     b2BodyType type = b2_dynamicBody;
+    bool enabled = true;
+    bool hasShape = false;
+    bool sensor = true;
+    int32 proxyId = b2BroadPhase::e_nullProxy;
+    b2AABB box;      // the shape where the body is (tight)
+    b2AABB fat;      // its box in the broadphase
     b2Transform xf;  // where the body's origin is
     b2Sweep sweep;   // its centre of mass at the start of the step (c0, a0) and now (c, a)
     b2Vec2 velocity{0, 0};
     float angularVelocity = 0;  // radians per second
     float gravityScale = 1;
     float mass = 0, invMass = 0;
-    bool enabled = true;
 
     // The collider, at most one box.
-    bool hasShape = false;
-    bool sensor = true;
     b2PolygonShape shape;
     b2Filter filter;
-    int32 proxyId = b2BroadPhase::e_nullProxy;
 
     b2Vec2 position() const { return xf.p; }
     float angle() const { return sweep.a; }
@@ -51,9 +62,7 @@ private:
     friend class TriggerWorld;
     TriggerBody* newer = nullptr;  // the world's list, newest first
     TriggerBody* older = nullptr;
-    std::vector<TriggerContact*> contacts;  // oldest first
-    b2AABB box;                             // the shape's tight box, of collide pass `boxPass`
-    unsigned boxPass = 0;
+    ContactEdge* contacts = nullptr;  // newest first
 };
 
 // Two colliders whose broadphase boxes overlap; `touching` while the shapes overlap.
@@ -63,6 +72,7 @@ struct TriggerContact {
     bool touching = false;
     TriggerContact* prev = nullptr;  // the world's list, newest first
     TriggerContact* next = nullptr;
+    ContactEdge edgeA, edgeB;
 };
 
 class ContactListener {
@@ -111,7 +121,6 @@ private:
     void SynchronizeFixture(TriggerBody& b, const b2Transform& xf1, const b2Transform& xf2);
     void CreateProxy(TriggerBody& b);
     void DestroyProxy(TriggerBody& b);
-    const b2AABB& TightBox(TriggerBody& b);
     TriggerContact* NewContact();
 
     b2Vec2 gravity_;
@@ -122,7 +131,6 @@ private:
     TriggerContact* contacts_ = nullptr;  // newest first
     int contactCount_ = 0;
     bool newContacts_ = false;
-    unsigned collidePass_ = 0;
     // Contacts come and go every step: they are kept for reuse, never freed one by one.
     std::vector<std::unique_ptr<TriggerContact[]>> contactBlocks_;
     TriggerContact* freeContacts_ = nullptr;
