@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/render/portrait_fit.h"
 #include "platform/render/software_raster.h"
 
 namespace sdl {
@@ -23,19 +24,8 @@ uint8_t To8(float v) {
 }  // namespace
 
 Viewport FitPortrait(int outputW, int outputH) {
-    Viewport v;
-    if (outputW <= 0 || outputH <= 0) return v;
-    // Width-limited or height-limited, whichever leaves the whole 9:16 picture visible.
-    if (outputW * 16 <= outputH * 9) {
-        v.w = outputW;
-        v.h = std::min(outputH, (outputW * 16 + 4) / 9);
-    } else {
-        v.h = outputH;
-        v.w = std::min(outputW, (outputH * 9 + 8) / 16);
-    }
-    v.x = (outputW - v.w) / 2;
-    v.y = (outputH - v.h) / 2;
-    return v;
+    render::PictureRect r = render::FitPortrait(outputW, outputH);
+    return {r.x, r.y, r.w, r.h};
 }
 
 Renderer::~Renderer() {
@@ -107,15 +97,26 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     SDL_RenderSetViewport(renderer_, nullptr);
     int ow, oh;
     OutputSize(ow, oh);
-    // One clear: in the background colour when the picture fills the output, else black bars
-    // and the picture's rectangle filled.
-    bool bars = vp.x > 0 || vp.y > 0 || vp.w < ow || vp.h < oh;
-    if (bars)
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    else
-        SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
-                               To8(list.background.b), 255);
+    // One clear in the background colour; bars beside or above and below the picture are
+    // filled black without blending. (A second fill over the whole picture would cost as much
+    // as the clear itself on a software rasteriser.)
+    SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
+                           To8(list.background.b), 255);
     SDL_RenderClear(renderer_);
+    SDL_Rect bars[2];
+    int barCount = 0;
+    if (vp.w < ow) {
+        bars[barCount++] = {0, 0, vp.x, oh};
+        bars[barCount++] = {vp.x + vp.w, 0, ow - vp.x - vp.w, oh};
+    } else if (vp.h < oh) {
+        bars[barCount++] = {0, 0, ow, vp.y};
+        bars[barCount++] = {0, vp.y + vp.h, ow, oh - vp.y - vp.h};
+    }
+    if (barCount > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRects(renderer_, bars, barCount);
+    }
     if (vp.w <= 0 || vp.h <= 0) return;
     if (cpuFallback_ || !atlasTexture_) {
         DrawOnCpu(list, atlas, vp);
@@ -123,11 +124,6 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     }
     SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetViewport(renderer_, &r);
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
-                               To8(list.background.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-    }
     if (list.indices.empty()) return;
     // Runs of untextured triangles go without the texture: a cheaper fill on software GL.
     SDL_SetRenderDrawBlendMode(renderer_, PremultipliedBlend());
@@ -166,6 +162,7 @@ void Renderer::DrawOnCpu(const render::DrawList& list, const render::TextureAtla
         if (cpuTexture_) SDL_DestroyTexture(cpuTexture_);
         cpuTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
                                         SDL_TEXTUREACCESS_STREAMING, list.width, list.height);
+        if (cpuTexture_) SDL_SetTextureBlendMode(cpuTexture_, SDL_BLENDMODE_NONE);  // opaque
         cpuW_ = list.width;
         cpuH_ = list.height;
     }

@@ -20,7 +20,7 @@ struct Viewport {
     int x = 0, y = 0, w = 0, h = 0;  // output pixels
 };
 
-// The largest 9:16 rectangle centred in an output of w x h pixels.
+// The largest 9:16 rectangle centred in an output of w x h pixels (render::FitPortrait).
 Viewport FitPortrait(int outputW, int outputH);
 
 class Renderer {
