@@ -134,15 +134,16 @@ void FadeEdges(std::vector<float>& buf, float inSeconds, float outSeconds) {
         buf[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fout);
 }
 
-std::vector<float> ResampleLoop(const std::vector<float>& in, int rate) {
+std::vector<float> ResampleLoop(std::vector<float> in, int rate) {
     if (in.empty() || rate <= 0 || rate >= kSampleRate) return in;
-    // Two passes of a low-pass at 45% of the new rate (run once round the loop to settle).
+    // Two passes of a low-pass at 45% of the new rate (run once round the loop to settle),
+    // filtered in place: a minute of music is megabytes.
     Filter a(Filter::Mode::LowPass), b(Filter::Mode::LowPass);
     a.Set(0.45f * static_cast<float>(rate), 0.1f);
     b.Set(0.45f * static_cast<float>(rate), 0.1f);
     const size_t n = in.size(), settle = std::min(n, Samples(0.05f));
     for (size_t i = n - settle; i < n; ++i) b.Process(a.Process(in[i]));
-    std::vector<float> filtered(n);
+    std::vector<float>& filtered = in;
     for (size_t i = 0; i < n; ++i) filtered[i] = b.Process(a.Process(in[i]));
     const double step = static_cast<double>(kSampleRate) / rate;
     const size_t m = static_cast<size_t>(static_cast<double>(n) / step);
