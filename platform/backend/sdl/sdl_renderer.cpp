@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/render/portrait_fit.h"
+#include "platform/render/raster_scale.h"
 #include "platform/render/software_raster.h"
 
 namespace sdl {
@@ -20,6 +21,19 @@ SDL_BlendMode PremultipliedBlend() {
 uint8_t To8(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
+
+double MsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1e3 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Drawing on the CPU: what a frame's drawing may take to keep up 60 frames a second with the
+// game's own work, and the steps the resolution takes down and back up.
+constexpr double kCpuBudgetMs = 9;
+constexpr double kCpuRoomMs = 4.5;   // this far under the budget for a while: one step up
+constexpr int kCpuRoomFrames = 180;  // three seconds
+constexpr float kCpuScaleStep = 0.8f;
+constexpr float kCpuMinScale = 0.3f;
 
 }  // namespace
 
@@ -158,19 +172,36 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
 
 void Renderer::DrawOnCpu(const render::DrawList& list, const render::TextureAtlas& atlas,
                          const Viewport& vp) {
-    if (!cpuTexture_ || cpuW_ != list.width || cpuH_ != list.height) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const int w = render::RasterSize(list.width, cpuScale_.scale());
+    const int h = render::RasterSize(list.height, cpuScale_.scale());
+    if (!cpuTexture_ || cpuW_ != w || cpuH_ != h) {
         if (cpuTexture_) SDL_DestroyTexture(cpuTexture_);
         cpuTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                        SDL_TEXTUREACCESS_STREAMING, list.width, list.height);
-        if (cpuTexture_) SDL_SetTextureBlendMode(cpuTexture_, SDL_BLENDMODE_NONE);  // opaque
-        cpuW_ = list.width;
-        cpuH_ = list.height;
+                                        SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (cpuTexture_) {
+            SDL_SetTextureBlendMode(cpuTexture_, SDL_BLENDMODE_NONE);  // opaque
+            SDL_SetTextureScaleMode(cpuTexture_, SDL_ScaleModeLinear);
+        }
+        cpuW_ = w;
+        cpuH_ = h;
     }
     if (!cpuTexture_) return;
-    render::Rasterize(list, atlas.pixels().data(), atlas.size(), cpuPixels_);
-    SDL_UpdateTexture(cpuTexture_, nullptr, cpuPixels_.data(), list.width * 4);
+    render::Rasterize(list, atlas.pixels().data(), atlas.size(), cpuPixels_, true,
+                      cpuScale_.scale());
+    SDL_UpdateTexture(cpuTexture_, nullptr, cpuPixels_.data(), w * 4);
     SDL_Rect dst{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderCopy(renderer_, cpuTexture_, nullptr, &dst);
+    AdaptCpuScale(MsSince(start), list.width, list.height);
+}
+
+void Renderer::AdaptCpuScale(double frameMs, int fullW, int fullH) {
+    if (!cpuScale_.Add(frameMs)) return;
+    SDL_Log(
+        "spaceshooter: drawing on the CPU at %dx%d of %dx%d pixels (%.0f ms a frame at the "
+        "last size), to keep up 60 frames a second",
+        render::RasterSize(fullW, cpuScale_.scale()), render::RasterSize(fullH, cpuScale_.scale()),
+        fullW, fullH, frameMs);
 }
 
 void Renderer::Present() {

@@ -1,6 +1,7 @@
 // Draws a draw list with SDL_Renderer: one SDL_RenderGeometryRaw call over the texture atlas
 // with premultiplied blending (ordinary and additive geometry in one batch). Renderers that
-// cannot blend that way draw the list on the CPU into a streaming texture instead.
+// cannot blend that way draw the list on the CPU into a streaming texture instead, at a lower
+// resolution (stretched to the window) when the full one would not keep up 60 frames a second.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/raster_scale.h"
 #include "platform/render/texture_atlas.h"
 
 struct SDL_Renderer;
@@ -44,11 +46,13 @@ public:
     const char* driverName() const { return driver_.c_str(); }
     bool vsync() const { return vsync_; }
     bool cpuFallback() const { return cpuFallback_; }
+    float cpuScale() const { return cpuScale_.scale(); }  // of the picture drawn on the CPU
 
 private:
     void UploadAtlas(render::TextureAtlas& atlas);
     void DrawOnCpu(const render::DrawList& list, const render::TextureAtlas& atlas,
                    const Viewport& viewport);
+    void AdaptCpuScale(double frameMs, int fullW, int fullH);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* atlasTexture_ = nullptr;
@@ -57,6 +61,7 @@ private:
     int atlasTextureSize_ = 0;
     uint64_t atlasGeneration_ = 0;
     std::vector<uint8_t> cpuPixels_;
+    render::RasterScale cpuScale_;
     std::string driver_;
     bool vsync_ = false;
     bool cpuFallback_ = false;
