@@ -139,35 +139,46 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetViewport(renderer_, &r);
     if (list.indices.empty()) return;
-    // Runs of untextured triangles go without the texture: a cheaper fill on software GL.
-    SDL_SetRenderDrawBlendMode(renderer_, PremultipliedBlend());
+    // Runs of untextured triangles go without the texture, and opaque ones without blending
+    // (the same picture: an opaque premultiplied colour replaces what is below): both are much
+    // cheaper fills on software GL. Short opaque runs stay with their neighbours, as every run
+    // is a draw call of its own.
     const render::DrawVertex* v = list.vertices.data();
     constexpr int stride = sizeof(render::DrawVertex);
-    auto solid = [&](size_t t) {
+    const size_t triangles = list.indices.size() / 3;
+    runKinds_.resize(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        RunKind kind = RunKind::Opaque;
         for (int k = 0; k < 3; ++k) {
-            const render::DrawVertex& p = v[list.indices[t + static_cast<size_t>(k)]];
-            if (p.u != list.solidU || p.v != list.solidV) return false;
+            const render::DrawVertex& p = v[list.indices[3 * t + static_cast<size_t>(k)]];
+            if (p.u != list.solidU || p.v != list.solidV) {
+                kind = RunKind::Textured;
+                break;
+            }
+            if (p.color.a != 255) kind = RunKind::Blended;
         }
-        return true;
-    };
-    size_t n = list.indices.size();
-    size_t runStart = 0;
-    bool runSolid = solid(0);
-    auto flush = [&](size_t end) {
-        if (end <= runStart) return;
-        SDL_RenderGeometryRaw(renderer_, runSolid ? nullptr : atlasTexture_, &v->x, stride,
-                              reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
-                              static_cast<int>(list.vertices.size()),
-                              list.indices.data() + runStart, static_cast<int>(end - runStart), 4);
-    };
-    for (size_t t = 3; t < n; t += 3) {
-        bool s = solid(t);
-        if (s == runSolid) continue;
-        flush(t);
-        runStart = t;
-        runSolid = s;
+        runKinds_[t] = kind;
     }
-    flush(n);
+    for (size_t t = 0; t < triangles;) {
+        size_t end = t;
+        while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
+        if (runKinds_[t] == RunKind::Opaque && end - t < kMinOpaqueRun)
+            std::fill(runKinds_.begin() + static_cast<std::ptrdiff_t>(t),
+                      runKinds_.begin() + static_cast<std::ptrdiff_t>(end), RunKind::Blended);
+        t = end;
+    }
+    for (size_t t = 0; t < triangles;) {
+        size_t end = t;
+        while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
+        const RunKind kind = runKinds_[t];
+        SDL_SetRenderDrawBlendMode(
+            renderer_, kind == RunKind::Opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend());
+        SDL_RenderGeometryRaw(renderer_, kind == RunKind::Textured ? atlasTexture_ : nullptr, &v->x,
+                              stride, reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u,
+                              stride, static_cast<int>(list.vertices.size()),
+                              list.indices.data() + 3 * t, static_cast<int>(3 * (end - t)), 4);
+        t = end;
+    }
 }
 
 void Renderer::DrawOnCpu(const render::DrawList& list, const render::TextureAtlas& atlas,
