@@ -3,8 +3,8 @@
 // same list each time. On Mesa's software rasteriser (llvmpipe, drawing on the calling thread
 // as the game has it for a window of a phone's size) this is most of the game's CPU; the CPU
 // column is the figure. Needs a display (run under xvfb-run); skipped without one.
-// Arguments: which layers of the world are drawn (0 everything, 1 without the backdrop's
-// nebula, 2 the backdrop only).
+// Argument: the layers left out, added up (0: the whole frame; 1 the backdrop's nebula, 2 its
+// starfields and planet, 4 the other sprites and the particles, 8 the heads-up display).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture_atlas.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int kWidth = 518, kHeight = 921;
 
-enum Layers { kEverything = 0, kWithoutNebula = 1, kBackdropOnly = 2 };
+enum Layer { kNebula = 1, kStars = 2, kSprites = 4, kInterface = 8 };
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -60,16 +61,18 @@ struct Window {
     }
 };
 
-// Shows or hides the sprites of a layer while the list is built.
-void ShowLayers(engine::World& w, Layers layers) {
+// Hides the sprites and particles of the left-out layers (0: shows everything again).
+void HideLayers(engine::World& w, int hidden) {
     for (auto* c : w.OfClass<render::SpriteRenderer>()) {
         if (!c) continue;
         auto* s = static_cast<render::SpriteRenderer*>(c);
-        bool backdrop = s->sortingOrder <= -97;  // nebula, starfields and the planet
-        bool nebula = s->shape == "fight.nebula";
-        s->enabled = layers == kEverything || (layers == kWithoutNebula && !nebula) ||
-                     (layers == kBackdropOnly && backdrop);
+        Layer layer = s->shape == "fight.nebula" ? kNebula
+                      : s->sortingOrder <= -97   ? kStars  // the starfields and the planet
+                                                 : kSprites;
+        s->enabled = (hidden & layer) == 0;
     }
+    for (auto* c : w.OfClass<render::ParticleSystem>())
+        if (c) c->enabled = (hidden & kSprites) == 0;
 }
 
 void BM_RenderBossFight(benchmark::State& state) {
@@ -96,8 +99,8 @@ void BM_RenderBossFight(benchmark::State& state) {
             if (auto* b = dynamic_cast<BossEnemy*>(c)) b->BossHealth = 1e9f;
         loop.Frame(1.f / 60);
     }
-    const auto layers = static_cast<Layers>(state.range(0));
-    ShowLayers(loop.world(), layers);
+    const auto hidden = static_cast<int>(state.range(0));
+    HideLayers(loop.world(), hidden);
     render::TextureAtlas atlas;
     render::SpriteCache cache{atlas};
     ui::TextRenderer text{atlas};
@@ -115,7 +118,7 @@ void BM_RenderBossFight(benchmark::State& state) {
         list.solidU = atlas.solidU();
         list.solidV = atlas.solidV();
         world.Build(loop.world(), list, &cache);
-        if (layers != kBackdropOnly) canvases.Build(loop.world(), list, &text, &cache);
+        if ((hidden & kInterface) == 0) canvases.Build(loop.world(), list, &text, &cache);
     };
     build();
     sdl::Viewport vp = sdl::FitPortrait(kWidth, kHeight);
@@ -128,15 +131,18 @@ void BM_RenderBossFight(benchmark::State& state) {
         window.renderer.Present();
     }
     state.counters["triangles"] = static_cast<double>(list.triangleCount());
-    ShowLayers(loop.world(), kEverything);
+    HideLayers(loop.world(), 0);
     Autopilot::engaged = false;
     loop.world().UnloadScene();
 }
 BENCHMARK(BM_RenderBossFight)
-    ->ArgName("layers")
-    ->Arg(kEverything)
-    ->Arg(kWithoutNebula)
-    ->Arg(kBackdropOnly)
+    ->ArgName("left_out")
+    ->Arg(0)
+    ->Arg(kNebula)
+    ->Arg(kStars)
+    ->Arg(kSprites)
+    ->Arg(kInterface)
+    ->Arg(kNebula | kStars | kSprites | kInterface)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
