@@ -3,21 +3,36 @@
 //                [--screenshot FILE --after SECONDS] [--frames-report] [--online URL]
 //                [--window-height PIXELS] [--no-vsync]
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
-//   spaceshooter --scenario FILE [--prefs PATH] [--verbose]
-//   spaceshooter --help | --version
+//   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
+//                [--online-settings FILE]
+//   spaceshooter --print-settings-path
+//   spaceshooter --help | -h | --version
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "online/leaderboard_database.h"
+#include "online/online_settings_file.h"
 #include "platform/ads/house_ads.h"
+#include "platform/backend/headless/headless_loop.h"
+#include "platform/backend/sdl/display_check.h"
 #include "platform/backend/sdl/sdl_app.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 #include "platform/net/curl_http.h"
+#include "platform/prefs/settings_file.h"
+#include "platform/prefs/store_file.h"
 #include "platform/prefs/store_path.h"
 #include "platform/scenario/scenario.h"
 #include "platform/social/server_social.h"
@@ -30,6 +45,10 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kNoDisplay = 1;
+
+// The renderer's own test scene: not in the game's build list, made on request.
+constexpr const char* kShowcaseScene = "RenderShowcase";
 
 constexpr const char* kHelp = R"(usage: spaceshooter [OPTIONS]
 
@@ -38,7 +57,7 @@ Plays the game in a window, or runs a scenario headless.
 Window:
   --fullscreen          start in full screen
   --windowed            start in a window (the default)
-  --scene NAME          start in this scene (MainMenu, SampleScene, 01_MainMenu)
+  --scene NAME          start in this scene: {scenes}
   --screenshot FILE     save a screenshot (PNG) and quit ...
   --after SECONDS       ... this many seconds after the start (default 0)
   --frames-report       print frame-time figures when the game ends
@@ -47,29 +66,68 @@ Window:
                         frame rate instead
   --write-icon FILE     draw the application icon into a PNG file and exit
   --icon-size N         the icon's size in pixels (default 256)
-  --online URL          address of the online-services server
-                        (default http://127.0.0.1:8080)
+  --online URL          address of the online-services server for this run, in place
+                        of the one in the settings file (its codes still apply)
+  --print-settings-path write the settings file if there is none yet, print where it
+                        is, and exit
 
 Scenario:
   --scenario FILE       run the scenario file headless; exit 0 when every line held,
                         1 at the first failed expectation, 2 at a line that cannot be read
+  --window              with --scenario: run it through the game's window and its frame,
+                        every frame drawn (same frame times and exit codes)
   --verbose             with --scenario: print the game's log lines
+  --online-settings FILE  with --scenario: talk to the real online services that this
+                        settings file names (real HTTP and social login; frames then take
+                        their real time) instead of the scripted ones
 
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
                         with --scenario: an empty store in memory)
-  --help                show this help and exit
+  --help, -h            show this help and exit
   --version             show the version and exit
+
+Keys in the window:
+  arrows, WASD          steer (as does a gamepad's stick)
+  Escape, P             pause and resume (a gamepad's Start too)
+  F11                   full screen on and off
+  F3                    frame time and object counts on and off
 )";
+
+// Every scene a window can start in.
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& def : engine::World::Scenes()) names.push_back(def.name);
+    names.push_back(kShowcaseScene);
+    return names;
+}
+
+std::string JoinedSceneNames() {
+    std::string text;
+    for (const auto& name : SceneNames()) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string HelpText() {
+    std::string help = kHelp;
+    const std::string mark = "{scenes}";
+    help.replace(help.find(mark), mark.size(), JoinedSceneNames());
+    return help;
+}
 
 struct CommandLine {
     sdl::AppOptions app;
     std::optional<std::string> scenarioFile;
     bool verbose = false;
+    bool scenarioWindow = false;
     bool help = false;
     bool version = false;
-    std::string onlineUrl = "http://127.0.0.1:8080";
+    std::string onlineUrl;       // empty: the settings file's
+    std::string onlineSettings;  // with --scenario: the real services of this settings file
+    bool printSettingsPath = false;
     std::vector<std::string> windowOptions;  // given, for the check against --scenario
+    bool afterGiven = false;
+    bool iconSizeGiven = false;
 };
 
 struct ParseError {
@@ -91,12 +149,16 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
         };
         auto flag = [&]() { return !inlineValue; };
 
-        if (arg == "--help" && flag()) {
+        if ((arg == "--help" || arg == "-h") && flag()) {
             cl.help = true;
         } else if (arg == "--version" && flag()) {
             cl.version = true;
         } else if (arg == "--verbose" && flag()) {
             cl.verbose = true;
+        } else if (arg == "--print-settings-path" && flag()) {
+            cl.printSettingsPath = true;
+        } else if (arg == "--window" && flag()) {
+            cl.scenarioWindow = true;
         } else if (arg == "--fullscreen" && flag()) {
             cl.app.fullscreen = true;
             cl.windowOptions.push_back(arg);
@@ -124,12 +186,16 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 return ParseError{arg + " needs a number of pixels from " + std::to_string(lo) +
                                   " to " + std::to_string(hi) + ", got '" + *v + "'"};
             (arg == "--icon-size" ? cl.app.iconSize : cl.app.windowHeight) = static_cast<int>(n);
+            if (arg == "--icon-size") cl.iconSizeGiven = true;
         } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
-                   arg == "--screenshot" || arg == "--after" || arg == "--online") {
+                   arg == "--screenshot" || arg == "--after" || arg == "--online" ||
+                   arg == "--online-settings") {
             auto v = value();
             if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
             if (arg == "--scenario") {
                 cl.scenarioFile = *v;
+            } else if (arg == "--online-settings") {
+                cl.onlineSettings = *v;
             } else if (arg == "--prefs") {
                 cl.app.prefsPath = *v;
             } else if (arg == "--scene") {
@@ -150,17 +216,100 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 if (end != v->c_str() + v->size() || !(s >= 0) || s > 1e6)
                     return ParseError{"--after needs a number of seconds, got '" + *v + "'"};
                 cl.app.screenshotAfter = static_cast<float>(s);
+                cl.afterGiven = true;
                 cl.windowOptions.push_back(arg);
             }
         } else {
             return ParseError{"unknown option '" + std::string(argv[i]) + "'"};
         }
     }
-    if (cl.scenarioFile && !cl.windowOptions.empty())
-        return ParseError{"'" + cl.windowOptions.front() +
-                          "' is an option of the window; --scenario runs without one"};
+    if (cl.scenarioFile) {
+        // A scenario shown in a window takes the window's size and nothing else of it.
+        for (auto& o : cl.windowOptions)
+            if (!(cl.scenarioWindow && o == "--window-height"))
+                return ParseError{"'" + o + "' is an option of the game's window; --scenario " +
+                                  (cl.scenarioWindow ? "--window takes only --window-height"
+                                                     : "runs without one")};
+    }
+    if (cl.scenarioWindow && !cl.scenarioFile) return ParseError{"--window goes with --scenario"};
     if (cl.verbose && !cl.scenarioFile) return ParseError{"--verbose goes with --scenario"};
+    if (cl.afterGiven && cl.app.screenshotFile.empty())
+        return ParseError{"--after goes with --screenshot"};
+    if (cl.iconSizeGiven && cl.app.writeIcon.empty())
+        return ParseError{"--icon-size goes with --write-icon"};
+    if (!cl.onlineSettings.empty() && !cl.scenarioFile)
+        return ParseError{"--online-settings goes with --scenario"};
     return std::nullopt;
+}
+
+// The online settings of this program run, loaded once; what went wrong is said on stderr.
+void LoadOnlineSettingsOrSay(const std::filesystem::path& file) {
+    std::vector<std::string> notes;
+    LoadOnlineSettings(file, &notes);
+    for (const std::string& note : notes) std::fprintf(stderr, "spaceshooter: %s\n", note.c_str());
+}
+
+// Our own social network on the board's server; its device secret and the display name that
+// logged in last are kept in `folder` (never in the preferences store).
+social::ServerSocialOptions SocialOptions(const std::filesystem::path& folder,
+                                          const std::string& boardAddress) {
+    social::ServerSocialOptions options;
+    options.baseUrl = SocialServiceAddress(boardAddress);
+    options.secretFile = folder / "device_secret";
+    options.nameFile = folder / "social_name";
+    return options;
+}
+
+// A scenario against the real online services named in a settings file.
+int RunScenarioOnline(const CommandLine& cl, scenario::Options options) {
+    const std::filesystem::path settings = cl.onlineSettings;
+    LoadOnlineSettingsOrSay(settings);
+    net::CurlHttp http;
+    social::ServerSocial socialNetwork(
+        SocialOptions(settings.parent_path(), LeaderboardDatabase::webURL));
+    options.http = &http;
+    options.social = &socialNetwork;
+    return scenario::RunFile(*cl.scenarioFile, options);
+}
+
+// Checks that need the file system or the scene list, made before any window opens.
+std::optional<ParseError> CheckStartScene(const std::string& scene) {
+    if (scene.empty()) return std::nullopt;
+    for (const auto& name : SceneNames())
+        if (name == scene) return std::nullopt;
+    return ParseError{"there is no scene named '" + scene + "'; the scenes are " +
+                      JoinedSceneNames()};
+}
+
+// Opens the file for writing (without emptying it) and removes it again if it was made here.
+std::optional<ParseError> CheckWritable(const std::string& file) {
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const bool created = fd >= 0;
+    if (!created && errno == EEXIST) fd = open(file.c_str(), O_WRONLY);
+    if (fd < 0)
+        return ParseError{"cannot write the screenshot '" + file + "': " + std::strerror(errno)};
+    close(fd);
+    if (created) unlink(file.c_str());
+    return std::nullopt;
+}
+
+// A store file the player names must be the game's store, a damaged one, or a new file: the
+// game never writes into, nor moves aside, anything else.
+std::optional<ParseError> CheckPrefsFile(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    const prefs::StoreFileCheck check = prefs::InspectStoreFile(path);
+    if (prefs::MayOpenAsStore(check.kind)) return std::nullopt;
+    return ParseError{"--prefs '" + path + "' is not the game's store (" + check.why +
+                      "); name the game's store file, or a new file to create"};
+}
+
+// Without a display SDL would draw off screen, where nobody sees the game: say so instead.
+bool DisplayReachable(const char* advice) {
+    std::string why;
+    if (sdl::DisplayAvailable(&why)) return true;
+    std::fprintf(stderr, "spaceshooter: no display to open the window on (%s); %s\n", why.c_str(),
+                 advice);
+    return false;
 }
 
 int RunGame(const CommandLine& cl) {
@@ -173,10 +322,10 @@ int RunGame(const CommandLine& cl) {
     net::SetCurrent(&http);
     ads::HouseAds adverts;
     ads::SetCurrent(&adverts);
-    social::ServerSocialOptions socialOptions;
-    socialOptions.baseUrl = cl.onlineUrl;
-    socialOptions.secretFile = prefs::DefaultStorePath().parent_path() / "device_secret";
-    social::ServerSocial socialNetwork(socialOptions);
+    LoadOnlineSettingsOrSay(prefs::DefaultSettingsPath());
+    if (!cl.onlineUrl.empty()) LeaderboardDatabase::webURL = cl.onlineUrl + "/lb/";
+    social::ServerSocial socialNetwork(
+        SocialOptions(prefs::DefaultStorePath().parent_path(), LeaderboardDatabase::webURL));
     social::SetCurrent(&socialNetwork);
     device::DesktopSystem system;
     device::SetSystem(&system);
@@ -201,7 +350,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (cl.help) {
-        std::fputs(kHelp, stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
     if (cl.version) {
@@ -209,11 +358,41 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
+    for (auto check : {CheckStartScene(cl.app.startScene), CheckPrefsFile(cl.app.prefsPath)}) {
+        if (!check) continue;
+        std::fprintf(stderr, "spaceshooter: %s\n", check->message.c_str());
+        return kUsageError;
+    }
+    if (cl.printSettingsPath) {
+        const std::filesystem::path file = prefs::DefaultSettingsPath();
+        LoadOnlineSettingsOrSay(file);
+        std::puts(file.c_str());
+        return 0;
+    }
     if (cl.scenarioFile) {
         scenario::Options options;
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
-        return scenario::RunFile(*cl.scenarioFile, options);
+        auto run = [&] {
+            return cl.onlineSettings.empty() ? scenario::RunFile(*cl.scenarioFile, options)
+                                             : RunScenarioOnline(cl, options);
+        };
+        if (!cl.scenarioWindow) return run();
+        if (!DisplayReachable("set DISPLAY, or run the scenario headless without --window"))
+            return kNoDisplay;
+        auto window = sdl::OpenScenarioWindow(cl.app);
+        if (!window) return 1;
+        options.window = window.get();
+        int code = run();
+        sdl::CloseScenarioWindow(std::move(window));
+        return code;
     }
+    if (!cl.app.screenshotFile.empty()) {
+        if (auto error = CheckWritable(cl.app.screenshotFile)) {
+            std::fprintf(stderr, "spaceshooter: %s\n", error->message.c_str());
+            return kUsageError;
+        }
+    }
+    if (!DisplayReachable("set DISPLAY, or run headless with --scenario FILE")) return kNoDisplay;
     return RunGame(cl);
 }

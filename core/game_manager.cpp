@@ -56,6 +56,7 @@ void GameManager::Reflect(reflect::Builder<GameManager>& b) {
         .field("rateus", &GameManager::rateus)
         .field("ReSpawnPanel", &GameManager::ReSpawnPanel)
         .field("ReSpawnTimer", &GameManager::ReSpawnTimer)
+        .field("PlayLayer", &GameManager::PlayLayer)
         .field("gamemusic", &GameManager::gamemusic)
         .field("timeManager", &GameManager::timeManager);
     b.field("adtime", &GameManager::adtime)
@@ -207,6 +208,7 @@ void GameManager::Update() {
         return;
     }
     Show(GameOverPanel, false);
+    Show(PlayLayer, true);
     gameover = false;
 }
 
@@ -222,6 +224,7 @@ void GameManager::ShowDisplay() {
 
 void GameManager::GameOverFrame() {
     gameover = true;
+    Show(PlayLayer, false);
     if (TimeManager* t = timeManager.get()) t->DoSlowmotion();
 
     if (israted == 0 && score >= 200 && ratecount <= 3 && !ratepanel && adtime >= 30) {
@@ -298,18 +301,22 @@ void GameManager::Continue() {
     if (!End) Show(ContinuePanel, true);
 }
 
+bool GameManager::CanPayContinue() {
+    return GemsNow >= kContinueGems || prefs::Current().GetInt("TotalGems", 0) >= kContinueGems;
+}
+
 void GameManager::ReSpawnWithGems() {
     if (PlayerReSpawn) return;  // already paid; the respawn happens next frame
-    if (GemsNow >= 5) {
-        GemsNow -= 5;  // the rest of the run's gems are banked by PlayerStats
+    if (GemsNow >= kContinueGems) {
+        GemsNow -= kContinueGems;  // the rest of the run's gems are banked by PlayerStats
     } else {
         prefs::Store& store = prefs::Current();
         TotalGems = store.GetInt("TotalGems", 0);
-        if (TotalGems < 5) {
+        if (TotalGems < kContinueGems) {
             StartCoroutine(NotEnoughGems());
             return;
         }
-        TotalGems -= 5;
+        TotalGems -= kContinueGems;
         store.SetInt("TotalGems", TotalGems);
     }
     PlayerReSpawn = true;

@@ -35,6 +35,9 @@ public:
     engine::ObjectRef RedBlinker, Tutorial, _HFX, HPop, CelebFX, GHText;
     engine::ObjectRef player, player2, player3, player4, player5;  // the five ship objects
     engine::ObjectRef rateus, ReSpawnPanel, ReSpawnTimer;
+    // The in-run displays that have no place on the game-over screen (encounter bars and
+    // announcements, mission popups, hints): shown while playing, hidden while the run is over.
+    engine::ObjectRef PlayLayer;
     const audio::AudioClip* gamemusic1 = nullptr;
     const audio::AudioClip* gamemusic2 = nullptr;
     const audio::AudioClip* gamemusic3 = nullptr;
@@ -60,6 +63,10 @@ public:
 
     // The ship object for a ship number (2 to 5; anything else gives ship 1).
     engine::ObjectRef ShipObject(int ship) const;
+
+    // Gems a continue costs, and whether the run's gems or the stored gems cover it.
+    static constexpr int kContinueGems = 5;
+    static bool CanPayContinue();
 
     void Awake() override;
     void Start() override;

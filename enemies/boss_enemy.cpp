@@ -4,7 +4,9 @@
 #include "enemies/boss_fight.h"
 #include "enemies/fight_effects.h"
 #include "enemies/fight_rules.h"
+#include "enemies/health_bar.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 #include "platform/ui/widgets.h"
 
 REGISTER_COMPONENT(BossEnemy);
@@ -27,6 +29,11 @@ float BossEnemy::HealthForScore(int score) {
 void BossEnemy::Awake() {
     if (engine::ObjectRef bar = engine::FindWithTag("BossHealth"))
         healthbar = bar->GetComponent<ui::Image>();
+    // A boss made while the run is over finds no shown bar (the encounter bars are hidden
+    // then): it takes the fill of the encounter's own bar instead.
+    if (!healthbar)
+        if (auto* controller = engine::World::current->Find<BossFight>())
+            healthbar = fight::FillImageOf(controller->HealthBar);
 }
 
 void BossEnemy::Start() {

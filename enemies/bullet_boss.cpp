@@ -6,6 +6,7 @@
 #include "enemies/homing_steering.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
+#include "ships/respawn_shield.h"
 
 REGISTER_COMPONENT(Bullet_Boss);
 
@@ -32,5 +33,5 @@ void Bullet_Boss::Update() {
 void Bullet_Boss::OnTriggerEnter2D(engine::GameObject& other) {
     if (!fight::IsShip(other.tag)) return;
     fight::SpawnEffect(bulletcollision, gameObject(), 0.5f);
-    GameManager::PlayerHealth -= kDamage;
+    if (!RespawnShield::Protects(other)) GameManager::PlayerHealth -= kDamage;
 }

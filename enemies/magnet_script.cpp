@@ -32,9 +32,12 @@ void MagnetScript::Update() {
 }
 
 void MagnetScript::OnTriggerEnter2D(engine::GameObject& other) {
-    if (other.tag != "StarMagnet" || fight::ShipTag().empty()) return;
-    // While the ship is hidden (waiting for a respawn) the star keeps the ship it had.
-    if (engine::ObjectRef ship = fight::FindShip()) Player = ship;
+    if (other.tag != "StarMagnet") return;
+    // No ship in play (none selected, or hidden while it waits for a respawn): nothing
+    // happens, so no star is counted or drawn to a ship that is not there.
+    engine::ObjectRef ship = fight::FindShip();
+    if (!ship) return;
+    Player = ship;
     playercol = true;
     ReportMissionEvent(MissionEventKind::StarCaught);
 }

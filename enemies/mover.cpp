@@ -1,11 +1,14 @@
 #include "enemies/mover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_manager.h"
 #include "enemies/fight_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/render/camera.h"
+#include "ships/play_area.h"
 
 REGISTER_COMPONENT(Mover);
 
@@ -19,11 +22,21 @@ void Mover::Reflect(reflect::Builder<Mover>& b) {
         .field("holdY", &Mover::holdY)
         .field("amplitude", &Mover::amplitude)
         .field("frequency", &Mover::frequency)
-        .field("phase", &Mover::phase);
+        .field("phase", &Mover::phase)
+        .field("hudBand", &Mover::hudBand)
+        .field("reach", &Mover::reach);
 }
 
 void Mover::Start() {
     anchor_ = gameObject().position().xy();
+    if (pattern == MovePattern::Fall || hudBand <= 0) return;
+    render::Camera* camera = render::Camera::main();
+    if (!camera) return;
+    // How far the figure rises above the holding line (all of them start on it).
+    float rise = amplitude.y;  // strafing bobs by its amplitude
+    if (pattern == MovePattern::Hover) rise = amplitude.y * (1 - std::sin(phase));
+    if (pattern == MovePattern::Orbit) rise = amplitude.y * (1 - std::cos(phase));
+    holdY = std::min(holdY, PlayAreaTop(*camera, hudBand) - reach - rise);
 }
 
 void Mover::Update() {

@@ -5,7 +5,9 @@
 //   Strafe - down to `holdY`, then slides toward the ship's x at up to `speed`, bobbing by
 //            `amplitude.y`, within +-`amplitude.x` of the centre;
 //   Orbit  - down to `holdY`, then circles it with radii `amplitude` at `frequency.x` Hz.
-// Stands still during game over, like everything that fights.
+// Stands still during game over, like everything that fights. With a `hudBand` the holding
+// line is lowered where needed (when the movement starts) so that the object, `reach` above its
+// centre, stays below the band the heads-up display takes over its whole figure.
 #pragma once
 
 #include <string>
@@ -34,6 +36,8 @@ public:
     engine::Vec2 amplitude{0, 0};
     engine::Vec2 frequency{0, 0};  // Hz
     float phase = 0;
+    float hudBand = 0;  // canvas units at the top taken by the heads-up display (0: none)
+    float reach = 0;    // how far the object's picture reaches above its centre
 
     void Start() override;
     void Update() override;

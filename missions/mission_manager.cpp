@@ -21,6 +21,12 @@ void TextHolder::Reflect(reflect::Builder<TextHolder>& b) {
         .field("txt_header", &TextHolder::txt_header);
 }
 
+void ProgressHolder::Reflect(reflect::Builder<ProgressHolder>& b) {
+    b.field("txt_Progress1", &ProgressHolder::txt_Progress1)
+        .field("txt_Progress2", &ProgressHolder::txt_Progress2)
+        .field("txt_Progress3", &ProgressHolder::txt_Progress3);
+}
+
 void MissionManager::Reflect(reflect::Builder<MissionManager>& b) {
     b.shared("instance", &MissionManager::instance)
         .shared("currentMission", &MissionManager::currentMission);
@@ -35,6 +41,10 @@ void MissionManager::Reflect(reflect::Builder<MissionManager>& b) {
         .field("challengeFinished", &MissionManager::challengeFinished)
         .field("txt_challengefinished", &MissionManager::txt_challengefinished)
         .field("missionFinishedUI", &MissionManager::missionFinishedUI)
+        .field("progressHolder", &MissionManager::progressHolder)
+        .field("overMission", &MissionManager::overMission)
+        .field("overTextHolder", &MissionManager::overTextHolder)
+        .field("overProgressHolder", &MissionManager::overProgressHolder)
         .method("MISSIONS", &MissionManager::MISSIONS)
         .method("RecordMissionEvent", &MissionManager::RecordMissionEvent)
         .method("Pause", &MissionManager::Pause)
@@ -194,7 +204,20 @@ void MissionManager::Awake() {
 }
 
 void MissionManager::Start() {
+    Show(overMission, IsMissionIndex(currentMission));
     MISSIONS(currentMission);
+}
+
+void MissionManager::Update() {
+    if (!IsMissionIndex(currentMission)) return;
+    if (missionContent && missionContent->activeInHierarchy()) ShowProgress(progressHolder);
+    if (overMission && overMission->activeInHierarchy()) ShowProgress(overProgressHolder);
+}
+
+void MissionManager::ShowProgress(const ProgressHolder& texts) {
+    SetText(texts.txt_Progress1, ChallengeProgress(1));
+    SetText(texts.txt_Progress2, ChallengeProgress(2));
+    SetText(texts.txt_Progress3, ChallengeProgress(3));
 }
 
 void MissionManager::MISSIONS(int index) {
@@ -214,6 +237,10 @@ engine::Routine MissionManager::ChallengeRoutine(int index) {
     SetText(textHolder.txt_Challenge2, record.challenge2Name);
     SetText(textHolder.txt_Challenge3, record.challenge3Name);
     SetText(textHolder.txt_header, "MISSION " + std::to_string(n));
+    SetText(overTextHolder.txt_Challenge1, record.challenge1Name);
+    SetText(overTextHolder.txt_Challenge2, record.challenge2Name);
+    SetText(overTextHolder.txt_Challenge3, record.challenge3Name);
+    SetText(overTextHolder.txt_header, "MISSION " + std::to_string(n));
 
     // The first step runs while the scene starts, before any game time has passed.
     float frameTime = 0;
@@ -302,6 +329,65 @@ void MissionManager::CompleteChallenge(int n, int k, const char* text) {
     prefs::Current().SetString(ChallengeMarkerKey(n, k), kCompletedMarker);
     SetText(txt_challengefinished, text);
     StartCoroutine(ChallengeFinishedPopUp());
+}
+
+// ---- progress shown in the run ---------------------------------------------------------------
+
+namespace {
+
+// What a challenge counts, as its progress text puts it after the numbers.
+const char* UnitOf(const ChallengeDef& c) {
+    switch (c.counted) {
+        case Counted::StarsCaught:
+        case Counted::RunStars:
+        case Counted::OwnStarCounter:
+            return " stars";
+        case Counted::EnemiesShot:
+        case Counted::RunScore:
+            return " points";
+        case Counted::MiniBossesShot:
+        case Counted::RunMiniBosses:
+            return " mini bosses";
+        case Counted::BossesDefeated:
+        case Counted::RunBosses:
+        case Counted::OwnBossCounter:
+            return " bosses";
+        case Counted::ShipUpgradeCycle:
+        case Counted::MissionUpgradeCounter:
+            return " upgrades";
+        default:
+            return "s";  // survival windows count seconds
+    }
+}
+
+}  // namespace
+
+std::string MissionManager::ChallengeProgress(int k) {
+    if (!IsMissionIndex(currentMission) || k < 1 || k > kChallengesPerMission) return "";
+    const ChallengeDef& c = MissionDefinition(currentMission).challenges[k - 1];
+    MissionRecordData& record = Record(currentMission);
+    if (record.ChallengeCompleted(k)) return "DONE";
+    int64_t reached = 0;
+    int64_t target = c.target;
+    switch (c.kind) {
+        case ChallengeKind::StoredCount:
+            reached = record.Int(c.record.counter);
+            target = record.Int(c.record.fields[0]);
+            break;
+        case ChallengeKind::RunCount:
+            reached = RunQuantity(c, record);
+            target = record.Int(c.record.fields[0]);
+            break;
+        case ChallengeKind::SurvivalWindow:
+            // Whole seconds of the current window got through so far.
+            reached = static_cast<int64_t>(static_cast<float>(c.target) - record.setCountdown);
+            break;
+        case ChallengeKind::UpgradeCount:
+            reached = UpgradeCounter(c);
+            break;
+    }
+    reached = std::clamp<int64_t>(reached, 0, std::max<int64_t>(target, 0));
+    return std::to_string(reached) + "/" + std::to_string(target) + UnitOf(c);
 }
 
 // ---- events -----------------------------------------------------------------------------------

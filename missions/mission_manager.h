@@ -4,6 +4,8 @@
 // pauses the game a second later.
 #pragma once
 
+#include <string>
+
 #include "missions/mission_events.h"
 #include "missions/mission_record.h"
 #include "platform/engine/component.h"
@@ -12,6 +14,12 @@
 struct TextHolder {
     engine::ObjectRef txt_Challenge1, txt_Challenge2, txt_Challenge3, txt_header;
     static void Reflect(reflect::Builder<TextHolder>& b);
+};
+
+// Texts that show how far each of the three challenges has come ("11/50 stars", "DONE").
+struct ProgressHolder {
+    engine::ObjectRef txt_Progress1, txt_Progress2, txt_Progress3;
+    static void Reflect(reflect::Builder<ProgressHolder>& b);
 };
 
 // Missions 1 to 25, for the members and names that exist once per mission.
@@ -40,9 +48,19 @@ public:
     engine::ObjectRef challengeFinished;      // the challenge popup...
     engine::ObjectRef txt_challengefinished;  // ...and its text
     engine::ObjectRef missionFinishedUI;      // shown when the mission is complete
+    // The challenges' progress beside them on the content panel, and the mission again on the
+    // game-over panel (its block `overMission`, shown only when a mission is current).
+    ProgressHolder progressHolder;
+    engine::ObjectRef overMission;
+    TextHolder overTextHolder;
+    ProgressHolder overProgressHolder;
 
     void Awake() override;
     void Start() override;
+    void Update() override;  // keeps the shown progress texts up to date
+
+    // How far challenge k (1 to 3) of the current mission has come, as the run shows it.
+    std::string ChallengeProgress(int k);
 
     void MISSIONS(int index);
     void RecordMissionEvent(MissionEventKind kind);
@@ -66,4 +84,5 @@ private:
     engine::Routine ChallengeRoutine(int index);
     void TestChallenge(int index, int k, float frameTime);
     void CompleteChallenge(int n, int k, const char* text);
+    void ShowProgress(const ProgressHolder& texts);
 };

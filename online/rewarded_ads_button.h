@@ -20,6 +20,11 @@ public:
     engine::ComponentRef<ui::Button> myButton;  // the button on this component's object
     std::string myPlacementId = "rewardedVideo";
 
+    // Ready from the scene's start, though the continue offer it sits on is hidden until the
+    // first death: the button's pressable state follows the service from the start, and a
+    // finished video reported before the first offer still raises the respawn request.
+    RewardedAdsButton() { startsWhileHidden = true; }
+
     void Start() override;
     void ShowRewardedVideo();
 

@@ -1,7 +1,11 @@
 #include "scenes/scenes.h"
 
+#include "platform/ads/house_ad_film.h"
 #include "platform/engine/world.h"
+#include "scenes/ads/house_film.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/menu/menu_scene.h"
+#include "scenes/online/online_scene.h"
 #include "scenes/sound/game_sounds.h"
 
 namespace {
@@ -19,6 +23,9 @@ void BuildGameplayScene(engine::World& world) {
 
 void RegisterScenes() {
     SynthesizeGameSounds();
+    ads::SetHouseAdFilmMaker([] { return MakeHouseAdFilm(); });
     // Build order: the menu first, the gameplay scene, then the social login scene.
+    engine::World::RegisterScene({"MainMenu", 0, BuildMainMenu});
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
+    engine::World::RegisterScene({"01_MainMenu", 2, BuildOnlineScene});
 }

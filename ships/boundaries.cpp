@@ -6,6 +6,7 @@
 #include "platform/engine/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "ships/play_area.h"
 
 REGISTER_COMPONENT(Boundaries);
 
@@ -14,7 +15,9 @@ void Boundaries::Reflect(reflect::Builder<Boundaries>& b) {
         .field("screenBounds", &Boundaries::screenBounds)
         .field("objectWidth", &Boundaries::objectWidth)
         .field("objectHeight", &Boundaries::objectHeight)
-        .field("Border", &Boundaries::Border);
+        .field("Border", &Boundaries::Border)
+        .field("hudBand", &Boundaries::hudBand)
+        .field("playAreaTop", &Boundaries::playAreaTop);
 }
 
 bool Boundaries::IsTabletScreen(int width, int height) {
@@ -29,6 +32,9 @@ void Boundaries::Start() {
                                                        static_cast<float>(engine::Screen::height),
                                                        cam->gameObject().position().z});
         screenBounds = corner.xy();
+        playAreaTop = PlayAreaTop(*cam, hudBand);
+    } else {
+        playAreaTop = screenBounds.y;
     }
     if (auto* sprite = gameObject().GetComponent<render::SpriteRenderer>()) {
         engine::Vec2 size = sprite->bounds();
@@ -52,6 +58,9 @@ void Boundaries::LateUpdate() {
     const float lo = objectWidth - screenBounds.x * f, hi = screenBounds.x;
     float x = engine::Clamp(p.x, lo, hi);
     x = engine::Clamp(x, -hi, -lo);
-    const float y = engine::Clamp(p.y, objectHeight - screenBounds.y, screenBounds.y);
+    // Up to the top of the view, or with a display band at the top until the whole ship is
+    // below it.
+    const float top = hudBand > 0 ? playAreaTop - objectHeight * 0.5f : screenBounds.y;
+    const float y = engine::Clamp(p.y, objectHeight - screenBounds.y, top);
     self.SetPosition({x, y, p.z});
 }

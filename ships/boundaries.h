@@ -1,5 +1,7 @@
 // Keeps its object (a ship) inside the visible screen after all movement of each frame, in a
 // narrower horizontal band on four tablet screen sizes, where the `Border` decoration shows.
+// With a `hudBand` the ship also stays wholly below the band the heads-up display takes at the
+// top of the screen (see play_area.h), so it is never dragged up under the display.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -22,6 +24,8 @@ public:
     engine::Vec2 screenBounds;  // world position of the screen's top-right corner
     float objectWidth = 0, objectHeight = 0;
     engine::ObjectRef Border;
+    float hudBand = 0;      // canvas units at the top taken by the heads-up display
+    float playAreaTop = 0;  // world y of the band's lower edge (when the scene starts)
 
     void Start() override;
     void LateUpdate() override;

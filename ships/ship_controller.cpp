@@ -16,6 +16,7 @@
 #include "ships/cam_shake.h"
 #include "ships/object_pooler.h"
 #include "ships/player_ship.h"
+#include "ships/respawn_shield.h"
 
 REGISTER_COMPONENT(Player);
 REGISTER_COMPONENT(Player2);
@@ -162,8 +163,10 @@ void ShipBase::MakeEffect(const engine::Template* fx, float lifetime) {
 void ShipBase::OnTriggerEnter2D(engine::GameObject& other) {
     const std::string tag = other.tag;  // each test below is independent of what the others did
     float& health = GameManager::PlayerHealth;
+    // Just after a respawn hits cost nothing; everything else about them stays.
+    const bool shielded = RespawnShield::Protects(gameObject());
     if (tag == "Dodge") {
-        health -= kDodgeDamage;
+        if (!shielded) health -= kDodgeDamage;
         ShakeCamera();
         Damage();
         engine::Destroy(other.ref());
@@ -173,7 +176,7 @@ void ShipBase::OnTriggerEnter2D(engine::GameObject& other) {
         Damage();
         engine::Destroy(other.ref());
         ReportMissionEvent(MissionEventKind::EnemyContact);
-        health -= kEnemyDamage;
+        if (!shielded) health -= kEnemyDamage;
     }
     if (tag == "Star") {
         MakeEffect(Star_Fx, 0.5f);

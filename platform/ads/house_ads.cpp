@@ -1,6 +1,8 @@
 #include "platform/ads/house_ads.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -15,21 +17,24 @@ namespace ads {
 
 namespace {
 
-// Made-up adverts for the game's own ships, shown in turn.
-struct HouseAdCopy {
-    const char* title;
-    const char* line;
-};
-constexpr HouseAdCopy kCopies[] = {
-    {"NEW: THE COMET LANCER", "Twin plasma cannons. Unlock it in the hangar!"},
-    {"UPGRADE YOUR SHIELDS", "Tougher hulls survive the boss. Visit the hangar."},
-    {"STAR HUNTER PACK", "Collect stars faster and fly the fastest ship in the fleet."},
-};
+std::function<std::unique_ptr<HouseAdFilm>()>& FilmMaker() {
+    static std::function<std::unique_ptr<HouseAdFilm>()> maker;
+    return maker;
+}
 
 engine::GameObject& UiChild(engine::World& w, const char* name, engine::GameObject& parent) {
     engine::GameObject& o = w.CreateObject(name, "Untagged", &parent);
     o.AddComponent<ui::RectTransform>();
     return o;
+}
+
+ui::Image& AddImage(engine::World& w, const char* name, engine::GameObject& parent,
+                    engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, engine::Color color) {
+    engine::GameObject& o = UiChild(w, name, parent);
+    o.GetComponent<ui::RectTransform>()->Place(anchor, pos, size);
+    auto& img = o.AddComponent<ui::Image>();
+    img.color = color;
+    return img;
 }
 
 ui::Text& AddText(engine::World& w, const char* name, engine::GameObject& parent,
@@ -43,7 +48,34 @@ ui::Text& AddText(engine::World& w, const char* name, engine::GameObject& parent
     return t;
 }
 
+ui::Button& AddButton(engine::World& w, const char* name, engine::GameObject& parent,
+                      engine::Vec2 pos, engine::Vec2 size, engine::Color color, const char* label,
+                      engine::Color labelColor, std::function<void()> action) {
+    ui::Image& img = AddImage(w, name, parent, {0.5f, 0.5f}, pos, size, color);
+    img.raycastTarget = true;
+    auto& b = img.gameObject().AddComponent<ui::Button>();
+    b.AddListener(std::move(action));
+    ui::Text& t = AddText(w, "Label", img.gameObject(), {0.5f, 0.5f}, {0, 0}, size, 44, label);
+    t.bold = true;
+    t.color = labelColor;
+    return b;
+}
+
+template <class T>
+T* Get(const engine::ObjectRef& ref) {
+    engine::GameObject* o = ref.get();
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
 }  // namespace
+
+void SetHouseAdFilmMaker(std::function<std::unique_ptr<HouseAdFilm>()> maker) {
+    FilmMaker() = std::move(maker);
+}
+
+std::unique_ptr<HouseAdFilm> MakeHouseAdFilm() {
+    return FilmMaker() ? FilmMaker()() : nullptr;
+}
 
 HouseAds::HouseAds(HouseAdOptions options) : options_(std::move(options)) {}
 
@@ -81,38 +113,102 @@ void HouseAds::Show(const std::string& placement) {
 
 void HouseAds::BuildOverlay() {
     engine::World& w = *engine::World::current;
-    const HouseAdCopy& copy = kCopies[adNumber_++ % std::size(kCopies)];
+    const int number = adNumber_++;
+    film_ = MakeHouseAdFilm();
 
-    engine::GameObject& root = w.CreateObject("HouseAdvert");
+    engine::GameObject& root = w.CreateObject("HouseAdvert", "Advert");
     root.AddComponent<ui::Canvas>().sortingOrder = options_.canvasSortingOrder;
     root.AddComponent<ui::RectTransform>().Stretch();
 
     engine::GameObject& panel = UiChild(w, "Panel", root);
     panel.GetComponent<ui::RectTransform>()->Stretch();
     auto& shade = panel.AddComponent<ui::Image>();
-    shade.color = {0.02f, 0.03f, 0.08f, 0.96f};
+    shade.color = {0.01f, 0.02f, 0.05f, 1};
     shade.raycastTarget = true;  // the game below gets no touches
 
-    engine::GameObject& card = UiChild(w, "Card", panel);
-    card.GetComponent<ui::RectTransform>()->Place({0.5f, 0.5f}, {0, 80}, {900, 1100});
-    card.AddComponent<ui::Image>().color = {0.10f, 0.16f, 0.32f, 1};
+    AddText(w, "Badge", panel, {0, 1}, {190, -110}, {300, 70}, 34, "ADVERT").color = {0.6f, 0.68f,
+                                                                                      0.85f, 1};
 
-    AddText(w, "Title", card, {0.5f, 1}, {0, -140}, {860, 120}, 64, copy.title).bold = true;
-    AddText(w, "Line", card, {0.5f, 0.5f}, {0, 40}, {820, 240}, 44, copy.line);
-    AddText(w, "Badge", card, {0.5f, 0}, {0, 120}, {820, 80}, 36, "HOUSE ADVERT").color = {
-        0.6f, 0.7f, 0.9f, 1};
+    // The clip plays on a stage of its own; the film keeps its objects inside it.
+    ui::Image& stage =
+        AddImage(w, "Stage", panel, {0.5f, 0.5f}, {0, 230}, {960, 960}, {0.03f, 0.05f, 0.13f, 1});
+    if (film_) film_->Build(w, stage.gameObject(), number);
+
+    std::string title = film_ ? film_->title() : "SPACE SHOOTER";
+    std::string line = film_ ? film_->line() : "Thanks for watching: your reward is on its way.";
+    AddText(w, "Title", panel, {0.5f, 0.5f}, {0, -350}, {980, 110}, 66, title).bold = true;
+    AddText(w, "Line", panel, {0.5f, 0.5f}, {0, -470}, {940, 130}, 42, line).color = {0.82f, 0.86f,
+                                                                                      0.95f, 1};
 
     ui::Text& count =
-        AddText(w, "Countdown", panel, {0.5f, 0}, {0, 260}, {800, 90}, 48, std::string());
+        AddText(w, "Countdown", panel, {0.5f, 0}, {0, 330}, {900, 80}, 50, std::string());
+    count.bold = true;
     countdown_ = count.object();
+    AddImage(w, "ProgressBack", panel, {0.5f, 0}, {0, 250}, {800, 26}, {0.16f, 0.2f, 0.32f, 1});
+    ui::Image& bar =
+        AddImage(w, "Progress", panel, {0.5f, 0}, {0, 250}, {800, 26}, {1, 0.8f, 0.25f, 1});
+    bar.fillMethod = ui::FillMethod::Horizontal;
+    bar.fillAmount = 0;
+    progress_ = bar.object();
 
-    engine::GameObject& close = UiChild(w, "Close", panel);
-    close.GetComponent<ui::RectTransform>()->Place({1, 1}, {-110, -110}, {140, 140});
-    close.AddComponent<ui::Image>().color = {0.85f, 0.85f, 0.9f, 1};
-    close.AddComponent<ui::Button>().AddListener([this] { Close(); });
-    AddText(w, "X", close, {0.5f, 0.5f}, {0, 0}, {140, 140}, 72, "X").color = {0.05f, 0.05f, 0.1f,
-                                                                               1};
+    ui::Image& close =
+        AddImage(w, "Close", panel, {1, 1}, {-110, -110}, {130, 130}, {0.85f, 0.85f, 0.9f, 1});
+    close.raycastTarget = true;
+    close.gameObject().AddComponent<ui::Button>().AddListener([this] { AskToClose(); });
+    AddText(w, "X", close.gameObject(), {0.5f, 0.5f}, {0, 0}, {130, 130}, 70, "X").color = {
+        0.05f, 0.05f, 0.1f, 1};
+
+    // The warning before a reward is given up: a modal card over the advert.
+    engine::GameObject& warning = w.CreateObject("CloseWarning", "AdvertWarning", &root);
+    warning.AddComponent<ui::RectTransform>();
+    warning.GetComponent<ui::RectTransform>()->Stretch();
+    auto& dim = warning.AddComponent<ui::Image>();
+    dim.color = {0, 0, 0, 0.6f};
+    dim.raycastTarget = true;
+    ui::Image& card =
+        AddImage(w, "Card", warning, {0.5f, 0.5f}, {0, 0}, {900, 640}, {0.1f, 0.14f, 0.28f, 1});
+    AddText(w, "Question", card.gameObject(), {0.5f, 1}, {0, -120}, {820, 100}, 60,
+            "Close the advert?")
+        .bold = true;
+    AddText(w, "Warning", card.gameObject(), {0.5f, 1}, {0, -240}, {820, 100}, 44,
+            "Closing now gives no reward.")
+        .color = {1, 0.75f, 0.55f, 1};
+    AddButton(w, "KeepWatching", card.gameObject(), {0, -80}, {700, 130}, {1, 0.8f, 0.25f, 1},
+              "KEEP WATCHING", {0.08f, 0.06f, 0.02f, 1}, [this] { KeepWatching(); });
+    AddButton(w, "CloseAnyway", card.gameObject(), {0, -240}, {700, 110}, {0.22f, 0.26f, 0.4f, 1},
+              "CLOSE ANYWAY", {0.9f, 0.92f, 1, 1}, [this] { Close(); });
+    warning.SetActive(false);
+    warning_ = warning.ref();
+
     overlay_ = root.ref();
+    ShowSeconds(0);
+}
+
+void HouseAds::AskToClose() {
+    if (!showing_) return;
+    bool watched = engine::Time::unscaledTime - shownAt_ + 1e-6 >= options_.seconds;
+    if (watched) {
+        Close();
+        return;
+    }
+    if (auto* o = warning_.get()) o->SetActive(true);
+}
+
+void HouseAds::KeepWatching() {
+    if (auto* o = warning_.get()) o->SetActive(false);
+}
+
+void HouseAds::ShowSeconds(double shown) {
+    double left = options_.seconds - shown;
+    if (film_) film_->Play(shown);
+    if (auto* bar = Get<ui::Image>(progress_))
+        bar->fillAmount = static_cast<float>(std::clamp(shown / options_.seconds, 0.0, 1.0));
+    int secs = static_cast<int>(std::ceil(left - 1e-6));
+    if (secs != lastSecondsShown_) {
+        lastSecondsShown_ = secs;
+        if (auto* t = Get<ui::Text>(countdown_))
+            t->text = "Reward in " + std::to_string(secs) + " s";
+    }
 }
 
 void HouseAds::Close() {
@@ -126,6 +222,9 @@ void HouseAds::Finish(ShowResult result) {
     if (overlay_) engine::Destroy(overlay_);
     overlay_ = {};
     countdown_ = {};
+    progress_ = {};
+    warning_ = {};
+    film_.reset();
     ReportFinished(placement_, result);
     ReportReady(placement_);  // the next advert is loaded at once
 }
@@ -136,15 +235,11 @@ void HouseAds::Poll() {
         if (!overlay_) {
             Finish(ShowResult::Skipped);  // the scene changed under it
         } else {
-            double left = options_.seconds - (engine::Time::unscaledTime - shownAt_);
-            if (left <= 1e-6) {
+            double shown = engine::Time::unscaledTime - shownAt_;
+            if (options_.seconds - shown <= 1e-6)
                 Finish(ShowResult::Finished);
-            } else if (int secs = static_cast<int>(std::ceil(left)); secs != lastSecondsShown_) {
-                lastSecondsShown_ = secs;
-                if (auto* o = countdown_.get())
-                    if (auto* t = o->GetComponent<ui::Text>())
-                        t->text = "Reward in " + std::to_string(secs) + " s";
-            }
+            else
+                ShowSeconds(shown);
         }
     }
     Service::Poll();

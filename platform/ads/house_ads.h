@@ -1,16 +1,20 @@
-// The game's own adverts: a full-screen "house advert" drawn with the UI over the running game
-// (a dark panel, a title, a countdown and a close control) for a few seconds of real time, so a
-// stopped time scale does not hold it. Closing it before the countdown ends reports Skipped;
-// watching it to the end reports Finished. Every placement is ready once initialised: each
-// initialise reports ready for the configured placements and every one named since, and a
-// placement named for the first time is reported ready then.
+// The game's own adverts: a full-screen "house advert" drawn with the UI over the running game,
+// the stand-in for a video: a clip the game draws (HouseAdFilm), its title, a "Reward in N s"
+// countdown with a bar, and a close control. It runs for a few seconds of real time, so a
+// stopped time scale does not hold it, and then ends on its own and reports Finished. The
+// close control first warns that closing now gives no reward; closing anyway reports Skipped.
+// Every placement is ready once initialised: each initialise reports ready for the configured
+// placements and every one named since, and a placement named for the first time is reported
+// ready then.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ads/ad_service.h"
+#include "platform/ads/house_ad_film.h"
 #include "platform/engine/object_ref.h"
 
 namespace ads {
@@ -31,11 +35,15 @@ public:
     void Poll() override;
 
     bool showing() const { return showing_; }
-    // Closes the advert on screen as its close control does.
+    // Closes the advert on screen (the warning's "close anyway").
     void Close();
+    // The close control: asks first while closing would lose the reward.
+    void AskToClose();
+    void KeepWatching();
 
 private:
     void BuildOverlay();
+    void ShowSeconds(double shown);
     void Learn(const std::string& placement) const;
     void Finish(ShowResult result);
 
@@ -48,6 +56,9 @@ private:
     int adNumber_ = 0;
     engine::ObjectRef overlay_;
     engine::ObjectRef countdown_;
+    engine::ObjectRef progress_;
+    engine::ObjectRef warning_;
+    std::unique_ptr<HouseAdFilm> film_;
     mutable std::set<std::string, std::less<>> known_;  // placements named so far
     mutable std::vector<std::string> newlyKnown_;       // to report ready at the next Poll
 };

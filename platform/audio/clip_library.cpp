@@ -126,6 +126,16 @@ void Clips::Request(const AudioClip* clip) {
     auto it = d.makers.find(clip);
     if (it == d.makers.end() || it->second.requested || !clip->pending) return;
     it->second.requested = true;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has no threads: the clip is made at once.
+    {
+        std::lock_guard lock(d.mutex);
+        d.made.push_back({const_cast<AudioClip*>(clip), it->second.serial, it->second.make()});
+        d.anythingMade.store(true, std::memory_order_release);
+    }
+    CollectMade();
+    return;
+#endif
     {
         std::lock_guard lock(d.mutex);
         d.queue.push_back({const_cast<AudioClip*>(clip), it->second.serial, it->second.make});

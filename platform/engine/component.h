@@ -22,7 +22,8 @@ public:
     virtual const reflect::ClassDesc& Class() const = 0;
 
     // Lifecycle. Awake: when the object first becomes shown (at creation if it is shown).
-    // Start: before the component's first frame. OnEnable/OnDisable: shown / hidden.
+    // Start: before the component's first frame. With `startsWhileHidden` both run when the
+    // object is made (with its scene), shown or not. OnEnable/OnDisable: shown / hidden.
     virtual void Awake() {}
     virtual void Start() {}
     virtual void OnEnable() {}
@@ -53,6 +54,11 @@ public:
     void CancelInvoke();
 
     bool enabled = true;
+    // Takes part in creation and scene start (Awake, Start) even while its object is hidden,
+    // for a component that must be ready before its object is first shown (a control that
+    // listens to a service, say). Per-frame work and routines still wait until it is shown.
+    // Set it in the component's constructor.
+    bool startsWhileHidden = false;
 
 private:
     friend class World;

@@ -13,7 +13,7 @@ struct Time {
     static inline double time = 0;               // game seconds since the program started
     static inline double unscaledTime = 0;       // real seconds since the program started
     static inline int64_t frameCount = 0;
-    static constexpr float kMaxFrameTime = 1.f / 3.f;
+    static constexpr float kMaxFrameTime = 1.f / 3.f;  // cap of one frame's game time
 };
 
 struct Application {

@@ -96,6 +96,19 @@ void World::EndBuild() {
         if (!o->destroyed_ && o->parent() && o->parent()->constructed_ &&
             std::find(built.begin(), built.end(), o->parent()) == built.end())
             ActivateSubtree(*o);
+    for (auto* o : built)
+        if (o && !o->destroyed_ && !o->activeInHierarchy_) WakeHiddenStarters(*o);
+}
+
+void World::WakeHiddenStarters(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->startsWhileHidden || c->awoken_) continue;
+        c->awoken_ = true;
+        c->Awake();
+        if (o.destroyed_) return;
+        if (!c->started_) pendingStart_.push_back(ComponentRef<Component>(c));
+    }
 }
 
 void World::ActivateSubtree(GameObject& o) {
@@ -143,6 +156,8 @@ void World::RegisterComponent(Component* c) {
             c->OnEnable();
         }
         pendingStart_.push_back(ComponentRef<Component>(c));
+    } else if (o.constructed_) {
+        WakeHiddenStarters(o);
     }
 }
 
@@ -212,7 +227,8 @@ void World::RunPendingStarts() {
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;  // starts when shown again
+        // A hidden object's components start when it is shown, unless they start hidden.
+        if (!c->gameObject().activeInHierarchy() && !c->startsWhileHidden) continue;
         c->started_ = true;
         c->Start();
     }
@@ -227,9 +243,11 @@ void World::RunPendingStarts() {
 void World::Frame(float realDeltaTime) {
     World* previous = current;
     current = this;
-    float real = std::clamp(realDeltaTime, 0.f, Time::kMaxFrameTime);
+    // Real time is what the clock says; only game time is capped, so that one long frame (a
+    // stall, a breakpoint) never moves the game in a single leap.
+    const float real = std::max(realDeltaTime, 0.f);
     Time::unscaledDeltaTime = real;
-    Time::deltaTime = real * Time::timeScale;
+    Time::deltaTime = std::min(real, Time::kMaxFrameTime) * Time::timeScale;
     Time::time += Time::deltaTime;
     Time::unscaledTime += real;
     ++Time::frameCount;

@@ -5,6 +5,7 @@
 //      then that step's trigger events               scene change
 //   4. Update of every shown component, in        8. (the caller builds the draw list)
 //      creation order
+// Only game time is capped; the real (unscaled) time of a frame is what the clock says.
 #pragma once
 
 #include <functional>
@@ -158,6 +159,7 @@ private:
     void RegisterComponent(Component* c);
     void ActivateSubtree(GameObject& o);  // lifecycle after a change of shown state
     void RunLifecycle(GameObject& o, bool nowActive);
+    void WakeHiddenStarters(GameObject& o);  // Awake and queued Start of startsWhileHidden
     void ReleaseObject(GameObject& o);
     void ResumeRoutines();
     void RunInvokes();

@@ -24,6 +24,7 @@ bool ScriptedHttp::ReplyOldest(bool ok, std::string bodyOrError) {
 }
 
 void ScriptedHttp::Poll() {
+    if (answered_.empty()) return;  // the usual frame: nothing to hand out, nothing to allocate
     // Callbacks may send new requests; those are answered by later replies.
     auto ready = std::move(answered_);
     answered_.clear();

@@ -1,8 +1,10 @@
 #include "platform/physics/physics2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 
@@ -37,6 +39,15 @@ b2BodyType ToB2(BodyType t) {
             return b2_staticBody;
     }
     return b2_dynamicBody;
+}
+
+// A body far out loses all precision (and one that is not finite would poison the broadphase):
+// a body is never placed beyond this many units from the origin.
+constexpr float kMaxCoordinate = 1e6f;
+
+bool Placeable(float x, float y, float degrees) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(degrees) &&
+           std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate;
 }
 
 b2BodyType TypeOf(const Body& b) {
@@ -78,8 +89,16 @@ Body* Physics2D::EnsureBody(GameObject& o) {
     b->rigidbody = o.GetComponent<Rigidbody2D>();
     b->collider = o.GetComponent<BoxCollider2D>();
     Vec3 p = o.position();
-    bodyWorld_->AddBody(*b, TypeOf(*b), b2Vec2(p.x, p.y), o.rotation() * engine::kDegToRad,
-                        o.activeInHierarchy());
+    b2Vec2 at(0, 0);
+    float angle = 0;
+    if (Placeable(p.x, p.y, o.rotation())) {
+        at.Set(p.x, p.y);
+        angle = o.rotation() * engine::kDegToRad;
+    } else {
+        engine::Debug::Log("physics: " + o.name +
+                           " is beyond the physics world; its body starts at the origin");
+    }
+    bodyWorld_->AddBody(*b, TypeOf(*b), at, angle, o.activeInHierarchy());
     b->gravityScale = b->rigidbody ? b->rigidbody->gravityScale : 0.f;
     o.physicsBody = b;
     o.transformDirty = false;
@@ -119,8 +138,7 @@ void Physics2D::SetEnabled(GameObject& o, bool enabled) {
     if (!o.physicsBody) return;
     Body* b = static_cast<Body*>(o.physicsBody);
     if (enabled) {
-        Vec3 p = o.position();
-        bodyWorld_->SetTransform(*b, b2Vec2(p.x, p.y), o.rotation() * engine::kDegToRad);
+        PlaceBody(*b, o);
         o.transformDirty = false;
     }
     bodyWorld_->SetEnabled(*b, enabled);  // disabling ends its contacts (queued by the listener)
@@ -147,6 +165,16 @@ void Physics2D::RemoveBody(GameObject& o) {
     delete b;
 }
 
+void Physics2D::PlaceBody(Body& b, const GameObject& o) {
+    const Vec3 p = o.position();
+    const float degrees = o.rotation();
+    if (!Placeable(p.x, p.y, degrees)) {
+        engine::Debug::Log("physics: " + o.name + " is beyond the physics world; its body stays");
+        return;
+    }
+    bodyWorld_->SetTransform(b, b2Vec2(p.x, p.y), degrees * engine::kDegToRad);
+}
+
 void Physics2D::SyncFromTransforms() {
     for (TriggerBody* t = bodyWorld_->oldest(); t; t = TriggerWorld::Newer(*t)) {
         auto* b = static_cast<Body*>(t);
@@ -156,13 +184,14 @@ void Physics2D::SyncFromTransforms() {
         Rigidbody2D* rb = b->rigidbody;
         if (rb && rb->hasMoveTarget) {
             rb->hasMoveTarget = false;
-            bodyWorld_->SetTransform(*b, b2Vec2(rb->moveTarget.x, rb->moveTarget.y), b->angle());
+            if (Placeable(rb->moveTarget.x, rb->moveTarget.y, 0))
+                bodyWorld_->SetTransform(*b, b2Vec2(rb->moveTarget.x, rb->moveTarget.y),
+                                         b->angle());
             o->transformDirty = false;
             continue;
         }
         if (o->transformDirty) {
-            Vec3 p = o->position();
-            bodyWorld_->SetTransform(*b, b2Vec2(p.x, p.y), o->rotation() * engine::kDegToRad);
+            PlaceBody(*b, *o);
             o->transformDirty = false;
         }
     }

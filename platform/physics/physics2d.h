@@ -47,6 +47,9 @@ public:
     engine::World& world() { return world_; }
 
 private:
+    // Moves the body where its object stands, or leaves it where it is (and says so) when that
+    // is no place for a body.
+    void PlaceBody(Body& b, const engine::GameObject& o);
     void SyncFromTransforms();
     void SyncToTransforms();
 

@@ -1,6 +1,9 @@
 #include "platform/physics/rigidbody2d.h"
 
+#include <cmath>
+
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
 
 namespace physics {
@@ -14,6 +17,12 @@ void Rigidbody2D::Reflect(reflect::Builder<Rigidbody2D>& b) {
 namespace {
 Body* BodyOf(const engine::Component& c) {
     return static_cast<Body*>(c.gameObject().physicsBody);
+}
+
+// A speed that is not finite would poison the broadphase; nothing in a game moves this fast.
+constexpr float kMaxSpeed = 1e6f;
+bool Usable(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxSpeed;
 }
 }  // namespace
 
@@ -45,6 +54,10 @@ engine::Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(engine::Vec2 v) {
+    if (!Usable(v.x) || !Usable(v.y)) {
+        engine::Debug::Log("physics: " + gameObject().name + " was given an unusable velocity");
+        return;
+    }
     pendingVelocity_ = v;
     if (Body* b = BodyOf(*this)) b->SetVelocity(b2Vec2(v.x, v.y));
 }
@@ -55,6 +68,10 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!Usable(degreesPerSecond)) {
+        engine::Debug::Log("physics: " + gameObject().name + " was given an unusable spin");
+        return;
+    }
     pendingAngular_ = degreesPerSecond;
     if (Body* b = BodyOf(*this)) b->SetAngularVelocity(degreesPerSecond * engine::kDegToRad);
 }

@@ -21,3 +21,12 @@ void SetCurrent(Store* store) {
 }
 
 }  // namespace prefs
+
+namespace prefs {
+
+uint64_t NextTroubleNumber() {
+    static uint64_t last = 0;  // main thread only, like every store
+    return ++last;
+}
+
+}  // namespace prefs

@@ -14,6 +14,21 @@ namespace prefs {
 
 enum class ValueType { Int, Float, Text };
 
+// How well a store keeps what is written, for a notice to the player.
+struct StoreHealth {
+    // Number of the latest trouble (the file could not be used, was moved aside, or a write
+    // failed after the writes before it had been saved); 0 when there has been none. Numbers
+    // come from one counter for the whole program, so a new trouble always has a higher one,
+    // whichever store reports it.
+    uint64_t lastTrouble = 0;
+    bool degraded = false;  // some of the progress is in memory only right now
+    int failedSaves = 0;    // writes that failed to reach the file, counted since the start
+    std::string notice;     // the latest trouble, in a short line for the player
+};
+
+// The next number for StoreHealth::lastTrouble.
+uint64_t NextTroubleNumber();
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -33,6 +48,8 @@ public:
     virtual void Clear() = 0;
     // All keys, sorted.
     virtual std::vector<std::string> Keys() const = 0;
+    // A store that never touches a disk has no trouble to report.
+    virtual StoreHealth health() const { return {}; }
 };
 
 }  // namespace prefs

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
+
+#include "platform/prefs/store_file.h"
+#include "platform/prefs/store_path.h"
 
 namespace prefs {
 
@@ -24,17 +29,27 @@ constexpr const char* kUpsert =
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
+// Short lines for the player (shown by the game over the scene); the log says more.
+constexpr const char* kNoticeUnsaved =
+    "Progress could not be saved. It is kept and saving is retried.";
+constexpr const char* kNoticeInMemory =
+    "Progress cannot be saved this time: the save file cannot be used.";
+constexpr const char* kNoticeMovedAside =
+    "The save file was damaged and has been set aside. Progress starts anew.";
+
+constexpr std::chrono::milliseconds kOpenRetryPause{100};
+
 bool IsBusy(int rc) {
     rc &= 0xff;
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
-// Codes that mean "this file is not a usable store" rather than "the disk or the lock failed
-// right now": only these justify moving the player's file aside.
+// Only SQLite's own verdict that the file is broken justifies moving the player's file aside.
+// Everything else (cannot open, too few file handles, a generic error, disk errors) may pass
+// and leaves the file alone.
 bool IsDamage(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_CANTOPEN ||
-           rc == SQLITE_FORMAT || rc == SQLITE_ERROR;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
 // SQLite binds a null pointer as NULL, even with length 0; an empty view must stay a text.
@@ -96,17 +111,38 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
 
 SqliteStore::SqliteStore(std::filesystem::path path, SqliteOptions options)
     : path_(std::move(path)), options_(std::move(options)) {
+    if (!options_.gameOwnsFile) options_.gameOwnsFile = path_ == DefaultStorePath();
     if (path_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(path_.parent_path(), ec);
         if (ec) {
             LogLine("prefs: cannot create the folder " + path_.parent_path().string() + " (" +
                     ec.message() + "); keeping preferences in memory for this run");
+            Trouble(kNoticeInMemory);
             return;
         }
     }
 
-    OpenResult result = OpenDatabase();
+    // What is there decides what may be done with it, before SQLite writes a byte.
+    const StoreFileCheck file = InspectStoreFile(path_);
+    OpenResult result;
+    switch (file.kind) {
+        case StoreFileKind::Foreign:
+            result = {OpenOutcome::NotOurs, file.why};
+            break;
+        case StoreFileKind::NotDatabase:
+            result = {*options_.gameOwnsFile ? OpenOutcome::Damaged : OpenOutcome::NotOurs,
+                      file.why};
+            break;
+        case StoreFileKind::Folder:
+        case StoreFileKind::Special:
+        case StoreFileKind::Unreadable:
+            result = {OpenOutcome::Unusable, file.why};
+            break;
+        default:
+            result = OpenWithRetries();
+            break;
+    }
     if (result.outcome == OpenOutcome::Damaged && std::filesystem::exists(path_)) {
         CloseDatabase();
         std::filesystem::path movedTo;
@@ -115,29 +151,55 @@ SqliteStore::SqliteStore(std::filesystem::path path, SqliteOptions options)
             LogLine("prefs: store file " + path_.string() + " is damaged (" + result.reason +
                     ") and could not be moved aside (" + error +
                     "); keeping preferences in memory for this run");
+            Trouble(kNoticeInMemory);
             return;
         }
         LogLine("prefs: store file " + path_.string() + " is damaged (" + result.reason +
                 "); moved it to " + movedTo.string() + " and starting with an empty store");
-        result = OpenDatabase();
+        Trouble(kNoticeMovedAside);
+        result = OpenWithRetries();
     }
     if (result.outcome == OpenOutcome::Ok) return;
 
     CloseDatabase();
-    if (result.outcome == OpenOutcome::Busy)
-        LogLine("prefs: store file " + path_.string() + " is locked by another program (" +
-                result.reason + "); leaving it untouched and keeping preferences in memory " +
-                "for this run");
-    else
-        LogLine("prefs: cannot use store file " + path_.string() + " (" + result.reason +
-                "); keeping preferences in memory for this run");
+    switch (result.outcome) {
+        case OpenOutcome::Busy:
+            LogLine("prefs: store file " + path_.string() + " is locked by another program (" +
+                    result.reason + "); leaving it untouched and keeping preferences in memory " +
+                    "for this run");
+            break;
+        case OpenOutcome::NotOurs:
+            LogLine("prefs: " + path_.string() + " is " + result.reason +
+                    ", not the game's store; leaving it untouched and keeping preferences in " +
+                    "memory for this run");
+            break;
+        default:
+            LogLine("prefs: cannot use store file " + path_.string() + " (" + result.reason +
+                    "); leaving it untouched and keeping preferences in memory for this run");
+            break;
+    }
+    Trouble(kNoticeInMemory);
 }
 
 SqliteStore::~SqliteStore() {
     if (db_ && !unsaved_.empty() && !SaveUnsaved())
-        LogLine("prefs: " + std::to_string(unsaved_.size()) + " writes to " + path_.string() +
-                " could not be saved (" + LastError() + ")");
+        LogLine("prefs: " + std::to_string(unsaved_.size()) + " writes could not be saved to " +
+                path_.string() + " before closing (" + LastError() + ")");
     CloseDatabase();
+}
+
+StoreHealth SqliteStore::health() const {
+    StoreHealth h;
+    h.lastTrouble = lastTrouble_;
+    h.degraded = !db_ || !unsaved_.empty();
+    h.failedSaves = failedSaves_;
+    h.notice = notice_;
+    return h;
+}
+
+void SqliteStore::Trouble(std::string notice) {
+    lastTrouble_ = NextTroubleNumber();
+    notice_ = std::move(notice);
 }
 
 SqliteStore::OpenResult SqliteStore::Failure(int rc, std::string_view during) {
@@ -145,6 +207,20 @@ SqliteStore::OpenResult SqliteStore::Failure(int rc, std::string_view during) {
     if (IsBusy(rc)) return {OpenOutcome::Busy, std::move(reason)};
     if (IsDamage(rc)) return {OpenOutcome::Damaged, std::move(reason)};
     return {OpenOutcome::Unusable, std::move(reason)};
+}
+
+// A failure that may pass (too few file handles, a file being replaced) is tried again after a
+// short pause; a lock has already been waited for, and a verdict on the file is final.
+SqliteStore::OpenResult SqliteStore::OpenWithRetries() {
+    OpenResult result = OpenDatabase();
+    for (int attempt = 1;
+         result.outcome == OpenOutcome::Unusable && attempt < std::max(1, options_.openAttempts);
+         ++attempt) {
+        CloseDatabase();
+        std::this_thread::sleep_for(kOpenRetryPause * attempt);
+        result = OpenDatabase();
+    }
+    return result;
 }
 
 int SqliteStore::RunSetup(const char* sql, std::string* firstValue) {
@@ -170,7 +246,11 @@ SqliteStore::OpenResult SqliteStore::OpenDatabase() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
 
-    // Reading the schema first tells a file that is not a database from one that is.
+    // Until the file is known to be ours, closing must not even checkpoint its journal.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (OpenResult owned = CheckOwnership(); owned.outcome != OpenOutcome::Ok) return owned;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
     std::string check;
     if ((rc = RunSetup("PRAGMA quick_check", &check)) != SQLITE_OK)
         return Failure(rc, "quick_check");
@@ -190,18 +270,43 @@ SqliteStore::OpenResult SqliteStore::OpenDatabase() {
         SQLITE_OK)
         return Failure(rc, "synchronous");
 
-    if ((rc = RunSetup(kCreateTable, nullptr)) != SQLITE_OK) return Failure(rc, "create table");
     struct Prepared {
         const char* sql;
         sqlite3_stmt** stmt;
     };
-    for (Prepared p : {Prepared{kUpsert, &upsert_}, Prepared{kDeleteAll, &deleteAll_},
-                       Prepared{"BEGIN IMMEDIATE", &begin_}, Prepared{"COMMIT", &commit_},
-                       Prepared{"ROLLBACK", &rollback_}}) {
+    for (Prepared p : {Prepared{kUpsert, &upsert_}, Prepared{kDeleteAll, &deleteAll_}}) {
         if ((rc = sqlite3_prepare_v2(db_, p.sql, -1, p.stmt, nullptr)) != SQLITE_OK)
             return Failure(rc, "prepare");
     }
     return LoadValues();
+}
+
+// Our store, an empty database (made ours: marked, with its table, in one transaction) or an
+// older store (marked now); anything else is not ours to write.
+SqliteStore::OpenResult SqliteStore::CheckOwnership() {
+    StoreFileCheck file;
+    int rc = ClassifyDatabase(db_, file);
+    if (rc != SQLITE_OK) return Failure(rc, "reading the file");
+    if (file.kind == StoreFileKind::Foreign) return {OpenOutcome::NotOurs, file.why};
+    const std::string mark = "PRAGMA application_id = " + std::to_string(kStoreApplicationId);
+    if (file.kind == StoreFileKind::Empty) {
+        const std::string create = "BEGIN IMMEDIATE; " + mark + "; " + kCreateTable + "; COMMIT";
+        if ((rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            OpenResult failed = Failure(rc, "create table");
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failed;
+        }
+        return {OpenOutcome::Ok, {}};
+    }
+    std::string id;
+    if ((rc = RunSetup("PRAGMA application_id", &id)) != SQLITE_OK)
+        return Failure(rc, "application_id");
+    if (id != std::to_string(kStoreApplicationId) &&
+        (rc = RunSetup(mark.c_str(), nullptr)) != SQLITE_OK)
+        return Failure(rc, "application_id");
+    if ((rc = RunSetup(kCreateTable, nullptr)) != SQLITE_OK) return Failure(rc, "create table");
+    return {OpenOutcome::Ok, {}};
 }
 
 SqliteStore::OpenResult SqliteStore::LoadValues() {
@@ -229,7 +334,7 @@ SqliteStore::OpenResult SqliteStore::LoadValues() {
 }
 
 void SqliteStore::CloseDatabase() {
-    for (sqlite3_stmt** s : {&upsert_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+    for (sqlite3_stmt** s : {&upsert_, &deleteAll_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -280,6 +385,8 @@ void SqliteStore::SetString(std::string_view key, std::string_view v) {
 void SqliteStore::Clear() {
     table_.Clear();
     unsaved_.clear();
+    failing_ = false;
+    savedLate_ = 0;
     if (db_ && StepOnce(deleteAll_) != SQLITE_DONE)
         LogLine("prefs: could not clear " + path_.string() + " (" + LastError() + ")");
 }
@@ -301,31 +408,47 @@ int SqliteStore::WriteRow(std::string_view key) {
 // One write is one autocommit statement: it has reached the WAL when the call returns.
 void SqliteStore::Save(std::string_view key) {
     if (!db_) return;
-    if (unsaved_.empty()) {
-        if (WriteRow(key) == SQLITE_DONE) return;
-        unsaved_.emplace(key);
-        LogLine("prefs: could not save \"" + std::string(key) + "\" to " + path_.string() + " (" +
-                LastError() + "); will try again at the next write");
-        return;
-    }
-    unsaved_.emplace(key);
-    SaveUnsaved();
+    const bool fresh = unsaved_.emplace(key).second;
+    SaveUnsaved(fresh ? key : std::string_view());
 }
 
-// Saves every write still pending in one transaction; on failure they stay pending.
-bool SqliteStore::SaveUnsaved() {
-    bool ok = StepOnce(begin_) == SQLITE_DONE;
-    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it)
-        ok = WriteRow(*it) == SQLITE_DONE;
-    if (ok) ok = StepOnce(commit_) == SQLITE_DONE;
-    if (!ok) {
-        if (!sqlite3_get_autocommit(db_)) StepOnce(rollback_);
-        return false;
+// Writes every pending key, each in a statement of its own, so that one write that keeps
+// failing cannot hold back the others. A held lock stops the round: every other write would
+// wait as long for it. True when nothing is left pending. `fresh` names a write that has not
+// failed before.
+bool SqliteStore::SaveUnsaved(std::string_view fresh) {
+    std::string failedKey, failure;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        const int rc = WriteRow(*it);
+        if (rc == SQLITE_DONE) {
+            if (*it != fresh) ++savedLate_;
+            it = unsaved_.erase(it);
+            continue;
+        }
+        ++failedSaves_;
+        if (failedKey.empty()) {
+            failedKey = *it;
+            failure = LastError();
+        }
+        if (IsBusy(rc)) break;
+        ++it;
     }
-    LogLine("prefs: saved " + std::to_string(unsaved_.size()) + " delayed writes to " +
-            path_.string());
-    unsaved_.clear();
-    return true;
+    if (unsaved_.empty()) {
+        if (failing_)
+            LogLine("prefs: saved " + std::to_string(savedLate_) +
+                    (savedLate_ == 1 ? " delayed write to " : " delayed writes to ") +
+                    path_.string());
+        failing_ = false;
+        savedLate_ = 0;
+        return true;
+    }
+    if (!failing_) {
+        failing_ = true;
+        LogLine("prefs: \"" + failedKey + "\" could not be saved to " + path_.string() + " (" +
+                failure + "); kept in memory and retried at the next write");
+        Trouble(kNoticeUnsaved);
+    }
+    return false;
 }
 
 std::string SqliteStore::LastError() const {

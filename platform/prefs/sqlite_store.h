@@ -1,14 +1,20 @@
 // The store on disk: an SQLite database (WAL journal) with every value also held in memory,
 // so reads never touch the disk and a write only touches it when the value changes.
 //
-// A damaged store file is moved aside and the store starts empty; a file that cannot be used
-// at all (no folder, locked by another program for too long, disk errors) leaves the store in
-// memory for this run. Either way the game keeps running and a log line says what happened.
+// Only a file the game may call its own is ever written or moved: the store marks its file
+// with an application id (see store_file.h) and leaves any other file alone. A store file
+// that SQLite reports corrupt or not a database is moved aside and the store starts empty (a
+// file without SQLite's header only at the game's default path: anywhere else it may be the
+// player's). Anything else that stops the file being used (no folder, another program's
+// database, a lock held too long, too few file handles, disk errors) leaves the file
+// untouched and the store in memory for this run. Either way the game keeps running, a log
+// line says what happened, and health() tells the game, which shows the player a notice.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,6 +44,13 @@ struct SqliteOptions {
     std::chrono::milliseconds busyTimeout{2000};
     // Where this store's log lines go; empty means prefs::Log.
     LogSink log;
+    // Whether the game made this file, so that a file without SQLite's header there is its own
+    // damaged store rather than something the player keeps. Unset: only the default store
+    // file (DefaultStorePath()).
+    std::optional<bool> gameOwnsFile;
+    // How often a failing open is tried (a short pause between) before the store runs from
+    // memory; waiting for a lock is busyTimeout's part.
+    int openAttempts = 3;
 };
 
 class SqliteStore final : public Store {
@@ -71,25 +84,30 @@ public:
     bool IsPersistent() const { return db_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
     // Writes that could not reach the file yet (it stayed locked, or the disk failed). Every
-    // later write, and closing the store, tries again.
+    // later write, and closing the store, tries them again one by one.
     size_t UnsavedCount() const { return unsaved_.size(); }
+    StoreHealth health() const override;
 
 private:
-    enum class OpenOutcome { Ok, Busy, Damaged, Unusable };
+    enum class OpenOutcome { Ok, Busy, Damaged, NotOurs, Unusable };
     struct OpenResult {
         OpenOutcome outcome;
         std::string reason;
     };
 
+    OpenResult OpenWithRetries();
     OpenResult OpenDatabase();
+    OpenResult CheckOwnership();
     OpenResult Failure(int rc, std::string_view during);
     int RunSetup(const char* sql, std::string* firstValue);
     OpenResult LoadValues();
     void CloseDatabase();
     bool MoveAside(std::filesystem::path& movedTo, std::string& error);
 
+    void Trouble(std::string notice);
+
     void Save(std::string_view key);
-    bool SaveUnsaved();
+    bool SaveUnsaved(std::string_view fresh = {});
     int WriteRow(std::string_view key);
     std::string LastError() const;
     void LogLine(const std::string& line) const;
@@ -98,13 +116,15 @@ private:
     SqliteOptions options_;
     ValueTable table_;
     std::set<std::string, std::less<>> unsaved_;
+    bool failing_ = false;  // writes are pending since the last one that failed
+    int savedLate_ = 0;     // pending writes saved since then
+    uint64_t lastTrouble_ = 0;
+    int failedSaves_ = 0;
+    std::string notice_;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* commit_ = nullptr;
-    sqlite3_stmt* rollback_ = nullptr;
 };
 
 }  // namespace prefs

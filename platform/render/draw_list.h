@@ -99,6 +99,20 @@ public:
 
     size_t triangleCount() const { return indices.size() / 3; }
 
+    // Stretches what is in the list to a picture of w x h pixels (a scenario's screen shown
+    // in a window of another size).
+    void ScaleTo(int w, int h) {
+        if (width <= 0 || height <= 0 || w <= 0 || h <= 0) return;
+        const float sx = static_cast<float>(w) / static_cast<float>(width);
+        const float sy = static_cast<float>(h) / static_cast<float>(height);
+        for (auto& v : vertices) {
+            v.x *= sx;
+            v.y *= sy;
+        }
+        width = w;
+        height = h;
+    }
+
 private:
     ClipRect clip_;
 };

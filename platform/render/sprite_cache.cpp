@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/render/bitmaps.h"
 #include "platform/render/shape_mesh.h"
 #include "platform/render/shapes.h"
 #include "platform/render/software_raster.h"
@@ -25,10 +26,12 @@ float BucketPixels(int16_t b) {
 
 void SpriteCache::BeginFrame() {
     painted_ = 0;
-    if (atlas_->generation() != atlasGeneration_ || Shapes::generation() != shapesGeneration_) {
+    if (atlas_->generation() != atlasGeneration_ || Shapes::generation() != shapesGeneration_ ||
+        Bitmaps::generation() != bitmapsGeneration_) {
         entries_.clear();
         atlasGeneration_ = atlas_->generation();
         shapesGeneration_ = Shapes::generation();
+        bitmapsGeneration_ = Bitmaps::generation();
     }
 }
 
@@ -37,7 +40,10 @@ const CachedPicture* SpriteCache::Get(std::string_view name, float w, float h, b
     h = std::fabs(h);
     if (w > kMaxPixels || h > kMaxPixels || w < 0.5f || h < 0.5f) return nullptr;
     const Shape* shape = Shapes::Get(name);
-    if (!shape) return nullptr;
+    if (!shape) {
+        const Bitmap* bitmap = Bitmaps::Get(name);
+        return bitmap && !silhouette ? PaintBitmap(*bitmap, w, h) : nullptr;
+    }
     Key key{shape, Bucket(w), Bucket(h), silhouette};
     if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
 
@@ -78,6 +84,60 @@ const CachedPicture* SpriteCache::Get(std::string_view name, float w, float h, b
     // The picture's pixel edges in unit space (inverse of m).
     pic.min = {-1.5f / pw + mesh->min.x, mesh->max.y + 1.5f / ph - static_cast<float>(th) / ph};
     pic.max = {-1.5f / pw + mesh->min.x + static_cast<float>(tw) / pw, mesh->max.y + 1.5f / ph};
+    return &entries_.emplace(key, pic).first->second;
+}
+
+// A bitmap resampled (bilinear) to the step's size, premultiplied, covering the unit square.
+const CachedPicture* SpriteCache::PaintBitmap(const Bitmap& bitmap, float w, float h) {
+    if (bitmap.width <= 0 || bitmap.height <= 0 ||
+        bitmap.rgba.size() != static_cast<size_t>(bitmap.width) * bitmap.height * 4)
+        return nullptr;
+    Key key{&bitmap, Bucket(w), Bucket(h), false};
+    if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
+    const int tw = std::max(1, static_cast<int>(std::lround(BucketPixels(key.w))));
+    const int th = std::max(1, static_cast<int>(std::lround(BucketPixels(key.h))));
+    int ax, ay;
+    if (!atlas_->Allocate(tw, th, ax, ay)) return nullptr;
+    auto texel = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, bitmap.width - 1);
+        y = std::clamp(y, 0, bitmap.height - 1);
+        return static_cast<float>(bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4 + c]);
+    };
+    const float sx = static_cast<float>(bitmap.width) / static_cast<float>(tw);
+    const float sy = static_cast<float>(bitmap.height) / static_cast<float>(th);
+    for (int y = 0; y < th; ++y) {
+        uint8_t* dst = atlas_->texel(ax, ay + y);
+        const float fy = (static_cast<float>(y) + 0.5f) * sy - 0.5f;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const float ty = fy - static_cast<float>(y0);
+        for (int x = 0; x < tw; ++x) {
+            const float fx = (static_cast<float>(x) + 0.5f) * sx - 0.5f;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const float tx = fx - static_cast<float>(x0);
+            float px[4];
+            for (int c = 0; c < 4; ++c) {
+                const float top = texel(x0, y0, c) * (1 - tx) + texel(x0 + 1, y0, c) * tx;
+                const float bottom =
+                    texel(x0, y0 + 1, c) * (1 - tx) + texel(x0 + 1, y0 + 1, c) * tx;
+                px[c] = top * (1 - ty) + bottom * ty;
+            }
+            const float alpha = px[3] / 255.f;
+            for (int c = 0; c < 3; ++c)
+                dst[x * 4 + c] = static_cast<uint8_t>(std::lround(px[c] * alpha));
+            dst[x * 4 + 3] = static_cast<uint8_t>(std::lround(px[3]));
+        }
+    }
+    atlas_->MarkDirty(ay, ay + th);
+    ++painted_;
+    ++paintedTotal_;
+    const float inv = 1.f / static_cast<float>(atlas_->size());
+    CachedPicture pic;
+    pic.u0 = static_cast<float>(ax) * inv;
+    pic.v0 = static_cast<float>(ay) * inv;
+    pic.u1 = static_cast<float>(ax + tw) * inv;
+    pic.v1 = static_cast<float>(ay + th) * inv;
+    pic.min = {-0.5f, -0.5f};
+    pic.max = {0.5f, 0.5f};
     return &entries_.emplace(key, pic).first->second;
 }
 

@@ -2,6 +2,7 @@
 // sprite or a particle draws as one textured quad however many curves its shape has (a
 // software rasteriser pays for every triangle). Sizes are kept in steps of about 9%; the quad
 // scales the nearest step. Pictures larger than kMaxPixels draw as triangles instead.
+// Bitmaps (render/bitmaps.h) are painted the same way, resampled to the step's size.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 namespace render {
 
 struct Shape;
+struct Bitmap;
 
 struct CachedPicture {
     float u0, v0, u1, v1;   // atlas rectangle
@@ -40,8 +42,9 @@ public:
     void BeginFrame();
 
 private:
+    const CachedPicture* PaintBitmap(const Bitmap& bitmap, float w, float h);
     struct Key {
-        const Shape* shape;
+        const void* shape;  // a Shape or a Bitmap
         int16_t w, h;
         bool silhouette;
         bool operator==(const Key&) const = default;
@@ -54,7 +57,7 @@ private:
     };
     TextureAtlas* atlas_;
     std::unordered_map<Key, CachedPicture, KeyHash> entries_;
-    uint64_t atlasGeneration_ = 0, shapesGeneration_ = 0;
+    uint64_t atlasGeneration_ = 0, shapesGeneration_ = 0, bitmapsGeneration_ = 0;
     int painted_ = 0;
     uint64_t paintedTotal_ = 0;
     DrawList scratch_;

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "platform/backend/headless/headless_loop.h"
@@ -13,6 +15,8 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/input/text_input.h"
+#include "platform/render/bitmaps.h"
 #include "platform/scenario/path.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scenario/value.h"
@@ -62,7 +66,11 @@ std::string JoinQuoted(const std::vector<std::string>& items) {
 class Runner {
 public:
     Runner(const Options& options, std::ostream& out, std::ostream& err)
-        : out_(out), err_(err), loop_(headless::LoopOptions{options.prefsPath}) {}
+        : out_(out),
+          err_(err),
+          loop_(headless::LoopOptions{options.prefsPath, options.http, options.social}) {
+        loop_.AttachWindow(options.window);
+    }
 
     int Run(std::istream& in, const std::string& name) {
         std::string line;
@@ -71,6 +79,7 @@ public:
             ++number;
             SplitResult split = SplitWords(line);
             Outcome o = split.error.empty() ? Command(split.words) : Bad(split.error);
+            if (!split.words.empty()) ++commands_;
             if (o.code != kPassed) {
                 err_ << name << ":" << number << ": " << o.message << "\n";
                 return o.code;
@@ -78,6 +87,8 @@ public:
         }
         return kPassed;
     }
+
+    int commands() const { return commands_; }
 
 private:
     Outcome Command(const std::vector<Word>& w) {
@@ -91,6 +102,7 @@ private:
         if (c == "frame") return FrameCommand(w);
         if (c == "wait") return Wait(w);
         if (c == "touch") return TouchCommand(w);
+        if (c == "type") return TypeCommand(w);
         if (c == "call") return Call(w);
         if (c == "set") return Set(w);
         if (c == "expect") return Expect(w);
@@ -101,6 +113,7 @@ private:
         if (c == "clock") return ClockCommand(w);
         if (c == "spawn") return Spawn(w);
         if (c == "print") return Print(w);
+        if (c == "screenshot") return Screenshot(w);
         return Bad("unknown command '" + c + "'");
     }
 
@@ -123,7 +136,11 @@ private:
         } else if (type == "float") {
             auto v = Number(w[4]);
             if (!v) return Bad("expected a number for a float key, got " + Quote(w[4]));
-            store.SetFloat(key, static_cast<float>(*v));
+            // Beyond a float's range it is stored as infinity, as a damaged store may hold it.
+            store.SetFloat(key, FitsFloat(*v)
+                                    ? static_cast<float>(*v)
+                                    : std::copysign(std::numeric_limits<float>::infinity(),
+                                                    static_cast<float>(*v > 0 ? 1 : -1)));
         } else if (type == "text") {
             store.SetString(key, w[4].text);
         } else {
@@ -232,8 +249,8 @@ private:
         if (i < w.size()) {
             auto s = i + 1 < w.size() && w[i].text == "dt" && !w[i].quoted ? Number(w[i + 1])
                                                                            : std::nullopt;
-            if (!s || *s < 0 || i + 2 != w.size())
-                return Bad("usage: frame [N] [dt S] (S: seconds, not below 0)");
+            if (!s || *s < 0 || *s > limits::kMaxFrameSeconds || i + 2 != w.size())
+                return Bad("usage: frame [N] [dt S] (S: seconds, 0 to 3600)");
             dt = static_cast<float>(*s);
         }
         for (int64_t k = 0; k < count; ++k) loop_.Frame(dt);
@@ -244,16 +261,20 @@ private:
         std::optional<double> seconds;
         float dt = kDefaultFrameSeconds;
         if (w.size() >= 2) seconds = Number(w[1]);
-        bool formOk =
-            seconds && *seconds >= 0 && (w.size() == 2 || (w.size() == 4 && w[2].text == "dt"));
+        bool formOk = seconds && *seconds >= 0 && *seconds <= limits::kMaxWaitSeconds &&
+                      (w.size() == 2 || (w.size() == 4 && w[2].text == "dt"));
         if (formOk && w.size() == 4) {
             auto d = Number(w[3]);
-            formOk = d && *d > 0;
+            formOk = d && *d > 0 && *d <= limits::kMaxFrameSeconds;
             if (formOk) dt = static_cast<float>(*d);
         }
-        if (!formOk) return Bad("usage: wait S [dt D] (S not below 0, D above 0)");
+        if (!formOk)
+            return Bad("usage: wait S [dt D] (S: 0 to 1000000 seconds, D: above 0, at most 3600)");
         // Whole frames until S seconds have passed; a sliver of rounding does not add a frame.
-        auto frames = static_cast<int64_t>(std::ceil(*seconds / dt - 1e-6));
+        const double wholeFrames = std::ceil(*seconds / dt - 1e-6);
+        if (wholeFrames > static_cast<double>(limits::kMaxFrames))
+            return Bad("wait " + Quote(w[1]) + " would run more than 100000000 frames");
+        auto frames = static_cast<int64_t>(wholeFrames);
         for (int64_t k = 0; k < frames; ++k) loop_.Frame(dt);
         return Ok();
     }
@@ -276,9 +297,30 @@ private:
         if (!phase)
             return Bad("a touch phase is began, moved, stationary, ended or cancelled, not '" +
                        w[1].text + "'");
-        auto x = Number(w[2]), y = Number(w[3]);
-        if (!x || !y) return Bad("a touch position is two numbers (screen pixels)");
+        auto x = NumberIn(w[2], -limits::kMaxPosition, limits::kMaxPosition);
+        auto y = NumberIn(w[3], -limits::kMaxPosition, limits::kMaxPosition);
+        if (!x || !y)
+            return Bad("a touch position is two numbers (screen pixels, -1000000 to 1000000)");
         input::Input::SetTouch({static_cast<float>(*x), static_cast<float>(*y)}, *phase);
+        return Ok();
+    }
+
+    // Keyboard text for the field that takes it (the login dialog's name): a quoted text is
+    // typed as it stands; enter, backspace and escape are those keys.
+    Outcome TypeCommand(const std::vector<Word>& w) {
+        if (w.size() != 2) return Bad("usage: type \"TEXT\" | type enter|backspace|escape");
+        const std::string& t = w[1].text;
+        if (!w[1].quoted && t != "enter" && t != "backspace" && t != "escape")
+            return Bad("type takes a quoted text or enter, backspace or escape, not '" + t + "'");
+        if (!input::TextInput::wanted()) return Failed("a field that takes typed text", "none");
+        if (w[1].quoted)
+            input::TextInput::Type(t);
+        else if (t == "enter")
+            input::TextInput::Enter();
+        else if (t == "backspace")
+            input::TextInput::Backspace();
+        else
+            input::TextInput::Escape();
         return Ok();
     }
 
@@ -390,6 +432,7 @@ private:
     }
 
     Outcome ExpectHttp(const std::vector<Word>& w) {
+        if (auto refused = RefusedWhenLive("expect http")) return *refused;
         if (w.size() != 3) return Bad("usage: expect http \"URL\" | expect http none");
         std::vector<std::string> sent = loop_.http().TakeSent();
         if (w[2].text == "none" && !w[2].quoted)
@@ -405,9 +448,25 @@ private:
         return Ok();
     }
 
+    // A picture of the last frame, when the scenario runs in a window; headless nothing is
+    // drawn, and the line only checks its form.
+    Outcome Screenshot(const std::vector<Word>& w) {
+        if (w.size() != 2) return Bad("usage: screenshot FILE");
+        headless::Window* window = loop_.window();
+        if (!window) return Ok();
+        std::string why;
+        if (!window->Screenshot(w[1].text, &why)) return Bad(why);
+        out_ << "screenshot: " << w[1].text << "\n";
+        return Ok();
+    }
+
     // ---- scripted services --------------------------------------------------------------
 
     Outcome Ad(const std::vector<Word>& w) {
+        if (w.size() == 2 && w[1].text == "house") {
+            loop_.UseHouseAds();
+            return Ok();
+        }
         if (w.size() == 3 && w[1].text == "ready") {
             loop_.ads().MakeReady(w[2].text);
             return Ok();
@@ -424,10 +483,19 @@ private:
                 return Bad("an advert ends finished, skipped or failed, not '" + r + "'");
             return Ok();
         }
-        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed");
+        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed | ad house");
+    }
+
+    // With the real online services in use, nothing scripted is there to answer or check.
+    std::optional<Outcome> RefusedWhenLive(const char* what) const {
+        if (!loop_.live()) return std::nullopt;
+        return Bad(std::string(what) +
+                   " answers the scripted services; this scenario talks to the real ones "
+                   "(--online-settings)");
     }
 
     Outcome HttpCommand(const std::vector<Word>& w) {
+        if (auto refused = RefusedWhenLive("http")) return *refused;
         if (w.size() != 4 || w[1].text != "reply" || (w[2].text != "ok" && w[2].text != "fail"))
             return Bad("usage: http reply ok \"BODY\" | http reply fail \"ERROR\"");
         if (!loop_.http().ReplyOldest(w[2].text == "ok", w[3].text))
@@ -436,6 +504,7 @@ private:
     }
 
     Outcome Social(const std::vector<Word>& w) {
+        if (auto refused = RefusedWhenLive("social")) return *refused;
         social::ScriptedSocial& s = loop_.social();
         if (w.size() >= 3 && w[1].text == "login") {
             bool ok = w[2].text == "ok" && w.size() == 4;
@@ -456,12 +525,28 @@ private:
                                Quote(w[4]));
                 result.fields = std::move(*fields);
                 result.rawResult = w[4].text;
-            } else if (how == "picture" && w.size() == 4) {
-                result.picture = social::Picture{128, 128, {}};
+            } else if (how == "picture" && (w.size() == 4 || w.size() == 5 || w.size() == 6)) {
+                // A PNG picture, 128 x 128 unless a size is given; "broken": bytes that claim
+                // to be a 128 x 128 picture but do not decode.
+                std::optional<int64_t> width = 128, height = 128;
+                bool broken = w.size() == 5 && w[4].text == "broken" && !w[4].quoted;
+                if (w.size() == 6) {
+                    width = Whole(w[4], 1, 4096);
+                    height = Whole(w[5], 1, 4096);
+                }
+                if (w.size() == 5 && !broken) width.reset();
+                if (!width || !height)
+                    return Bad("usage: social graph \"PATH\" picture [W H | broken]");
+                result.picture = broken ? social::Picture{128, 128, "not a picture"}
+                                        : ScriptedPicture(static_cast<int>(*width),
+                                                          static_cast<int>(*height), path);
+                result.rawResult = result.picture->encoded;
             } else if (how == "fail" && w.size() == 4) {
                 result.error = "the graph request failed";
             } else {
-                return Bad("usage: social graph \"PATH\" ok \"JSON\" | picture | fail");
+                return Bad(
+                    "usage: social graph \"PATH\" ok \"JSON\" | picture [W H | broken] | "
+                    "fail");
             }
             if (!s.AnswerGraph(path, result))
                 return Failed("a pending graph request " + QuoteText(path),
@@ -469,6 +554,30 @@ private:
             return Ok();
         }
         return Bad("usage: social login ... | social graph ...");
+    }
+
+    // A picture as the social network sends one: a PNG of a blocky face in a colour taken
+    // from the request's path, so rows tell apart in a screenshot.
+    static social::Picture ScriptedPicture(int width, int height, const std::string& path) {
+        uint32_t hash = 2166136261u;
+        for (char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        render::Bitmap b;
+        b.width = width;
+        b.height = height;
+        b.rgba.resize(static_cast<size_t>(width) * height * 4);
+        const uint8_t fg[3] = {static_cast<uint8_t>(90 + (hash & 0x7F)),
+                               static_cast<uint8_t>(90 + ((hash >> 8) & 0x7F)),
+                               static_cast<uint8_t>(90 + ((hash >> 16) & 0x7F))};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int cx = std::min(x * 5 / width, 4 - x * 5 / width);  // mirrored 5 x 5
+                const int cy = y * 5 / height;
+                const bool on = (hash >> ((cy * 3 + cx) % 24)) & 1;
+                uint8_t* p = &b.rgba[(static_cast<size_t>(y) * width + x) * 4];
+                for (int c = 0; c < 3; ++c) p[c] = on ? fg[c] : 235;
+                p[3] = 255;
+            }
+        return social::Picture{width, height, render::EncodePng(b)};
     }
 
     Outcome ClockCommand(const std::vector<Word>& w) {
@@ -479,8 +588,18 @@ private:
             return Ok();
         }
         if (w.size() == 3 && w[1].text == "advance") {
-            auto s = Number(w[2]);
-            if (!s) return Bad("expected a number of seconds, got " + Quote(w[2]));
+            // Checked before it is turned into ticks: the clock stays within years 1 to 9999.
+            constexpr double kTenThousandYears = 10000 * 366 * 86400.0;
+            auto s = NumberIn(w[2], -kTenThousandYears, kTenThousandYears);
+            const int64_t now = loop_.clock().Now().ticks;
+            const double to = s ? static_cast<double>(now) + *s * device::kTicksPerSecond : 0;
+            if (!s || to < static_cast<double>(device::DateTime::FromParts(1, 1, 1)->ticks) ||
+                to > static_cast<double>(
+                         device::DateTime::FromParts(9999, 12, 31, 23, 59, 59)->ticks))
+                return Bad(
+                    "expected a number of seconds that keeps the clock within the years 1 "
+                    "to 9999, got " +
+                    Quote(w[2]));
             loop_.clock().Advance(device::TimeSpan::FromSeconds(*s));
             return Ok();
         }
@@ -503,8 +622,10 @@ private:
             at = o->position();
             at.z = 0;
         } else {
-            auto x = Number(w[2]), y = Number(w[3]);
-            if (!x || !y) return Bad("usage: spawn PATH X Y | spawn PATH at TAG");
+            auto x = NumberIn(w[2], -limits::kMaxPosition, limits::kMaxPosition);
+            auto y = NumberIn(w[3], -limits::kMaxPosition, limits::kMaxPosition);
+            if (!x || !y)
+                return Bad("usage: spawn PATH X Y | spawn PATH at TAG (X, Y: -1000000 to 1000000)");
             at = {static_cast<float>(*x), static_cast<float>(*y), 0};
         }
         engine::Instantiate(t, at, 0);
@@ -561,6 +682,7 @@ private:
     std::ostream& err_;
     headless::Loop loop_;
     std::optional<uint64_t> pendingSeed_;
+    int commands_ = 0;
 };
 
 // Keeps the game's log lines quiet (or passes them on) for the run, then restores the sink.
@@ -578,13 +700,18 @@ private:
     std::function<void(std::string_view)> saved_;
 };
 
-int RunStream(std::istream& in, const std::string& name, const Options& options) {
+int RunStream(std::istream& in, const std::string& name, const Options& options, bool summary) {
     std::ostream& out = options.out ? *options.out : std::cout;
     std::ostream& err = options.err ? *options.err : std::cerr;
     headless::ResetPlatformValues();
     LogSinkScope sink(options.verbose, err);
     Runner runner(options, out, err);
-    return runner.Run(in, name);
+    int code = runner.Run(in, name);
+    if (code == kPassed && summary)
+        out << name << ": passed, " << runner.commands() << " commands, "
+            << engine::Time::frameCount << " frames" << (options.window ? " in a window" : "")
+            << "\n";
+    return code;
 }
 
 }  // namespace
@@ -601,12 +728,12 @@ int RunFile(const std::string& path, const Options& options) {
         (options.err ? *options.err : std::cerr) << path << ": cannot read the scenario file\n";
         return kBadLine;
     }
-    return RunStream(in, path, options);
+    return RunStream(in, path, options, true);
 }
 
 int RunText(const std::string& text, const std::string& name, const Options& options) {
     std::istringstream in(text);
-    return RunStream(in, name, options);
+    return RunStream(in, name, options, false);
 }
 
 }  // namespace scenario

@@ -1,11 +1,21 @@
 // The headless scenario runner: runs a scenario file line by line against the game and
 // returns 0 when every line held, 1 at the first `expect` that fails ("FILE:LINE: expected
 // ... got ..."), 2 at a line it cannot read or a path it cannot resolve ("FILE:LINE: why").
-// The commands and paths are described in SCENARIOS.md.
+// The file format (every command, path and property) is documented in docs/scenarios.md.
 #pragma once
 
 #include <iosfwd>
 #include <string>
+
+namespace headless {
+class Window;
+}
+namespace net {
+class Http;
+}
+namespace social {
+class Service;
+}
 
 namespace scenario {
 
@@ -14,6 +24,14 @@ struct Options {
     bool verbose = false;         // pass the game's log lines to `err` as they are written
     std::ostream* out = nullptr;  // `print` output; null: standard output
     std::ostream* err = nullptr;  // failures and log lines; null: standard error
+    // Shows every frame in this window, run through its own frame step (--window); null:
+    // headless.
+    headless::Window* window = nullptr;
+    // The real online services in place of the scripted ones (--online-settings): the HTTP
+    // transport and the social network. Frames then also take their real time, so that
+    // answers arrive while a scenario waits. Null: scripted, as always.
+    net::Http* http = nullptr;
+    social::Service* social = nullptr;
 };
 
 constexpr int kPassed = 0;
@@ -22,7 +40,8 @@ constexpr int kBadLine = 2;
 
 int RunFile(const std::string& path, const std::string& prefsPath);
 int RunFile(const std::string& path, const Options& options);
-// Runs scenario text; `name` stands for the file name in messages.
+// RunFile prints one summary line to `out` when the scenario passed. Runs scenario text;
+// `name` stands for the file name in messages.
 int RunText(const std::string& text, const std::string& name, const Options& options = {});
 
 }  // namespace scenario

@@ -48,6 +48,37 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& text
 #endif
 }
 
+constexpr size_t kMaxJsonAnswerBytes = 256 * 1024;
+constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
+constexpr size_t kMinSecretBytes = 32, kMaxSecretBytes = 256;
+constexpr size_t kMaxTokenBytes = 1024;
+
+// A display name the server takes: 1 to 64 bytes of UTF-8 without control characters.
+bool UsableName(const std::string& name) {
+    return IsUsableDisplayName(name) && IsUtf8(name);
+}
+
+// Printable ASCII without blanks: what the game writes as a secret and the server sends as a
+// token, and nothing that could end a header line.
+bool PlainWord(const std::string& text, size_t minBytes, size_t maxBytes) {
+    if (text.size() < minBytes || text.size() > maxBytes) return false;
+    for (char c : text)
+        if (c <= 0x20 || c >= 0x7F) return false;
+    return true;
+}
+
+// The status of a failed request from the transport's error text ("HTTP/1.1 403"); 0 if none.
+int StatusOf(const std::string& error) {
+    static const std::string kPrefix = "HTTP/1.1 ";
+    if (error.rfind(kPrefix, 0) != 0 || error.size() < kPrefix.size() + 3) return 0;
+    int status = 0;
+    for (size_t i = kPrefix.size(); i < kPrefix.size() + 3; ++i) {
+        if (error[i] < '0' || error[i] > '9') return 0;
+        status = status * 10 + (error[i] - '0');
+    }
+    return status;
+}
+
 uint32_t BigEndian32(const std::string& b, size_t at) {
     return (static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
            (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
@@ -59,12 +90,16 @@ uint32_t BigEndian32(const std::string& b, size_t at) {
 
 std::optional<Picture> PictureFromPng(std::string bytes) {
     static const std::string kSignature = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 ||
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || BigEndian32(bytes, 8) != 13 ||
         bytes.compare(12, 4, "IHDR") != 0)
         return std::nullopt;
+    const uint32_t width = BigEndian32(bytes, 16);
+    const uint32_t height = BigEndian32(bytes, 20);
+    if (width < 1 || width > kMaxPictureSide || height < 1 || height > kMaxPictureSide)
+        return std::nullopt;
     Picture p;
-    p.width = static_cast<int>(BigEndian32(bytes, 16));
-    p.height = static_cast<int>(BigEndian32(bytes, 20));
+    p.width = static_cast<int>(width);
+    p.height = static_cast<int>(height);
     p.encoded = std::move(bytes);
     return p;
 }
@@ -72,8 +107,10 @@ std::optional<Picture> PictureFromPng(std::string bytes) {
 ServerSocial::ServerSocial(ServerSocialOptions options) : options_(std::move(options)) {
     if (options_.displayName.empty()) {
         const char* user = std::getenv("USER");
-        options_.displayName = user && *user ? user : "Pilot";
+        if (user) options_.displayName = user;
     }
+    // A login name may be any bytes; the server takes only a short UTF-8 name.
+    if (!UsableName(options_.displayName)) options_.displayName = "Pilot";
 }
 
 void ServerSocial::Init(std::function<void()> done) {
@@ -89,52 +126,128 @@ std::string ServerSocial::DeviceSecret() {
     std::ifstream in(options_.secretFile, std::ios::binary);
     std::string secret;
     if (in) std::getline(in, secret);
-    if (secret.size() >= 32) return secret;
+    if (!secret.empty() && secret.back() == '\r') secret.pop_back();  // edited on Windows
+    if (PlainWord(secret, kMinSecretBytes, kMaxSecretBytes)) return secret;
     secret = RandomHex(32);
     if (!WritePrivateFile(options_.secretFile, secret)) {
         // Someone else made it first (or the folder is not writable): use what is there.
         std::ifstream again(options_.secretFile, std::ios::binary);
         std::string existing;
         if (again) std::getline(again, existing);
-        if (existing.size() >= 32) return existing;
+        if (PlainWord(existing, kMinSecretBytes, kMaxSecretBytes)) return existing;
     }
     return secret;
 }
 
+std::string ServerSocial::RememberedName() const {
+    if (options_.nameFile.empty()) return {};
+    std::ifstream in(options_.nameFile, std::ios::binary);
+    std::string name;
+    if (in) std::getline(in, name);
+    return UsableName(name) ? name : std::string();
+}
+
+void ServerSocial::Remember(const std::string& name) const {
+    if (options_.nameFile.empty() || RememberedName() == name) return;
+    std::error_code ec;
+    std::filesystem::remove(options_.nameFile, ec);
+    WritePrivateFile(options_.nameFile, name + "\n");
+}
+
 void ServerSocial::LogInWithReadPermissions(std::vector<std::string> permissions,
                                             std::function<void(const LoginResult&)> done) {
+    if (attempt_) {  // a second login replaces the first, which is cancelled
+        if (attempt_->fromDialog)
+            if (LoginPrompt* prompt = CurrentLoginPrompt()) prompt->CloseLoginDialog();
+        if (auto previous = std::move(attempt_->done))
+            due_.push_back([previous] { previous(LoginResult{true, {}}); });
+        attempt_.reset();
+    }
+    ++attemptNumber_;
+    attempt_ = Attempt{std::move(permissions), std::move(done), false};
+    if (std::string name = RememberedName(); !name.empty())
+        Send(name);
+    else if (CurrentLoginPrompt())
+        Ask({}, NameProblem::None);
+    else
+        Send(options_.displayName);
+}
+
+void ServerSocial::Ask(const std::string& typed, NameProblem problem) {
+    LoginPrompt* prompt = CurrentLoginPrompt();
+    if (!prompt) {
+        Finish(LoginResult{true, {}});
+        return;
+    }
+    attempt_->fromDialog = true;
+    const int number = attemptNumber_;
+    prompt->AskDisplayName(typed, problem, [this, number](std::optional<std::string> name) {
+        if (!attempt_ || number != attemptNumber_) return;  // a later login took over
+        if (!name) {
+            Finish(LoginResult{true, {}});
+            return;
+        }
+        Send(*name);
+    });
+}
+
+void ServerSocial::Send(const std::string& name) {
     nlohmann::json body = {
-        {"name", options_.displayName}, {"secret", DeviceSecret()}, {"permissions", permissions}};
+        {"name", name}, {"secret", DeviceSecret()}, {"permissions", attempt_->permissions}};
     net::Request request;
     request.method = "POST";
     request.url = options_.baseUrl + "/social/login";
     request.headers = {{"Content-Type", "application/json"}};
-    request.body = body.dump();
-    net::Current().Send(
-        std::move(request),
-        [this, done = std::move(done)](bool ok, const std::string& text, const std::string& error) {
-            LoginResult result;
-            auto reply = nlohmann::json::parse(text, nullptr, false);
-            if (!ok) {
-                result.error = error;
-            } else if (reply.is_discarded() || !reply.is_object() ||
-                       !reply.value("user_id", nlohmann::json()).is_string() ||
-                       !reply.value("access_token", nlohmann::json()).is_string()) {
-                result.error = "the login answer could not be read";
-            } else {
-                AccessToken token;
-                token.userId = reply["user_id"].get<std::string>();
-                auto granted = reply.value("granted_permissions", nlohmann::json::array());
-                if (!granted.is_array())
-                    granted = reply.value("permissions", nlohmann::json::array());
-                if (granted.is_array())
-                    for (auto& p : granted)
-                        if (p.is_string()) token.permissions.push_back(p.get<std::string>());
-                bearer_ = reply["access_token"].get<std::string>();
-                token_ = std::move(token);
-            }
-            if (done) done(result);
-        });
+    // Replacing stray bytes keeps dump() from ever throwing.
+    request.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    request.maxResponseBytes = kMaxJsonAnswerBytes;
+    const int number = attemptNumber_;
+    net::Current().Send(std::move(request), [this, number, name](bool ok, const std::string& text,
+                                                                 const std::string& error) {
+        if (!attempt_ || number != attemptNumber_) return;  // abandoned
+        auto reply = NestingWithin(text, kMaxJsonDepth)
+                         ? nlohmann::json::parse(text, nullptr, false)
+                         : nlohmann::json(nlohmann::json::value_t::discarded);
+        // The token goes into a header of every later request: nothing that could end one.
+        bool readable = ok && !reply.is_discarded() && reply.is_object() &&
+                        reply.value("user_id", nlohmann::json()).is_string() &&
+                        reply.value("access_token", nlohmann::json()).is_string() &&
+                        PlainWord(reply["access_token"].get<std::string>(), 1, kMaxTokenBytes);
+        if (readable) {
+            AccessToken token;
+            token.userId = reply["user_id"].get<std::string>();
+            auto granted = reply.value("granted_permissions", nlohmann::json::array());
+            if (!granted.is_array()) granted = reply.value("permissions", nlohmann::json::array());
+            if (granted.is_array())
+                for (auto& p : granted)
+                    if (p.is_string()) token.permissions.push_back(p.get<std::string>());
+            bearer_ = reply["access_token"].get<std::string>();
+            token_ = std::move(token);
+            Remember(name);
+            if (attempt_->fromDialog)
+                if (LoginPrompt* prompt = CurrentLoginPrompt()) prompt->CloseLoginDialog();
+            Finish({});
+            return;
+        }
+        const int status = StatusOf(ok ? std::string() : error);
+        NameProblem problem = status == 403   ? NameProblem::Taken
+                              : status == 400 ? NameProblem::Refused
+                                              : NameProblem::Unreachable;
+        // The player can try another name, or try again once the server is back; a silent
+        // login whose name is no longer this device's asks for a new one.
+        if (CurrentLoginPrompt() && (attempt_->fromDialog || problem != NameProblem::Unreachable)) {
+            Ask(attempt_->fromDialog ? name : std::string(), problem);
+            return;
+        }
+        Finish(LoginResult{false, ok ? "the login answer could not be read"
+                                     : (error.empty() ? "the login failed" : error)});
+    });
+}
+
+void ServerSocial::Finish(const LoginResult& result) {
+    Done done = std::move(attempt_->done);
+    attempt_.reset();
+    if (done) done(result);
 }
 
 void ServerSocial::GraphRequest(std::string path, std::function<void(const GraphResult&)> done) {
@@ -142,6 +255,7 @@ void ServerSocial::GraphRequest(std::string path, std::function<void(const Graph
     bool wantsPicture = path.find("/picture") != std::string::npos;
     net::Request request;
     request.url = options_.baseUrl + "/social" + path;
+    request.maxResponseBytes = wantsPicture ? kMaxPictureBytes : kMaxJsonAnswerBytes;
     if (!bearer_.empty()) request.headers = {{"Authorization", "Bearer " + bearer_}};
     net::Current().Send(std::move(request),
                         [wantsPicture, done = std::move(done)](bool ok, const std::string& text,

@@ -196,18 +196,31 @@ void CanvasDrawer::DrawNode(engine::GameObject& o, const Rect& parentRect, const
     const float unitScale = std::fabs(x.sy);  // pixels per canvas unit here
     const float upp = unitScale > 0 ? 1.f / unitScale : 1.f;
 
+    // Inside a scroll view most of the content lies outside its clip: such an element draws
+    // nothing of its own (its children, which may stick out, are still visited); one wholly
+    // inside it draws its picture without cutting every triangle against the clip.
+    const render::ClipRect clip = list_->clip();
+    const bool clipped = list_->clipping();
+    const bool clippedAway =
+        clipped && (x1 <= clip.x0 || x0 >= clip.x1 || y1 <= clip.y0 || y0 >= clip.y1);
+    const bool wellInside =
+        clipped && x0 >= clip.x0 + 1 && x1 <= clip.x1 - 1 && y0 >= clip.y0 + 1 && y1 <= clip.y1 - 1;
+    if (wellInside) list_->SetClip({});
+
     auto* img = o.GetComponent<Image>();
     bool hasImage = img && img->enabled;
-    if (hasImage) DrawImage(*img, x0, y0, x1, y1, tint, unitScale);
+    if (hasImage && !clippedAway) DrawImage(*img, x0, y0, x1, y1, tint, unitScale);
     if (auto* slider = o.GetComponent<Slider>(); slider && slider->enabled) {
-        DrawSlider(*slider, hasImage, x0, y0, x1, y1, tint, unitScale);
+        if (!clippedAway) DrawSlider(*slider, hasImage, x0, y0, x1, y1, tint, unitScale);
         if (slider->interactable) AddHit(o, HitTarget::kSlider, x0, y0, x1, y1, upp, scrollView);
     }
+    if (wellInside) list_->SetClip(clip);  // texts keep it: their glyphs may leave their box
     if (auto* bar = o.GetComponent<Scrollbar>(); bar && bar->enabled) {
         DrawScrollbar(*bar, hasImage, x0, y0, x1, y1, tint, unitScale);
         AddHit(o, HitTarget::kScrollbar, x0, y0, x1, y1, upp, scrollView);
     }
-    if (auto* t = o.GetComponent<Text>(); t && t->enabled && text_ && !t->text.empty()) {
+    if (auto* t = o.GetComponent<Text>();
+        t && t->enabled && text_ && !t->text.empty() && !clippedAway) {
         TextStyle style;
         style.pixelSize = t->fontSize * baseScale_;
         style.scale = baseScale_ > 0 ? unitScale / baseScale_ : 1.f;

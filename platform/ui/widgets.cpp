@@ -35,6 +35,7 @@ void Scrollbar::Reflect(reflect::Builder<Scrollbar>& b) {
 }
 void ScrollRect::Reflect(reflect::Builder<ScrollRect>& b) {
     b.field("normalizedPosition", &ScrollRect::normalizedPosition);
+    b.field("velocity", &ScrollRect::velocity);
 }
 void Animator::Reflect(reflect::Builder<Animator>& b) {
     b.field("lastTrigger", &Animator::lastTrigger);

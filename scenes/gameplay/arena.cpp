@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "scenes/gameplay/arena_templates.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/tuning/run_tuning.h"
 #include "scenes/tuning/ship_tuning.h"
 #include "ships/boundaries.h"
 #include "ships/boundary.h"
@@ -23,6 +24,7 @@
 #include "ships/object_pooler.h"
 #include "ships/player_ship.h"
 #include "ships/pool_manager.h"
+#include "ships/respawn_shield.h"
 
 namespace {
 
@@ -108,9 +110,15 @@ GameObject& MakeShip(GameplayScene& scene, int number, GameObject& magnet, CamSh
     ship.starMagnet = magnet.ref();
     ship.shake = &shake;
 
+    auto& shield = o.AddComponent<RespawnShield>();
+    shield.seconds = tune::kRespawnShieldSeconds;
+    shield.blinkPeriod = tune::kRespawnBlinkPeriod;
+    shield.dimAlpha = tune::kRespawnBlinkDimAlpha;
+
     auto& bounds = o.AddComponent<Boundaries>();
     bounds.MainCamera = &camera;
     bounds.Border = border.ref();
+    bounds.hudBand = run_tuning::kHudBand;
     return o;
 }
 

@@ -70,6 +70,8 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name, e
 // Removal once the object has left the view (the play-area edges), for objects that enter
 // from above the top edge or that may leave by any side.
 void RemoveWhenOffscreen(engine::GameObject& o);
+// How far the picture `shape` drawn at `size` reaches above its centre (glows left out).
+float PictureTop(const char* shape, engine::Vec2 size);
 // Tuning scaled by the run's pressure.
 float Faster(float speed);
 float Sooner(float reload);

@@ -1,4 +1,5 @@
 // The four mini-bosses and the six bosses: each its own silhouette, movement and guns.
+#include <algorithm>
 #include <array>
 
 #include "enemies/boss_enemy.h"
@@ -11,12 +12,33 @@
 #include "enemies/purple_boss.h"
 #include "enemies/rotate.h"
 #include "platform/engine/world.h"
+#include "platform/render/shapes.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
+#include "scenes/tuning/run_tuning.h"
 
 namespace fight_content {
 
 namespace T = tuning;
+
+float PictureTop(const char* shape, engine::Vec2 size) {
+    const render::Shape* picture = render::Shapes::Get(shape);
+    if (!picture) return size.y * 0.5f;
+    float top = -0.5f;
+    for (const render::ShapePart& part : picture->parts) {
+        if (part.additive || part.kind == render::ShapePart::Kind::Glow) continue;
+        if (part.kind == render::ShapePart::Kind::Polygon ||
+            part.kind == render::ShapePart::Kind::Line) {
+            for (engine::Vec2 p : part.points)
+                top = std::max(
+                    top,
+                    p.y + (part.kind == render::ShapePart::Kind::Line ? part.width * 0.5f : 0.f));
+        } else {
+            top = std::max(top, part.center.y + part.radius + part.width * 0.5f);
+        }
+    }
+    return top * size.y;
+}
 
 namespace {
 
@@ -25,13 +47,17 @@ struct Gun {
     float rotation = 0;
 };
 
-Mover& Move(engine::GameObject& o, MovePattern pattern, const T::Motion& motion) {
+// The encounter's movement; its holding line keeps it, `reach` above its centre, below the
+// heads-up display's band.
+Mover& Move(engine::GameObject& o, MovePattern pattern, const T::Motion& motion, float reach) {
     auto& m = o.AddComponent<Mover>();
     m.pattern = pattern;
     m.speed = motion.speed;
     m.holdY = motion.holdY;
     m.amplitude = motion.amplitude;
     m.frequency = motion.frequency;
+    m.hudBand = run_tuning::kHudBand;
+    m.reach = reach;
     return m;
 }
 
@@ -41,7 +67,8 @@ engine::ObjectRef FirePoint(engine::GameObject& o, Gun g) {
 
 // A ring of minions around the object: each drops a star when shot and fires pellets
 // straight down while the ring turns (each minion turns back against the ring).
-void MinionRing(engine::GameObject& o, int count, float radius, float spin, float reload) {
+// Returns how far the ring's minions reach above the object's centre as it turns.
+float MinionRing(engine::GameObject& o, int count, float radius, float spin, float reload) {
     auto& ring = Child(o, "MinionRing", {0, 0});
     ring.AddComponent<Rotate>().rotation = spin;
     for (int i = 0; i < count; ++i) {
@@ -60,12 +87,15 @@ void MinionRing(engine::GameObject& o, int count, float radius, float spin, floa
         script.Fx_Destroy = &StarBurst();
         script.Manim = m.GetComponent<Rotate>();
     }
+    return radius + PictureTop("fight.minion", {0.6f, 0.6f});
 }
 
-void MiniBossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
+// Returns how far the body reaches above its centre.
+float MiniBossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
     Body(o, size * 0.8f, layer::kEnemy);
     Sprite(o, shape, size, 8);
     o.AddComponent<MiniBossEnemy>();
+    return PictureTop(shape, size);
 }
 
 void TwinGuns(engine::GameObject& o, Gun a, Gun b, const engine::Template& shot,
@@ -81,40 +111,43 @@ void TwinGuns(engine::GameObject& o, Gun a, Gun b, const engine::Template& shot,
 const engine::Template warden{
     "Warden", "MiniBoss", [](engine::GameObject& o) {
         TwinGuns(o, {{-0.55f, -0.75f}}, {{0.55f, -0.75f}}, Bolt(), T::kWardenGuns);
-        MiniBossBody(o, "fight.mb.warden", {1.7f, 1.7f});
-        Move(o, MovePattern::Hover, T::kWardenMotion);
+        float reach = MiniBossBody(o, "fight.mb.warden", {1.7f, 1.7f});
+        Move(o, MovePattern::Hover, T::kWardenMotion, reach);
     }};
 
 const engine::Template hive{
     "Hive", "MiniBoss", [](engine::GameObject& o) {
         TwinGuns(o, {{-0.3f, -0.65f}, 15}, {{0.3f, -0.65f}, -15}, Pellet(), T::kHiveGuns);
-        MiniBossBody(o, "fight.mb.hive", {1.4f, 1.4f});
-        MinionRing(o, T::kHiveMinions, 1.15f, T::kHiveRingSpin, T::kHiveMinionReload);
-        Move(o, MovePattern::Orbit, T::kHiveMotion);
+        float reach = MiniBossBody(o, "fight.mb.hive", {1.4f, 1.4f});
+        reach = std::max(reach, MinionRing(o, T::kHiveMinions, T::kHiveRingRadius, T::kHiveRingSpin,
+                                           T::kHiveMinionReload));
+        Move(o, MovePattern::Orbit, T::kHiveMotion, reach);
     }};
 
 const engine::Template seeder{
     "Seeder", "MiniBoss", [](engine::GameObject& o) {
         TwinGuns(o, {{-0.4f, -0.7f}, -20}, {{0.4f, -0.7f}, 20}, HomingDrone(), T::kSeederGuns);
-        MiniBossBody(o, "fight.mb.seeder", {1.6f, 1.6f});
-        Move(o, MovePattern::Hover, T::kSeederMotion);
+        float reach = MiniBossBody(o, "fight.mb.seeder", {1.6f, 1.6f});
+        Move(o, MovePattern::Hover, T::kSeederMotion, reach);
     }};
 
 const engine::Template lancer{
     "Lancer", "MiniBoss", [](engine::GameObject& o) {
         TwinGuns(o, {{-0.25f, -0.8f}, -12}, {{0.25f, -0.8f}, 12}, Bolt(), T::kLancerGuns);
-        MiniBossBody(o, "fight.mb.lancer", {1.5f, 1.5f});
-        Move(o, MovePattern::Strafe, T::kLancerMotion);
+        float reach = MiniBossBody(o, "fight.mb.lancer", {1.5f, 1.5f});
+        Move(o, MovePattern::Strafe, T::kLancerMotion, reach);
     }};
 
 const std::array<const engine::Template*, 4> miniBosses{&warden, &hive, &seeder, &lancer};
 
 // ---- bosses -------------------------------------------------------------------------------
 
-void BossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
+// Returns how far the body reaches above its centre.
+float BossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) {
     Body(o, size * 0.75f, layer::kEnemy);
     Sprite(o, shape, size, 7);
     o.AddComponent<BossEnemy>();
+    return PictureTop(shape, size);
 }
 
 // Guns A to D of BossWeapon on the first six children.
@@ -151,37 +184,39 @@ void PurpleWeapon(engine::GameObject& o, const FiveGunLayout& l, const T::ThreeT
 }
 
 // A wide warship: a centre cannon, a nose launcher, twin plasma guns, angled outer guns.
-const engine::Template dreadnought{"Dreadnought", "BossEnemy", [](engine::GameObject& o) {
-                                       FourGunWeapon(o,
-                                                     {{{0, -1.1f}},
-                                                      {{0, -0.9f}},
-                                                      {{-0.6f, -0.95f}},
-                                                      {{0.6f, -0.95f}},
-                                                      {{-1.1f, -0.6f}, -20},
-                                                      {{1.1f, -0.6f}, 20},
-                                                      &Bolt(),
-                                                      &BossMissile(),
-                                                      &BossPlasma(),
-                                                      &Bolt()},
-                                                     T::kDreadnoughtGuns);
-                                       BossBody(o, "fight.boss.dreadnought", {2.8f, 2.8f});
-                                       Move(o, MovePattern::Hover, T::kDreadnoughtMotion);
-                                   }};
+const engine::Template dreadnought{
+    "Dreadnought", "BossEnemy", [](engine::GameObject& o) {
+        FourGunWeapon(o,
+                      {{{0, -1.1f}},
+                       {{0, -0.9f}},
+                       {{-0.6f, -0.95f}},
+                       {{0.6f, -0.95f}},
+                       {{-1.1f, -0.6f}, -20},
+                       {{1.1f, -0.6f}, 20},
+                       &Bolt(),
+                       &BossMissile(),
+                       &BossPlasma(),
+                       &Bolt()},
+                      T::kDreadnoughtGuns);
+        float reach = BossBody(o, "fight.boss.dreadnought", {2.8f, 2.8f});
+        Move(o, MovePattern::Hover, T::kDreadnoughtMotion, reach);
+    }};
 
 // A purple crescent on a slow orbit: paired plasma, wide plasma, a homing missile.
-const engine::Template matriarch{"Matriarch", "BossEnemy", [](engine::GameObject& o) {
-                                     BossBody(o, "fight.boss.matriarch", {2.6f, 2.6f});
-                                     PurpleWeapon(o,
-                                                  {{{-0.4f, -0.9f}},
-                                                   {{0.4f, -0.9f}},
-                                                   {{-0.95f, -0.5f}, -30},
-                                                   {{0.95f, -0.5f}, 30},
-                                                   {{0, -0.6f}},
-                                                   &BossPlasma(),
-                                                   &BossMissile()},
-                                                  T::kMatriarchGuns);
-                                     Move(o, MovePattern::Orbit, T::kMatriarchMotion);
-                                 }};
+const engine::Template matriarch{
+    "Matriarch", "BossEnemy", [](engine::GameObject& o) {
+        float reach = BossBody(o, "fight.boss.matriarch", {2.6f, 2.6f});
+        PurpleWeapon(o,
+                     {{{-0.4f, -0.9f}},
+                      {{0.4f, -0.9f}},
+                      {{-0.95f, -0.5f}, -30},
+                      {{0.95f, -0.5f}, 30},
+                      {{0, -0.6f}},
+                      &BossPlasma(),
+                      &BossMissile()},
+                     T::kMatriarchGuns);
+        Move(o, MovePattern::Orbit, T::kMatriarchMotion, reach);
+    }};
 
 // A crab that sidles after the ship: claw bolts, a launcher, wide pellets.
 const engine::Template crab{"Crab", "BossEnemy", [](engine::GameObject& o) {
@@ -197,13 +232,13 @@ const engine::Template crab{"Crab", "BossEnemy", [](engine::GameObject& o) {
                                                &Bolt(),
                                                &Pellet()},
                                               T::kCrabGuns);
-                                BossBody(o, "fight.boss.crab", {2.5f, 2.5f});
-                                Move(o, MovePattern::Strafe, T::kCrabMotion);
+                                float reach = BossBody(o, "fight.boss.crab", {2.5f, 2.5f});
+                                Move(o, MovePattern::Strafe, T::kCrabMotion, reach);
                             }};
 
 // A great eye weaving a figure: quick pellet pairs, wide pellets, a homing missile.
 const engine::Template eye{"Eye", "BossEnemy", [](engine::GameObject& o) {
-                               BossBody(o, "fight.boss.eye", {2.4f, 2.4f});
+                               float reach = BossBody(o, "fight.boss.eye", {2.4f, 2.4f});
                                PurpleWeapon(o,
                                             {{{-0.25f, -0.9f}, -10},
                                              {{0.25f, -0.9f}, 10},
@@ -213,28 +248,29 @@ const engine::Template eye{"Eye", "BossEnemy", [](engine::GameObject& o) {
                                              &Pellet(),
                                              &BossMissile()},
                                             T::kEyeGuns);
-                               Move(o, MovePattern::Hover, T::kEyeMotion);
+                               Move(o, MovePattern::Hover, T::kEyeMotion, reach);
                            }};
 
 // A golden citadel with escort minions that drop stars.
-const engine::Template fortress{"Fortress", "BossEnemy", [](engine::GameObject& o) {
-                                    FourGunWeapon(o,
-                                                  {{{0, -1.1f}},
-                                                   {{0, -0.9f}},
-                                                   {{-0.8f, -0.8f}},
-                                                   {{0.8f, -0.8f}},
-                                                   {{-1.0f, -0.4f}, -50},
-                                                   {{1.0f, -0.4f}, 50},
-                                                   &Bolt(),
-                                                   &BossMissile(),
-                                                   &BossPlasma(),
-                                                   &Pellet()},
-                                                  T::kFortressGuns);
-                                    BossBody(o, "fight.boss.fortress", {2.5f, 2.5f});
-                                    MinionRing(o, T::kFortressEscorts, 1.75f, 35,
-                                               T::kHiveMinionReload);
-                                    Move(o, MovePattern::Hover, T::kFortressMotion);
-                                }};
+const engine::Template fortress{
+    "Fortress", "BossEnemy", [](engine::GameObject& o) {
+        FourGunWeapon(o,
+                      {{{0, -1.1f}},
+                       {{0, -0.9f}},
+                       {{-0.8f, -0.8f}},
+                       {{0.8f, -0.8f}},
+                       {{-1.0f, -0.4f}, -50},
+                       {{1.0f, -0.4f}, 50},
+                       &Bolt(),
+                       &BossMissile(),
+                       &BossPlasma(),
+                       &Pellet()},
+                      T::kFortressGuns);
+        float reach = BossBody(o, "fight.boss.fortress", {2.5f, 2.5f});
+        reach = std::max(reach, MinionRing(o, T::kFortressEscorts, T::kFortressRingRadius, 35,
+                                           T::kHiveMinionReload));
+        Move(o, MovePattern::Hover, T::kFortressMotion, reach);
+    }};
 
 // Two cores on one spine, with both weapons: the hardest boss.
 const engine::Template twinCore{"TwinCore", "BossEnemy", [](engine::GameObject& o) {
@@ -250,7 +286,7 @@ const engine::Template twinCore{"TwinCore", "BossEnemy", [](engine::GameObject& 
                                                    &Bolt(),
                                                    &Pellet()},
                                                   T::kTwinCoreWeapon);
-                                    BossBody(o, "fight.boss.twincore", {2.7f, 2.7f});
+                                    float reach = BossBody(o, "fight.boss.twincore", {2.7f, 2.7f});
                                     PurpleWeapon(o,
                                                  {{{-0.2f, -1.1f}},
                                                   {{0.2f, -1.1f}},
@@ -260,7 +296,7 @@ const engine::Template twinCore{"TwinCore", "BossEnemy", [](engine::GameObject& 
                                                   &Pellet(),
                                                   &BossMissile()},
                                                  T::kTwinCorePurple);
-                                    Move(o, MovePattern::Hover, T::kTwinCoreMotion);
+                                    Move(o, MovePattern::Hover, T::kTwinCoreMotion, reach);
                                 }};
 
 const std::array<const engine::Template*, 6> bosses{&dreadnought, &matriarch, &crab,

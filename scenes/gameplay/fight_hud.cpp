@@ -19,7 +19,7 @@ engine::GameObject& UiObject(const char* name, const char* tag, engine::GameObje
 engine::GameObject& Announcement(engine::GameObject& canvas, const char* name, const char* text,
                                  engine::Color color) {
     auto& o = UiObject(name, "Untagged", canvas);
-    o.GetComponent<ui::RectTransform>()->Place({0.5f, 0.62f}, {0, 0}, {1000, 160});
+    o.GetComponent<ui::RectTransform>()->Place({0.5f, 0.6f}, {0, 0}, {1000, 160});
     auto& t = o.AddComponent<ui::Text>();
     t.text = text;
     t.color = color;
@@ -29,11 +29,15 @@ engine::GameObject& Announcement(engine::GameObject& canvas, const char* name, c
     return o;
 }
 
-// A frame with a fill image that shrinks from the right as the health goes.
+// A frame with a fill image that shrinks from the right as the health goes, in the heads-up
+// display's row under the ship's health bar, with its caption where the health row has its
+// heart.
 engine::GameObject& HealthBar(engine::GameObject& canvas, const char* name, const char* label,
-                              const char* fillTag, engine::Color fillColor, float y) {
-    auto& frame = UiObject(name, "Untagged", canvas);
-    frame.GetComponent<ui::RectTransform>()->Place({0.5f, 1}, {0, y}, {780, 38});
+                              const char* fillTag, engine::Color fillColor) {
+    auto& row = UiObject(name, "Untagged", canvas);
+    row.GetComponent<ui::RectTransform>()->Place({0.5f, 1}, {-60, -310}, {720, 40});
+    auto& frame = UiObject("Frame", "Untagged", row);
+    frame.GetComponent<ui::RectTransform>()->Place({0.5f, 0.5f}, {80, 0}, {560, 36});
     auto& back = frame.AddComponent<ui::Image>();
     back.sprite = "fight.bar";
     back.color = {0.08f, 0.08f, 0.14f, 0.85f};
@@ -44,14 +48,16 @@ engine::GameObject& HealthBar(engine::GameObject& canvas, const char* name, cons
     img.color = fillColor;
     img.fillMethod = ui::FillMethod::Horizontal;
     img.fillAmount = 1;
-    auto& caption = UiObject("Label", "Untagged", frame);
-    caption.GetComponent<ui::RectTransform>()->Place({0.5f, 1}, {0, 30}, {780, 50});
+    auto& caption = UiObject("Label", "Untagged", row);
+    caption.GetComponent<ui::RectTransform>()->Place({0.5f, 0.5f}, {-285, 0}, {150, 40});
     auto& t = caption.AddComponent<ui::Text>();
     t.text = label;
-    t.fontSize = 34;
+    t.fontSize = 24;
+    t.bold = true;
+    t.alignment = ui::Align::Right;
     t.color = {1, 1, 1, 0.9f};
-    frame.SetActive(false);
-    return frame;
+    row.SetActive(false);
+    return row;
 }
 
 }  // namespace
@@ -59,16 +65,17 @@ engine::GameObject& HealthBar(engine::GameObject& canvas, const char* name, cons
 EncounterHud BuildEncounterHud(GameplayScene& scene) {
     EncounterHud hud;
     if (!scene.canvas) return hud;
-    // Below the run's panels, so that game over and pause cover the encounter's bars.
+    // On the run's layer of passing displays: below every panel, and hidden while the run is
+    // over.
     engine::GameObject& canvas = scene.hudLayer ? *scene.hudLayer : *scene.canvas;
     hud.miniBossText =
         &Announcement(canvas, "MiniBossFightText", "MINI BOSS INCOMING", {1, 0.75f, 0.3f, 1});
     hud.bossText =
         &Announcement(canvas, "BossFightText", "WARNING: BOSS APPROACHING", {1, 0.3f, 0.3f, 1});
-    hud.miniBossBar = &HealthBar(canvas, "MiniBossHealthBar", "MINI BOSS", "Untagged",
-                                 {1, 0.65f, 0.15f, 1}, -390);
+    hud.miniBossBar =
+        &HealthBar(canvas, "MiniBossHealthBar", "MINI BOSS", "Untagged", {1, 0.65f, 0.15f, 1});
     hud.bossBar =
-        &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", {0.95f, 0.2f, 0.35f, 1}, -390);
+        &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", {0.95f, 0.2f, 0.35f, 1});
     return hud;
 }
 

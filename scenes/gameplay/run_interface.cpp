@@ -1,3 +1,4 @@
+#include "core/continue_gems_button.h"
 #include "core/game_manager.h"
 #include "core/pause_menu.h"
 #include "core/time_manager.h"
@@ -27,9 +28,12 @@ namespace tune = run_tuning;
 constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
     kBottom{0.5f, 0};
 constexpr Color kWhite{1, 1, 1, 1};
-// Short popups (passing the best score, a challenge done) share one slot under the top bars,
-// clear of the encounter health bars.
-constexpr Vec2 kPopupSlot{0.5f, 0.735f};
+// Short popups have their own slots under the heads-up display, one above the other, so that
+// passing the best score and completing a challenge at once never put text over text; the
+// encounters' announcements come below them.
+constexpr Vec2 kBestPopupSlot{0.5f, 1490.f / 1920.f};
+constexpr Vec2 kChallengePopupSlot{0.5f, 1330.f / 1920.f};
+constexpr Vec2 kPopupSize{900, 150};
 
 class UiBuilder {
 public:
@@ -149,6 +153,9 @@ render::ParticleSystem& Celebration(engine::World& w, const char* name, engine::
 
 // ---- the heads-up display ----------------------------------------------------------------------
 
+// Everything of the display lies in the band of `tune::kHudBand` units at the top of the canvas
+// (the layout test holds it to that); the play area and the encounters' holding lines stay
+// below it.
 void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pause) {
     GameObject& hud = ui.FullScreen("HUD", canvas);
 
@@ -166,45 +173,49 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
     gm.RedBlinker = blinker.ref();
 
     // Stars and gems, top left.
-    ui.Picture("StarIcon", hud, kTopLeft, {80, -90}, {76, 76}, run_art::kStar);
-    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {255, -90}, {230, 80}, 58, "0", tune::kGold,
+    ui.Picture("StarIcon", hud, kTopLeft, {80, -78}, {72, 72}, run_art::kStar);
+    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {255, -78}, {230, 76}, 56, "0", tune::kGold,
                            ui::Align::Left, true)
                       .gameObject()
                       .ref();
-    ui.Picture("GemIcon", hud, kTopLeft, {80, -180}, {70, 70}, run_art::kGem);
-    gm.Gemstxt = ui.Label("Gemstxt", hud, kTopLeft, {255, -180}, {230, 80}, 58, "0", tune::kCyan,
+    ui.Picture("GemIcon", hud, kTopLeft, {80, -160}, {66, 66}, run_art::kGem);
+    gm.Gemstxt = ui.Label("Gemstxt", hud, kTopLeft, {255, -160}, {230, 76}, 56, "0", tune::kCyan,
                           ui::Align::Left, true)
                      .gameObject()
                      .ref();
 
     // Score and the stored best, top centre.
     gm.Score =
-        ui.Label("Score", hud, kTop, {0, -95}, {320, 110}, 96, "0", kWhite, ui::Align::Center, true)
+        ui.Label("Score", hud, kTop, {0, -85}, {320, 110}, 96, "0", kWhite, ui::Align::Center, true)
             .gameObject()
             .ref();
-    ui.Picture("BestIcon", hud, kTop, {-110, -182}, {44, 44}, run_art::kTrophy);
-    ui.Label("BestLabel", hud, kTop, {-35, -182}, {100, 50}, 34, tune::kBestLabel, tune::kTextMuted,
+    ui.Picture("BestIcon", hud, kTop, {-110, -172}, {44, 44}, run_art::kTrophy);
+    ui.Label("BestLabel", hud, kTop, {-35, -172}, {100, 50}, 34, tune::kBestLabel, tune::kTextMuted,
              ui::Align::Left);
-    gm.HScore = ui.Label("HScore", hud, kTop, {110, -182}, {160, 50}, 38, "0", tune::kGold,
+    gm.HScore = ui.Label("HScore", hud, kTop, {110, -172}, {160, 50}, 38, "0", tune::kGold,
                          ui::Align::Left, true)
                     .gameObject()
                     .ref();
 
-    // Health: a heart and a bar that empties with the ship's health.
-    ui.Picture("Heart", hud, kTop, {-318, -262}, {64, 64}, run_art::kHeart);
+    // Health: a heart and a bar that empties with the ship's health. The encounters' bars take
+    // the row under it (scenes/gameplay/fight_hud.cpp).
+    ui.Picture("Heart", hud, kTop, {-318, -245}, {60, 60}, run_art::kHeart);
     GameObject& frame =
-        ui.Picture("HealthFrame", hud, kTop, {20, -262}, {560, 48}, run_art::kBarFrame)
+        ui.Picture("HealthFrame", hud, kTop, {20, -245}, {560, 44}, run_art::kBarFrame)
             .gameObject();
-    ui::Image& fill = ui.Picture("HealthBar", frame, kCentre, {0, 0}, {540, 32}, run_art::kBarFill);
+    ui::Image& fill = ui.Picture("HealthBar", frame, kCentre, {0, 0}, {540, 28}, run_art::kBarFill);
     fill.fillMethod = ui::FillMethod::Horizontal;
     gm.HealthBar = fill.gameObject().ref();
 
     // Pause, top right.
-    ui.Button("PauseButton", hud, kTopRight, {-95, -100}, {128, 128}, run_art::kPauseButton, "",
+    ui.Button("PauseButton", hud, kTopRight, {-95, -95}, {128, 128}, run_art::kPauseButton, "",
               nullptr, Call(&pause, &PauseMenu::Pause));
+}
 
+// Hints and popups of the run, on the layer that is hidden while the run is over.
+void BuildRunPopups(UiBuilder& ui, GameObject& layer, GameManager& gm) {
     // Tutorial hint, shown until the third point.
-    GameObject& tutorial = ui.Node("Tutorial", hud, {0.5f, 0.3f}, {0, 0}, {760, 180});
+    GameObject& tutorial = ui.Node("Tutorial", layer, {0.5f, 0.3f}, {0, 0}, {760, 180});
     tutorial.AddComponent<ui::Image>().sprite = run_art::kHint;
     ui.Label("Line", tutorial, kCentre, {0, 26}, {720, 70}, 46, tune::kTutorialText, kWhite,
              ui::Align::Center, true);
@@ -213,7 +224,7 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
     gm.Tutorial = tutorial.ref();
 
     // Passing the best score during the run.
-    GameObject& hpop = ui.Node("HPop", hud, kPopupSlot, {0, 0}, {900, 170});
+    GameObject& hpop = ui.Node("HPop", layer, kBestPopupSlot, {0, 0}, kPopupSize);
     hpop.AddComponent<ui::Image>().sprite = run_art::kBanner;
     ui.Picture("Trophy", hpop, {0, 0.5f}, {90, 0}, {96, 96}, run_art::kTrophy);
     ui.Label("Text", hpop, kCentre, {40, 0}, {700, 100}, 64, tune::kNewHighScorePopup, tune::kGold,
@@ -236,21 +247,30 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
     engine::ObjectRef* rows[] = {&missions.textHolder.txt_Challenge1,
                                  &missions.textHolder.txt_Challenge2,
                                  &missions.textHolder.txt_Challenge3};
+    engine::ObjectRef* progress[] = {&missions.progressHolder.txt_Progress1,
+                                     &missions.progressHolder.txt_Progress2,
+                                     &missions.progressHolder.txt_Progress3};
     const char* rowNames[] = {"txt_Challenge1", "txt_Challenge2", "txt_Challenge3"};
+    const char* progressNames[] = {"txt_Progress1", "txt_Progress2", "txt_Progress3"};
     for (int i = 0; i < 3; ++i) {
         float y = -200.f - 110.f * static_cast<float>(i);
-        ui.Picture("Bullet", content, kTop, {-380, y}, {44, 44}, run_art::kBullet);
-        *rows[i] = ui.Label(rowNames[i], content, kTop, {30, y}, {740, 100}, 38, "", kWhite,
+        ui.Picture("Bullet", content, kTop, {-390, y}, {40, 40}, run_art::kBullet);
+        *rows[i] = ui.Label(rowNames[i], content, kTop, {-105, y}, {490, 100}, 34, "", kWhite,
                             ui::Align::Left)
                        .gameObject()
                        .ref();
+        *progress[i] = ui.Label(progressNames[i], content, kTop, {290, y}, {280, 100}, 30, "",
+                                tune::kGold, ui::Align::Right, true)
+                           .gameObject()
+                           .ref();
     }
     ui.ShowEffects(content, "popup");
     content.SetActive(false);
     missions.missionContent = content.ref();
 
     // A challenge just completed.
-    GameObject& popup = ui.Node("ChallengeFinished", canvas, kPopupSlot, {0, 0}, {900, 170});
+    GameObject& popup =
+        ui.Node("ChallengeFinished", canvas, kChallengePopupSlot, {0, 0}, kPopupSize);
     popup.AddComponent<ui::Image>().sprite = run_art::kBanner;
     ui.Picture("Check", popup, {0, 0.5f}, {90, 0}, {90, 90}, run_art::kCheck);
     ui.Label("Title", popup, kCentre, {60, 38}, {700, 50}, 32, tune::kChallengeDoneLabel,
@@ -288,63 +308,101 @@ void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& mis
 
 // ---- game over, continue, rate us --------------------------------------------------------------
 
-void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
+// The game-over screen, from the top: the heads-up display (dimmed, with the run's numbers),
+// the title and the score, the continue offer while it stands, the mission's progress, and
+// the restart and home controls. Nothing of it lies over anything else.
+void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionManager& missions) {
     GameObject& panel = ui.Modal("GameOverPanel", canvas);
-    ui.Label("Title", panel, {0.5f, 0.86f}, {0, 0}, {1000, 140}, 118, tune::kGameOverTitle,
+    ui.Label("Title", panel, kTop, {0, -420}, {1000, 130}, 108, tune::kGameOverTitle,
              tune::kWarningRed, ui::Align::Center, true);
-    ui.Label("ScoreLabel", panel, {0.5f, 0.795f}, {0, 0}, {600, 60}, 40, tune::kScoreLabel,
+    ui.Label("ScoreLabel", panel, kTop, {0, -512}, {600, 44}, 36, tune::kScoreLabel,
              tune::kTextMuted);
-    gm.GScore = ui.Label("GScore", panel, {0.5f, 0.745f}, {0, 0}, {700, 120}, 104, "0", kWhite,
+    gm.GScore = ui.Label("GScore", panel, kTop, {0, -578}, {700, 88}, 84, "0", kWhite,
                          ui::Align::Center, true)
                     .gameObject()
                     .ref();
-    ui::Text& best = ui.Label("GHText", panel, {0.5f, 0.69f}, {0, 0}, {800, 70}, 50,
-                              tune::kNewBestText, tune::kGold, ui::Align::Center, true);
+    ui::Text& best = ui.Label("GHText", panel, kTop, {0, -652}, {800, 50}, 42, tune::kNewBestText,
+                              tune::kGold, ui::Align::Center, true);
     best.gameObject().AddComponent<RunBlink>().minAlpha = 0.55f;
     best.gameObject().SetActive(false);
     gm.GHText = best.gameObject().ref();
 
-    ui.Button("RestartButton", panel, {0.5f, 0.2f}, {-215, 0}, {400, 150}, run_art::kButton,
+    // The current mission and how far its challenges have come (hidden when there is none).
+    GameObject& block = ui.Node("MissionBlock", panel, kBottom, {0, 530}, {900, 260});
+    block.AddComponent<ui::Image>().sprite = run_art::kCard;
+    missions.overTextHolder.txt_header = ui.Label("txt_header", block, kTop, {0, -34}, {820, 44},
+                                                  34, "", tune::kGold, ui::Align::Center, true)
+                                             .gameObject()
+                                             .ref();
+    engine::ObjectRef* names[] = {&missions.overTextHolder.txt_Challenge1,
+                                  &missions.overTextHolder.txt_Challenge2,
+                                  &missions.overTextHolder.txt_Challenge3};
+    engine::ObjectRef* progress[] = {&missions.overProgressHolder.txt_Progress1,
+                                     &missions.overProgressHolder.txt_Progress2,
+                                     &missions.overProgressHolder.txt_Progress3};
+    const char* nameNames[] = {"txt_Challenge1", "txt_Challenge2", "txt_Challenge3"};
+    const char* progressNames[] = {"txt_Progress1", "txt_Progress2", "txt_Progress3"};
+    for (int i = 0; i < 3; ++i) {
+        float y = -94.f - 60.f * static_cast<float>(i);
+        *names[i] = ui.Label(nameNames[i], block, kTop, {-135, y}, {550, 60}, 25, "", kWhite,
+                             ui::Align::Left)
+                        .gameObject()
+                        .ref();
+        *progress[i] = ui.Label(progressNames[i], block, kTop, {285, y}, {270, 60}, 26, "",
+                                tune::kGold, ui::Align::Right, true)
+                           .gameObject()
+                           .ref();
+    }
+    missions.overMission = block.ref();
+
+    ui.Button("RestartButton", panel, kBottom, {-215, 305}, {400, 150}, run_art::kButton,
               tune::kRestartLabel, run_art::kRestartIcon, Call(&gm, &GameManager::Restart));
-    ui.Button("HomeButton", panel, {0.5f, 0.2f}, {215, 0}, {400, 150}, run_art::kButtonBlue,
+    ui.Button("HomeButton", panel, kBottom, {215, 305}, {400, 150}, run_art::kButtonBlue,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&gm, &GameManager::home));
     gm.GameOverPanel = panel.ref();
 }
 
+// The continue offer: a modal card in front of the game-over screen, between the score and the
+// mission block. Its shade dims what is behind but lets touches through, so that restart and
+// home stay within reach while the offer stands (it cannot be dismissed otherwise).
 void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
-    // A card over the middle of the game-over panel; its own shade is transparent.
-    GameObject& offer = ui.FullScreen("ContinuePanel", canvas);
-    offer.SetActive(false);
-    GameObject& card = ui.Node("Card", offer, {0.5f, 0.47f}, {0, 0}, {860, 640});
+    GameObject& offer = ui.Modal("ContinuePanel", canvas);
+    auto* shade = offer.GetComponent<ui::Image>();
+    shade->color = tune::kOfferShade;
+    shade->raycastTarget = false;
+    GameObject& card = ui.Node("Card", offer, kTop, {0, -950}, {860, 520});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
-    ui.Label("Title", card, kTop, {0, -95}, {800, 100}, 78, tune::kContinueTitle, kWhite,
+    ui.Label("Title", card, kTop, {0, -70}, {800, 80}, 66, tune::kContinueTitle, kWhite,
              ui::Align::Center, true);
-    ui.Label("Line", card, kTop, {0, -180}, {800, 60}, 36, tune::kContinueLine, tune::kTextMuted);
+    ui.Label("Line", card, kTop, {0, -132}, {800, 44}, 32, tune::kContinueLine, tune::kTextMuted);
 
     GameObject& pay =
-        ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -320}, {640, 150}, run_art::kButtonGold,
+        ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -230}, {640, 130}, run_art::kButtonGold,
                   "", nullptr, Call(&gm, &GameManager::ReSpawnWithGems));
-    ui.Picture("Gem", pay, {0, 0.5f}, {110, 0}, {84, 84}, run_art::kGem);
-    ui.Label("Cost", pay, {0, 0.5f}, {215, 0}, {100, 100}, 62, tune::kPayGemsLabel, kWhite,
+    ui.Picture("Gem", pay, {0, 0.5f}, {110, 0}, {80, 80}, run_art::kGem);
+    ui.Label("Cost", pay, {0, 0.5f}, {215, 0}, {100, 100}, 60, tune::kPayGemsLabel, kWhite,
              ui::Align::Left, true);
-    ui.Label("Caption", pay, kCentre, {135, 0}, {340, 100}, 56, tune::kPayGemsCaption, kWhite,
+    ui.Label("Caption", pay, kCentre, {135, 0}, {340, 100}, 54, tune::kPayGemsCaption, kWhite,
              ui::Align::Center, true);
+    auto& price = pay.AddComponent<ContinueGemsButton>();
+    price.affordableSprite = run_art::kButtonGold;
+    price.unaffordableSprite = run_art::kButtonGrey;
 
-    GameObject& video =
-        ui.Button("WatchVideoButton", card, kTop, {0, -500}, {640, 150}, run_art::kButtonBlue,
-                  tune::kWatchVideoLabel, run_art::kPlayIcon, nullptr);
-    video.AddComponent<RewardedAdsButton>();  // wires its own click action when shown
-    ui.ShowEffects(card, "popup");
-    gm.ContinuePanel = offer.ref();
-
-    // Not enough gems: a short notice over the offer.
-    GameObject& notice = ui.Node("NoGems", canvas, {0.5f, 0.47f}, {0, 225}, {760, 130});
+    // Not enough gems: a short notice in the gap between the two choices.
+    GameObject& notice = ui.Node("NoGems", card, kTop, {0, -328}, {700, 62});
     notice.AddComponent<ui::Image>().sprite = run_art::kNotice;
-    ui.Label("Text", notice, kCentre, {0, 0}, {720, 90}, 52, tune::kNotEnoughGems,
+    ui.Label("Text", notice, kCentre, {0, 0}, {680, 56}, 38, tune::kNotEnoughGems,
              tune::kWarningRed, ui::Align::Center, true);
     ui.ShowEffects(notice, nullptr);
     notice.SetActive(false);
     gm.NoGems = notice.ref();
+
+    GameObject& video =
+        ui.Button("WatchVideoButton", card, kTop, {0, -425}, {640, 130}, run_art::kButtonBlue,
+                  tune::kWatchVideoLabel, run_art::kPlayIcon, nullptr);
+    video.AddComponent<RewardedAdsButton>();  // wires its own click action at scene start
+    ui.ShowEffects(card, "popup");
+    gm.ContinuePanel = offer.ref();
 
     // The respawn notice.
     GameObject& respawn = ui.Node("ReSpawnPanel", canvas, {0.5f, 0.5f}, {0, 0}, {760, 150});
@@ -380,14 +438,30 @@ void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     gm.rateus = layer.ref();
 }
 
-void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause) {
+// The pause panel: resume, or leave the run by restarting it or going home. Leaving resumes
+// time first, so that the next scene does not start frozen.
+void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameManager& gm) {
     GameObject& layer = ui.Modal("PausePanel", canvas);
-    GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {860, 560});
+    // Big enough to cover the mission panel of a run's first seconds, and clear of the hint's
+    // text below it.
+    GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {920, 640});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
-    ui.Label("Title", card, kTop, {0, -130}, {800, 120}, 96, tune::kPausedTitle, kWhite,
+    ui.Label("Title", card, kTop, {0, -105}, {800, 110}, 90, tune::kPausedTitle, kWhite,
              ui::Align::Center, true);
-    ui.Button("ResumeButton", card, kBottom, {0, 150}, {480, 160}, run_art::kButton,
+    ui.Button("ResumeButton", card, kTop, {0, -265}, {560, 150}, run_art::kButton,
               tune::kResumeLabel, run_art::kPlayIcon, Call(&pause, &PauseMenu::Resume));
+    engine::ComponentRef<PauseMenu> pauseRef(&pause);
+    engine::ComponentRef<GameManager> gmRef(&gm);
+    auto leave = [pauseRef, gmRef](void (GameManager::*how)()) {
+        return [pauseRef, gmRef, how] {
+            if (PauseMenu* p = pauseRef.get()) p->Resume();
+            if (GameManager* g = gmRef.get()) (g->*how)();
+        };
+    };
+    ui.Button("PauseRestartButton", card, kBottom, {-205, 115}, {380, 140}, run_art::kButtonGold,
+              tune::kRestartLabel, run_art::kRestartIcon, leave(&GameManager::Restart));
+    ui.Button("PauseHomeButton", card, kBottom, {205, 115}, {380, 140}, run_art::kButtonBlue,
+              tune::kHomeLabel, run_art::kHomeIcon, leave(&GameManager::home));
     ui.ShowEffects(card, nullptr);
     pause.pauseMenu = layer.ref();
 }
@@ -438,14 +512,18 @@ void BuildRunInterface(GameplayScene& scene) {
     UiBuilder ui(w, clicks);
 
     BuildHud(ui, canvas, gm, pause);
-    GameObject& hudLayer = w.CreateObject("HudLayer", "Untagged", &canvas);
-    hudLayer.AddComponent<ui::RectTransform>().Stretch();
-    BuildMissionPanels(ui, canvas, missions);
-    BuildGameOver(ui, canvas, gm);
+    // The run's passing displays: hidden while the run is over, so that the game-over screen
+    // has the space below the heads-up display to itself.
+    GameObject& play = ui.FullScreen("PlayLayer", canvas);
+    gm.PlayLayer = play.ref();
+    BuildRunPopups(ui, play, gm);
+    GameObject& hudLayer = ui.FullScreen("HudLayer", play);
+    BuildMissionPanels(ui, play, missions);
+    BuildGameOver(ui, canvas, gm, missions);
     BuildContinue(ui, canvas, gm);
     BuildRateUs(ui, canvas, gm);
     BuildMissionFinished(ui, canvas, missions);
-    BuildPausePanel(ui, canvas, pause);
+    BuildPausePanel(ui, canvas, pause, gm);
 
     scene.canvas = &canvas;
     scene.hudLayer = &hudLayer;

@@ -104,24 +104,28 @@ inline constexpr FourGuns kTwinCoreWeapon{2.1f, 4.6f, 2.9f, 3.9f};
 inline constexpr ThreeTimers kTwinCorePurple{2.6f, 3.4f, 5.4f};
 
 // ---- encounter movement -----------------------------------------------------------------------
-// Each mini-boss and boss glides in from (0, 3) to its holding line (its top under the HUD's
-// bars, its guns well above the ship's lane), then moves in its own figure (see enemies/mover.h):
-// slow, wide sweeps that leave room to get under it, the strafers a little slower than a ship can
-// slide.
+// Each mini-boss and boss glides in from (0, 3) to its holding line, then moves in its own
+// figure (see enemies/mover.h): slow, wide sweeps that leave room to get under it, the strafers
+// a little slower than a ship can slide. The holding lines keep the whole picture (and its ring
+// of escorts) below the heads-up display's band over the whole figure on a 9:16 screen; on a
+// taller screen the band reaches lower and the mover lowers the line to match.
 struct Motion {
     float speed, holdY;
     engine::Vec2 amplitude, frequency;
 };
-inline constexpr Motion kWardenMotion{1.2f, 2.6f, {1.6f, 0.3f}, {0.12f, 0.25f}};   // hover
-inline constexpr Motion kHiveMotion{1.2f, 2.6f, {1.0f, 0.35f}, {0.1f, 0.1f}};      // orbit
-inline constexpr Motion kSeederMotion{1.0f, 2.7f, {1.4f, 0.45f}, {0.09f, 0.18f}};  // hover
-inline constexpr Motion kLancerMotion{1.4f, 2.6f, {2.0f, 0.25f}, {0, 0.3f}};       // strafe
-inline constexpr Motion kDreadnoughtMotion{0.8f, 2.5f, {1.3f, 0.2f}, {0.07f, 0.14f}};
-inline constexpr Motion kMatriarchMotion{0.8f, 2.5f, {1.2f, 0.4f}, {0.08f, 0.08f}};
-inline constexpr Motion kCrabMotion{1.1f, 2.5f, {1.6f, 0.2f}, {0, 0.2f}};
-inline constexpr Motion kEyeMotion{0.8f, 2.4f, {1.5f, 0.5f}, {0.11f, 0.07f}};
-inline constexpr Motion kFortressMotion{0.8f, 2.4f, {0.9f, 0.15f}, {0.05f, 0.1f}};
-inline constexpr Motion kTwinCoreMotion{0.8f, 2.5f, {1.4f, 0.35f}, {0.1f, 0.2f}};
+inline constexpr Motion kWardenMotion{1.2f, 2.1f, {1.6f, 0.3f}, {0.12f, 0.25f}};    // hover
+inline constexpr Motion kHiveMotion{1.2f, 1.85f, {1.0f, 0.35f}, {0.1f, 0.1f}};      // orbit
+inline constexpr Motion kSeederMotion{1.0f, 2.05f, {1.4f, 0.45f}, {0.09f, 0.18f}};  // hover
+inline constexpr Motion kLancerMotion{1.4f, 2.25f, {2.0f, 0.25f}, {0, 0.3f}};       // strafe
+inline constexpr Motion kDreadnoughtMotion{0.8f, 1.7f, {1.3f, 0.2f}, {0.07f, 0.14f}};
+inline constexpr Motion kMatriarchMotion{0.8f, 2.0f, {1.2f, 0.4f}, {0.08f, 0.08f}};
+inline constexpr Motion kCrabMotion{1.1f, 2.15f, {1.6f, 0.2f}, {0, 0.2f}};
+inline constexpr Motion kEyeMotion{0.8f, 1.7f, {1.5f, 0.3f}, {0.11f, 0.07f}};
+inline constexpr Motion kFortressMotion{0.8f, 1.35f, {0.9f, 0.15f}, {0.05f, 0.1f}};
+inline constexpr Motion kTwinCoreMotion{0.8f, 2.3f, {1.4f, 0.35f}, {0.1f, 0.2f}};
+// Radii of the escort rings of the hive and the fortress.
+inline constexpr float kHiveRingRadius = 1.15f;
+inline constexpr float kFortressRingRadius = 1.5f;
 
 // ---- backdrop --------------------------------------------------------------------------------
 // Slow parallax so the eye stays on the fight: far stars crawl, near stars pass in ~12 s.

@@ -25,6 +25,13 @@ inline constexpr engine::Color kCyan{0.35f, 0.90f, 1.0f, 1};
 inline constexpr engine::Color kWarningRed{1.0f, 0.33f, 0.30f, 1};
 inline constexpr engine::Color kSuccessGreen{0.45f, 0.95f, 0.55f, 1};
 inline constexpr engine::Color kDimBackdrop{0.01f, 0.02f, 0.06f, 0.62f};
+// The continue offer's shade over the game-over screen: lighter, the screen is dimmed already.
+inline constexpr engine::Color kOfferShade{1, 1, 1, 0.6f};
+
+// Depth in canvas units of the band at the top of the 1080x1920 canvas that the heads-up
+// display takes (scores, health, the encounters' bars). The ship is kept below it and the
+// mini-bosses and bosses hold station below it.
+inline constexpr float kHudBand = 345;
 
 // Seconds a shown panel takes to pop in, and the low-health warning's pulse.
 inline constexpr float kPopInSeconds = 0.18f;

@@ -70,6 +70,10 @@ inline constexpr engine::Vec2 kStarSize{0.4f, 0.4f};
 inline constexpr float kStarGravityScale = 0.12f;  // until the fight gives stars their fall
 
 inline constexpr engine::Vec3 kShipStart{0, -3, 0};
+// After a respawn the ship takes no damage for a while and blinks (dim for half a period).
+inline constexpr float kRespawnShieldSeconds = 2;
+inline constexpr float kRespawnBlinkPeriod = 0.2f;
+inline constexpr float kRespawnBlinkDimAlpha = 0.3f;
 inline constexpr engine::Vec2 kStarMagnetSize{3, 3};
 
 // Play-area edges (the Boundary components). The top and side edges stand clear of the view so

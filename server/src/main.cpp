@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "http/online_server.h"
 #include "storage/store_location.h"
+#include "web/web_files.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ int main(int argc, char** argv) {
         options.pipe_limit = settings.pipe_limit;
         options.token_lifetime = settings.token_lifetime;
         options.threads = settings.threads;
+        std::unique_ptr<WebFiles> web_files;
+        if (line.web) {
+            web_files = std::make_unique<WebFiles>(*line.web);
+            options.web_files = web_files.get();
+        }
         OnlineServer server(*storage, options);
         const int port = server.bind(settings.host, settings.port);
 
@@ -88,6 +94,10 @@ int main(int argc, char** argv) {
         std::cout << "spaceshooter-online: serving the board at " << base << "/lb/ and the social "
                   << "service at " << base << "/social/ from the "
                   << describe(settings.store, settings.data_dir) << std::endl;
+        if (web_files) {
+            std::cout << "spaceshooter-online: serving the game at " << base << "/ from "
+                      << web_files->root().string() << std::endl;
+        }
 
         std::thread signal_waiter([&] {
             int signal_number = 0;

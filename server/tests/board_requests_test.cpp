@@ -1,7 +1,11 @@
 // The board's four requests over real HTTP, on both storage backends.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <algorithm>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -10,6 +14,26 @@
 
 namespace online::test {
 namespace {
+
+// Sends `raw` bytes on one connection to the loopback port and returns all that comes back
+// until the server closes it (the last request should say "Connection: close").
+std::string raw_exchange(int port, const std::string& raw) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval limit{30, 0};  // only so that a broken server cannot hang the test
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, raw.data(), raw.size(), 0) == static_cast<ssize_t>(raw.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+    }
+    close(fd);
+    return answer;
+}
 
 class BoardTest : public ::testing::TestWithParam<Backend> {
 protected:
@@ -268,6 +292,21 @@ TEST_P(BoardTest, AnswersOtherRequestsWith404Or405) {
         if (c.status == 405) {
             EXPECT_EQ(answer->get_header_value("Allow"), "GET, HEAD");
         }
+    }
+    EXPECT_TRUE(board().empty());
+}
+
+// A POST or PUT that announces no body (no Content-Length, as `curl -X POST` sends it) has
+// none: it is refused at once, not after waiting for a body until the read time-out.
+TEST_P(BoardTest, AWriteMethodWithoutABodyIsRefusedAtOnce) {
+    const std::string add = "/lb/" + server_->codes().write_code + "/add/x/1";
+    for (const char* method : {"POST", "PUT"}) {
+        SCOPED_TRACE(method);
+        const std::string answer = raw_exchange(
+            server_->port(), std::string(method) + " " + add +
+                                 " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n\r\n");
+        ASSERT_TRUE(answer.starts_with("HTTP/1.1 405 ")) << answer;
+        EXPECT_NE(answer.find("Allow: GET, HEAD\r\n"), std::string::npos) << answer;
     }
     EXPECT_TRUE(board().empty());
 }

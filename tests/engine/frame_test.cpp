@@ -114,6 +114,59 @@ TEST_F(FrameTest, HiddenObjectGetsNothingAndAwakesWhenFirstShown) {
     EXPECT_LT(IndexOf("h.Start"), IndexOf("h.Update"));
 }
 
+// A component that must be ready before its object is first shown.
+class EarlyRecorder : public Recorder {
+    COMPONENT(EarlyRecorder)
+public:
+    static void Reflect(reflect::Builder<EarlyRecorder>&) {}
+    EarlyRecorder() {
+        startsWhileHidden = true;
+        label = "early";
+    }
+};
+REGISTER_COMPONENT(EarlyRecorder);
+
+TEST_F(FrameTest, ComponentThatStartsWhileHiddenTakesPartInSceneStart) {
+    World::RegisterScene({"HiddenStart", 93, [](World& w) {
+                              auto& panel = w.CreateObject("panel");
+                              auto& button = w.CreateObject("button", "Untagged", &panel);
+                              button.AddComponent<EarlyRecorder>();
+                              AddRecorder(button, "plain");
+                              panel.SetActive(false);
+                          }});
+    ASSERT_TRUE(world.LoadSceneNow("HiddenStart"));
+    EXPECT_TRUE(Has("early.Awake"));
+    EXPECT_TRUE(Has("early.Start"));
+    EXPECT_FALSE(Has("early.OnEnable"));
+    EXPECT_FALSE(Has("plain.Awake"));
+    // Hidden, it still gets no per-frame work.
+    journal.clear();
+    world.Frame(0.02f);
+    EXPECT_TRUE(journal.empty());
+    // Shown, it is enabled and runs its frames without a second Awake or Start.
+    GameObject* panel = nullptr;
+    for (auto* o : world.objects())
+        if (o && o->name == "panel") panel = o;
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    world.Frame(0.02f);
+    EXPECT_TRUE(Has("early.OnEnable"));
+    EXPECT_TRUE(Has("early.Update"));
+    EXPECT_TRUE(Has("plain.Start"));
+    EXPECT_FALSE(Has("early.Awake"));
+    EXPECT_FALSE(Has("early.Start"));
+}
+
+TEST_F(FrameTest, ComponentThatStartsWhileHiddenStartsWhenAddedToAHiddenObject) {
+    auto& o = world.CreateObject("hidden");
+    o.SetActive(false);
+    o.AddComponent<EarlyRecorder>();
+    EXPECT_TRUE(Has("early.Awake"));
+    world.Frame(0.02f);
+    EXPECT_TRUE(Has("early.Start"));
+    EXPECT_FALSE(Has("early.Update"));
+}
+
 TEST_F(FrameTest, HidingParentHidesChildren) {
     auto& parent = world.CreateObject("p");
     auto& child = world.CreateObject("c", "Untagged", &parent);
@@ -229,13 +282,30 @@ TEST_F(FrameTest, ContactsArriveBeforeUpdateAndEndWhenHidden) {
     EXPECT_FALSE(Has("b.Exit:a"));
 }
 
-TEST_F(FrameTest, FrameTimeIsCappedAndScaled) {
+TEST_F(FrameTest, GameTimeIsCappedAndScaledRealTimeIsWhatTheClockSays) {
     Time::timeScale = 0.5f;
-    double before = Time::time;
+    double before = Time::time, realBefore = Time::unscaledTime;
     world.Frame(2.0f);
-    EXPECT_NEAR(Time::unscaledDeltaTime, 1.f / 3.f, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime, 2.f, 1e-6);
+    EXPECT_NEAR(Time::unscaledTime - realBefore, 2.0, 1e-6);
     EXPECT_NEAR(Time::deltaTime, 1.f / 6.f, 1e-6);
     EXPECT_NEAR(Time::time - before, 1.0 / 6.0, 1e-6);
+    // A clock that steps back gives a frame of no time at all.
+    world.Frame(-1.f);
+    EXPECT_EQ(Time::unscaledDeltaTime, 0);
+    EXPECT_EQ(Time::deltaTime, 0);
+}
+
+TEST_F(FrameTest, RealTimeWaitsWakeAfterALongFrame) {
+    auto& o = world.CreateObject("o");
+    auto& r = AddRecorder(o, "o");
+    world.Frame(0.02f);
+    r.StartCoroutine([]() -> Routine {
+        co_await WaitForSecondsRealtime{1.f};
+        journal.push_back("woke");
+    }());
+    world.Frame(1.5f);  // one stalled frame covers the whole real-time wait
+    EXPECT_TRUE(Has("woke"));
 }
 
 TEST_F(FrameTest, SceneChangeAtEndOfFrame) {

@@ -25,6 +25,58 @@ TEST_F(RunSceneTest, PauseButtonAndResumeButtonDriveThePausePanel) {
     EXPECT_FALSE(Shown(PauseMenu::instance->pauseMenu));
 }
 
+TEST_F(RunSceneTest, PausePanelRestartsOrGoesHomeWithTimeRunningAgain) {
+    Load();
+    GameManager::StarsNow = 4;
+    Frames();
+    auto& canvas = Canvas(world);
+    ASSERT_TRUE(Click(canvas, "PauseButton"));
+    ASSERT_EQ(engine::Time::timeScale, 0);
+    ASSERT_TRUE(Click(canvas, "PauseHomeButton"));
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_FALSE(Shown(PauseMenu::instance->pauseMenu));
+    EXPECT_EQ(store.GetInt("TotalStars"), 4);
+    EXPECT_EQ(store.GetInt("ToMissions", -1), 0);
+    // The menu is in the build: home asks for it without a complaint.
+    EXPECT_FALSE(
+        engine::Debug::Contains("Scene 'MainMenu' couldn't be loaded: it is not in the build"));
+
+    GameManager::StarsNow = 3;
+    ASSERT_TRUE(Click(canvas, "PauseButton"));
+    ASSERT_TRUE(Click(canvas, "PauseRestartButton"));
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(store.GetInt("TotalStars"), 7);
+    Frames();  // the run starts again at the end of the frame, not frozen
+    EXPECT_EQ(store.GetInt("2GamesAd"), 2);
+    EXPECT_FALSE(Shown(PauseMenu::instance->pauseMenu));
+    const double before = engine::Time::time;
+    Frames();
+    EXPECT_GT(engine::Time::time, before);
+}
+
+TEST_F(RunSceneTest, GemsButtonLooksUnaffordableWithoutFiveGemsAndStaysPressable) {
+    Load();
+    GameManager::GemsNow = 4;
+    GameManager::PlayerHealth = 0;
+    Frames(2);
+    engine::GameObject* pay = nullptr;
+    for (auto* o : world.objects())
+        if (o && o->name == "ReSpawnWithGemsButton") pay = o;
+    ASSERT_NE(pay, nullptr);
+    auto* picture = pay->GetComponent<ui::Image>();
+    auto* button = pay->GetComponent<ui::Button>();
+    ASSERT_TRUE(Shown(pay->ref()));
+    const std::string unaffordable = picture->sprite;
+    EXPECT_TRUE(button->interactable);
+    ASSERT_TRUE(Click(*pay, "ReSpawnWithGemsButton"));
+    EXPECT_TRUE(Shown(gm().NoGems));
+
+    GameManager::GemsNow = 5;
+    Frames();
+    EXPECT_NE(picture->sprite, unaffordable);
+    EXPECT_TRUE(button->interactable);
+}
+
 TEST_F(RunSceneTest, ContinueOfferButtonsPayWithGemsOrAskForTheVideo) {
     Load();
     GameManager::GemsNow = 6;
@@ -59,7 +111,9 @@ TEST_F(RunSceneTest, GameOverButtonsRestartOrGoHome) {
     ASSERT_TRUE(Click(Canvas(world), "HomeButton"));
     EXPECT_EQ(store.GetInt("TotalStars"), 4);
     EXPECT_EQ(store.GetInt("ToMissions", -1), 0);
-    EXPECT_TRUE(
+    // The menu is in the build: the request to go home is taken (it takes effect at the end
+    // of the frame, and the restart below replaces it).
+    EXPECT_FALSE(
         engine::Debug::Contains("Scene 'MainMenu' couldn't be loaded: it is not in the build"));
 
     GameManager::StarsNow = 3;

@@ -1,13 +1,17 @@
 // The five ships in the arena: what they read when the scene starts, their fire schedule,
 // volleys from their gun points, the power shot, contacts and death.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "enemies/bullet_boss.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/widgets.h"
 #include "scenes/tuning/ship_tuning.h"
+#include "ships/respawn_shield.h"
 #include "tests/game/ships_arena_fixture.h"
 
 namespace {
@@ -340,6 +344,49 @@ TEST_F(ShipTest, ShipDiesWhenTheRunsHealthIsUsedUp) {
     EXPECT_EQ(explosions(), 1);  // a hidden ship does nothing more
     Frames(70);
     EXPECT_EQ(explosions(), 0);  // removed 2 s after the death
+}
+
+TEST_F(ShipTest, RespawnedShipBlinksAndTakesNoDamageForTwoSeconds) {
+    Build();
+    ShipBase& ship = Show(2);
+    auto* sprite = ship.gameObject().GetComponent<render::SpriteRenderer>();
+    auto* shield = ship.gameObject().GetComponent<RespawnShield>();
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_FALSE(shield->up());  // brought into the run: no shield
+    GameManager::PlayerHealth = 0;
+    Frames(1);
+    ASSERT_FALSE(ship.gameObject().activeSelf());
+    GameManager::PlayerHealth = 70;
+    ship.gameObject().SetActive(true);  // the respawn shows it again
+
+    // The ship is drawn dim and bright in turn while the shield is up.
+    std::vector<float> alphas;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        alphas.push_back(sprite->color.a);
+    }
+    EXPECT_LT(*std::min_element(alphas.begin(), alphas.end()), 0.5f);
+    EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()), 1.f);
+
+    // Hits of every kind cost nothing, though their other effects happen.
+    GameObject& enemy = Thing("Enemy");
+    const engine::ObjectRef enemyRef = enemy.ref();
+    ship.OnTriggerEnter2D(enemy);
+    ship.OnTriggerEnter2D(Thing("Dodge"));
+    auto& missile = world.CreateObject("missile", "Dodge");
+    missile.AddComponent<Bullet_Boss>().OnTriggerEnter2D(ship.gameObject());
+    EXPECT_EQ(GameManager::PlayerHealth, 70);
+    Frames(1);
+    EXPECT_FALSE(enemyRef);
+
+    // Two seconds of game time after the respawn the ship is whole again and can be hurt.
+    Frames(90);
+    EXPECT_FALSE(shield->up());
+    EXPECT_EQ(sprite->color.a, 1.f);
+    ship.OnTriggerEnter2D(Thing("Enemy"));
+    missile.GetComponent<Bullet_Boss>()->OnTriggerEnter2D(ship.gameObject());
+    EXPECT_EQ(GameManager::PlayerHealth, 55);
 }
 
 TEST_F(ShipTest, StarMagnetFollowsTheShip) {

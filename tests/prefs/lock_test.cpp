@@ -59,12 +59,12 @@ TEST(StoreLock, AWriteThatTimedOutIsSavedWithTheNextOne) {
     store.SetString("MISSION1COMPLETED", "COMPLETED");
     EXPECT_EQ(store.UnsavedCount(), 2u);
     EXPECT_EQ(store.GetInt("TotalStars"), 100);  // the game sees its write regardless
-    EXPECT_TRUE(log.Has("could not save \"TotalStars\"")) << testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.Has("\"TotalStars\" could not be saved")) << testing::PrintToString(log.lines);
     ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
 
     store.SetInt("TotalGems", 3);
     EXPECT_EQ(store.UnsavedCount(), 0u);
-    EXPECT_TRUE(log.Has("saved 3 delayed writes")) << testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.Has("saved 2 delayed writes")) << testing::PrintToString(log.lines);
     RawDb check(path);
     EXPECT_EQ(check.Int("SELECT count(*) FROM prefs"), 3);
     EXPECT_EQ(check.Text("SELECT value FROM prefs WHERE key = 'MISSION1COMPLETED'"), "COMPLETED");

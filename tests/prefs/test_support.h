@@ -5,10 +5,12 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +49,30 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 inline void WriteFile(const std::filesystem::path& p, std::string_view bytes) {
@@ -92,6 +118,17 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Every file in the folder with its bytes: a way to show that nothing was changed, moved or
+// added.
+inline std::vector<std::pair<std::string, std::string>> Snapshot(const TempFolder& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        files.emplace_back(entry.path().filename().string(),
+                           entry.is_regular_file() ? ReadFile(entry.path()) : "(not a file)");
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 // Options for a test's store. (Designated initializers that leave members out trip g++ 12's
 // -Wmissing-field-initializers.)

@@ -87,7 +87,15 @@ TEST_F(HouseAdsTest, ClosingEarlyIsSkippedAndShowingTwiceFails) {
     house.Show("rewardedVideo");
     house.Show("LevelComplete");
     Frames(5);
+    // The close control warns first; "keep watching" goes back, "close anyway" closes.
     FindObject("Close")->GetComponent<ui::Button>()->Click();
+    Frames(1);
+    EXPECT_TRUE(FindObject("CloseWarning")->activeSelf());
+    FindObject("KeepWatching")->GetComponent<ui::Button>()->Click();
+    EXPECT_FALSE(FindObject("CloseWarning")->activeSelf());
+    EXPECT_TRUE(house.showing());
+    FindObject("Close")->GetComponent<ui::Button>()->Click();
+    FindObject("CloseAnyway")->GetComponent<ui::Button>()->Click();
     Frames(1);
     EXPECT_EQ(
         watcher->reports,

@@ -1,11 +1,13 @@
 #include "platform/backend/headless/headless_loop.h"
 
-#include "platform/audio/mixer.h"
-#include "platform/backend/headless/poll_services.h"
+#include <chrono>
+#include <thread>
+
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/input/text_input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/memory_store.h"
@@ -19,9 +21,10 @@ Loop::Loop(const LoopOptions& options) {
     else
         store_ = std::make_unique<prefs::SqliteStore>(options.prefsPath);
     prefs::SetCurrent(store_.get());
-    net::SetCurrent(&http_);
+    live_ = options.http || options.social;
+    net::SetCurrent(options.http ? options.http : &http_);
     ads::SetCurrent(&ads_);
-    social::SetCurrent(&social_);
+    social::SetCurrent(options.social ? options.social : &social_);
     device::SetClock(&clock_);
     device::SetSystem(nullptr);
 
@@ -29,10 +32,13 @@ Loop::Loop(const LoopOptions& options) {
     world_ = std::make_unique<engine::World>();
     engine::World::current = world_.get();
     world_->physics = std::make_unique<physics::Physics2D>(*world_);
+    driver_ = std::make_unique<backend::FrameDriver>(*world_);
+    driver_->UseScriptedTouch(true);
 }
 
 Loop::~Loop() {
     world_->UnloadScene();
+    driver_.reset();
     world_.reset();
     engine::World::current = previousWorld_;
     device::SetClock(nullptr);
@@ -42,12 +48,18 @@ Loop::~Loop() {
     prefs::SetCurrent(nullptr);
 }
 
+void Loop::UseHouseAds() {
+    if (!houseAds_) houseAds_ = std::make_unique<ads::HouseAds>();
+    ads::SetCurrent(houseAds_.get());
+}
+
 void Loop::Frame(float realSeconds) {
+    if (live_) std::this_thread::sleep_for(std::chrono::duration<float>(realSeconds));
     clock_.Advance(device::TimeSpan::FromSeconds(realSeconds));
-    backend::PollServices();
-    world_->Frame(realSeconds);
-    audio::Mixer::Frame(*world_, realSeconds);
-    input::Input::AfterFrame(true);
+    if (window_)
+        window_->RunFrame(*driver_, realSeconds);
+    else
+        driver_->Frame(realSeconds);
 }
 
 void ResetPlatformValues() {
@@ -63,6 +75,7 @@ void ResetPlatformValues() {
     engine::Screen::width = 1080;
     engine::Screen::height = 1920;
     input::Input::ClearTouch();
+    input::TextInput::Reset();
     engine::Debug::ClearLines();
     device::ResetRequests();
 }

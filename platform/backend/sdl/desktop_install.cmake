@@ -1,20 +1,17 @@
 # Installs what a desktop needs to list the game: a menu entry and an icon that the game
-# draws itself at build time (spaceshooter --write-icon), in the hicolor theme's sizes.
+# draws itself (spaceshooter --write-icon), in the hicolor theme's sizes. The icons are drawn
+# each time the game is linked, so that every build of the game can be installed.
 set(SPACESHOOTER_ICON_SIZES 48 64 128 256 512)
 set(icon_dir ${CMAKE_BINARY_DIR}/desktop/icons)
-set(icon_files)
 foreach(size ${SPACESHOOTER_ICON_SIZES})
   set(icon ${icon_dir}/${size}/spaceshooter.png)
-  list(APPEND icon_files ${icon})
-  add_custom_command(OUTPUT ${icon}
+  add_custom_command(TARGET spaceshooter POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${size}
     COMMAND $<TARGET_FILE:spaceshooter> --write-icon ${icon} --icon-size ${size}
-    DEPENDS spaceshooter
     COMMENT "Drawing the ${size}px application icon"
     VERBATIM)
   install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
-add_custom_target(spaceshooter_icons ALL DEPENDS ${icon_files})
 
 # The menu entry names the program by its installed path, so it is written at install time
 # (when the prefix given to `cmake --install --prefix` is known).

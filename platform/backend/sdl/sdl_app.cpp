@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "platform/audio/mixer.h"
+#include "platform/backend/frame_driver.h"
+#include "platform/backend/headless/headless_loop.h"
+#include "platform/backend/lifecycle.h"
 #include "platform/backend/sdl/debug_overlay.h"
 #include "platform/backend/sdl/frame_stats.h"
 #include "platform/backend/sdl/pause_key.h"
@@ -19,7 +22,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/input/touch_feeder.h"
+#include "platform/input/text_input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/sqlite_store.h"
@@ -27,10 +30,7 @@
 #include "platform/render/showcase_scene.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/texture_atlas.h"
-#include "platform/render/world_drawer.h"
-#include "platform/ui/canvas_drawer.h"
 #include "platform/ui/text_renderer.h"
-#include "platform/ui/ui_input.h"
 
 namespace sdl {
 
@@ -163,17 +163,33 @@ engine::Vec2 SteeringDirection(SDL_GameController* pad) {
 class App {
 public:
     explicit App(const AppOptions& o) : options_(o) {}
-    int Run();
+    ~App();
+
+    // The window, its renderer, the font and (for play) the sound device.
+    bool OpenWindow(bool withSound);
+    // Plays the game in the window until it is closed; the process exit code.
+    int RunGame();
+
+    // One frame through the window, as the game's own loop runs it: the window's events, the
+    // game's frame through `driver`, the picture drawn (not yet presented). Scripted frames
+    // (scenarios) take no input from the window and keep the screen size the scenario set.
+    void Step(backend::FrameDriver& driver, float frameSeconds, double realSeconds, bool scripted);
+    void Present() { renderer_.Present(); }
+    void Redraw(backend::FrameDriver& driver) { renderer_.Draw(driver.list(), atlas_, viewport_); }
+    // The picture drawn last, before it is presented.
+    bool Screenshot(const std::string& file, std::string* why);
+    bool closed() const { return quit_; }
 
 private:
-    bool Init();
-    void HandleEvents();
-    void HandleWindowEvent(const SDL_WindowEvent& e);
-    void HandleKey(const SDL_KeyboardEvent& e);
-    void UpdateViewport();
+    bool StartGame();
+    void HandleEvents(backend::FrameDriver& driver, bool scripted);
+    void HandleWindowEvent(engine::World& world, const SDL_WindowEvent& e, bool scripted);
+    void HandleKey(engine::World& world, const SDL_KeyboardEvent& e);
+    bool TypeKey(const SDL_KeyboardEvent& e);
+    void UpdateViewport(bool setScreen);
     // A window point (or a touch's normalised position) to the touch model's pixels.
     bool ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const;
-    void BuildDrawList();
+    void DrawOverlay(backend::FrameDriver& driver, bool vsyncPacing);
     bool TakeScreenshot();
 
     AppOptions options_;
@@ -182,14 +198,10 @@ private:
     AudioDevice audio_;
     std::unique_ptr<prefs::SqliteStore> store_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<backend::FrameDriver> driver_;
     render::TextureAtlas atlas_;
     render::SpriteCache cache_{atlas_};
     ui::TextRenderer text_{atlas_};
-    render::DrawList list_;
-    render::WorldDrawer worldDrawer_;
-    ui::CanvasDrawer canvasDrawer_;
-    ui::UiInput uiInput_;
-    input::TouchFeeder feeder_;
     FrameStats stats_;
     Pacer pacer_;
     FrameClock frameClock_;
@@ -200,12 +212,22 @@ private:
     bool mouseDown_ = false;
     bool quit_ = false;
     bool overlay_ = false;
-    bool minimized_ = false;
+    backend::Lifecycle lifecycle_;
     bool timerPacing_ = false;
     int refresh_ = 60;
 };
 
-bool App::Init() {
+App::~App() {
+    // The world goes before the store it writes to.
+    if (world_) world_->UnloadScene();
+    driver_.reset();
+    if (engine::World::current == world_.get()) engine::World::current = nullptr;
+    world_.reset();
+    if (store_) prefs::SetCurrent(nullptr);
+    store_.reset();
+}
+
+bool App::OpenWindow(bool withSound) {
     ui::FontFiles fonts = ui::FindDejaVuSans();
     std::string error;
     if (!text_.Load(fonts, &error)) {
@@ -242,19 +264,24 @@ bool App::Init() {
         return false;
     }
     refresh_ = RefreshRate(window_.window);
-    if (!audio_.Open(&error))
+    if (withSound && !audio_.Open(&error))
         std::fprintf(stderr, "spaceshooter: no sound (%s); playing silent\n", error.c_str());
+    UpdateViewport(false);
+    return true;
+}
 
+bool App::StartGame() {
     std::filesystem::path storePath = options_.prefsPath.empty()
                                           ? prefs::DefaultStorePath()
                                           : std::filesystem::path(options_.prefsPath);
     store_ = std::make_unique<prefs::SqliteStore>(storePath);
     prefs::SetCurrent(store_.get());
 
-    UpdateViewport();
+    UpdateViewport(true);
     world_ = std::make_unique<engine::World>();
     engine::World::current = world_.get();
     world_->physics = std::make_unique<physics::Physics2D>(*world_);
+    driver_ = std::make_unique<backend::FrameDriver>(*world_);
     std::string scene = ChooseStartScene(options_);
     if (!world_->LoadSceneNow(scene)) {
         std::fprintf(stderr, "spaceshooter: there is no scene named '%s'\n", scene.c_str());
@@ -263,11 +290,11 @@ bool App::Init() {
     return true;
 }
 
-void App::UpdateViewport() {
+void App::UpdateViewport(bool setScreen) {
     int ow, oh;
     renderer_.OutputSize(ow, oh);
     viewport_ = FitPortrait(ow, oh);
-    if (viewport_.w > 0 && viewport_.h > 0) {
+    if (setScreen && viewport_.w > 0 && viewport_.h > 0) {
         engine::Screen::width = viewport_.w;
         engine::Screen::height = viewport_.h;
     }
@@ -285,50 +312,46 @@ bool App::ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) con
     return true;
 }
 
-void App::HandleWindowEvent(const SDL_WindowEvent& e) {
+void App::HandleWindowEvent(engine::World& world, const SDL_WindowEvent& e, bool scripted) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            UpdateViewport();
+            UpdateViewport(!scripted);
             refresh_ = RefreshRate(window_.window);
             break;
+        default:
+            break;
+    }
+    if (scripted) return;  // a scenario decides focus and pauses itself
+    switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST: {
             bool focused = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-            if (engine::Application::isFocused != focused) {
-                engine::Application::isFocused = focused;
-                world_->NotifyFocus(focused);
-            }
-            if (!focused) feeder_.Cancel();
+            lifecycle_.FocusChanged(world, focused);
+            if (!focused) driver_->touches().Cancel();
             break;
         }
         // Minimising is the desktop's way of sending the game to the background. (Shown and
         // hidden are not: X11 reports both while a new window is mapped.)
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimized_) {
-                minimized_ = true;
-                world_->NotifyPause(true);
-            }
+            lifecycle_.SentToBackground(world);
             break;
         case SDL_WINDOWEVENT_RESTORED:
-            if (minimized_) {
-                minimized_ = false;
-                world_->NotifyPause(false);
-            }
+            lifecycle_.BroughtBack(world);
             break;
         default:
             break;
     }
 }
 
-void App::HandleKey(const SDL_KeyboardEvent& e) {
+void App::HandleKey(engine::World& world, const SDL_KeyboardEvent& e) {
     if (e.repeat) return;
     switch (e.keysym.sym) {
         case SDLK_F11: {
             bool full = (SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            UpdateViewport();
+            UpdateViewport(true);
             break;
         }
         case SDLK_F3:
@@ -336,14 +359,38 @@ void App::HandleKey(const SDL_KeyboardEvent& e) {
             break;
         case SDLK_ESCAPE:
         case SDLK_p:
-            TogglePause(*world_);
+            TogglePause(world);
             break;
         default:
             break;
     }
 }
 
-void App::HandleEvents() {
+// While the game takes typed text, the editing keys go to it and so do the letters (a "p" is
+// not a pause, WASD do not steer); only the window's own keys stay. True when the key is taken.
+bool App::TypeKey(const SDL_KeyboardEvent& e) {
+    switch (e.keysym.sym) {
+        case SDLK_BACKSPACE:
+            input::TextInput::Backspace();  // held down, it repeats
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (!e.repeat) input::TextInput::Enter();
+            return true;
+        case SDLK_ESCAPE:
+            if (!e.repeat) input::TextInput::Escape();
+            return true;
+        case SDLK_F11:
+        case SDLK_F3:
+            return false;
+        default:
+            return true;  // arrives as SDL_TEXTINPUT when it types a character
+    }
+}
+
+void App::HandleEvents(backend::FrameDriver& driver, bool scripted) {
+    engine::World& world = driver.world();
+    input::TouchFeeder& feeder = driver.touches();
     SDL_Event e;
     int winW = 1, winH = 1, outW = 1, outH = 1;
     SDL_GetWindowSize(window_.window, &winW, &winH);
@@ -353,28 +400,35 @@ void App::HandleEvents() {
     const float ky = static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
     engine::Vec2 p;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            quit_ = true;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(world, e.window, scripted);
+            continue;
+        }
+        if (scripted) continue;  // a scenario's input comes from its own lines
         switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
-            case SDL_WINDOWEVENT:
-                HandleWindowEvent(e.window);
-                break;
             case SDL_APP_WILLENTERBACKGROUND:
-                world_->NotifyPause(true);
+                lifecycle_.SentToBackground(world);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                world_->NotifyPause(false);
+                lifecycle_.BroughtBack(world);
                 break;
             case SDL_KEYDOWN:
-                HandleKey(e.key);
+                if (input::TextInput::wanted() && TypeKey(e.key)) break;
+                HandleKey(world, e.key);
+                break;
+            case SDL_TEXTINPUT:
+                input::TextInput::Type(e.text.text);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                     break;
                 if (!fingerDown_ && ToTouch(static_cast<float>(e.button.x) * kx,
                                             static_cast<float>(e.button.y) * ky, p, false)) {
-                    feeder_.Press(p);
+                    feeder.Press(p);
                     mouseDown_ = true;
                 }
                 break;
@@ -382,13 +436,13 @@ void App::HandleEvents() {
                 if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID &&
                     ToTouch(static_cast<float>(e.motion.x) * kx,
                             static_cast<float>(e.motion.y) * ky, p, true))
-                    feeder_.Move(p);
+                    feeder.Move(p);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (mouseDown_ && e.button.button == SDL_BUTTON_LEFT &&
                     ToTouch(static_cast<float>(e.button.x) * kx,
                             static_cast<float>(e.button.y) * ky, p, true)) {
-                    feeder_.Release(p);
+                    feeder.Release(p);
                     mouseDown_ = false;
                 }
                 break;
@@ -399,20 +453,20 @@ void App::HandleEvents() {
                             e.tfinger.y * static_cast<float>(outH), p, false)) {
                     fingerDown_ = true;
                     finger_ = e.tfinger.fingerId;
-                    feeder_.Press(p);
+                    feeder.Press(p);
                 }
                 break;
             case SDL_FINGERMOTION:
                 if (fingerDown_ && e.tfinger.fingerId == finger_ &&
                     ToTouch(e.tfinger.x * static_cast<float>(outW),
                             e.tfinger.y * static_cast<float>(outH), p, true))
-                    feeder_.Move(p);
+                    feeder.Move(p);
                 break;
             case SDL_FINGERUP:
                 if (fingerDown_ && e.tfinger.fingerId == finger_) {
                     ToTouch(e.tfinger.x * static_cast<float>(outW),
                             e.tfinger.y * static_cast<float>(outH), p, true);
-                    feeder_.Release(p);
+                    feeder.Release(p);
                     fingerDown_ = false;
                 }
                 break;
@@ -427,7 +481,7 @@ void App::HandleEvents() {
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause(*world_);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause(world);
                 break;
             default:
                 break;
@@ -435,17 +489,68 @@ void App::HandleEvents() {
     }
 }
 
-void App::BuildDrawList() {
-    atlas_.BeginFrame();
-    cache_.BeginFrame();
-    text_.BeginFrame();
-    list_.Clear();
-    list_.width = viewport_.w;
-    list_.height = viewport_.h;
-    list_.solidU = atlas_.solidU();
-    list_.solidV = atlas_.solidV();
-    worldDrawer_.Build(*world_, list_, &cache_);
-    canvasDrawer_.Build(*world_, list_, &text_, &cache_);
+void App::Step(backend::FrameDriver& driver, float frameSeconds, double realSeconds,
+               bool scripted) {
+    HandleEvents(driver, scripted);
+    const bool typing = input::TextInput::wanted();
+    if (!scripted && typing != (SDL_IsTextInputActive() == SDL_TRUE))
+        typing ? SDL_StartTextInput() : SDL_StopTextInput();
+    if (!scripted && !typing)
+        driver.touches().Steer(SteeringDirection(pad_), static_cast<float>(realSeconds),
+                               viewport_.w, viewport_.h);
+    if (options_.beforeFrame) options_.beforeFrame(driver.world());
+
+    // The picture has the screen's size the game sees; a scenario's screen is scaled into
+    // the window.
+    backend::Presentation present;
+    present.width = scripted ? engine::Screen::width : viewport_.w;
+    present.height = scripted ? engine::Screen::height : viewport_.h;
+    present.text = &text_;
+    present.cache = &cache_;
+    present.atlas = &atlas_;
+    driver.Frame(frameSeconds, &present);
+
+    render::DrawList& list = driver.list();
+    if (list.width != viewport_.w || list.height != viewport_.h)
+        list.ScaleTo(viewport_.w, viewport_.h);
+    if (overlay_) DrawOverlay(driver, !timerPacing_);
+    renderer_.Draw(list, atlas_, viewport_);
+}
+
+void App::DrawOverlay(backend::FrameDriver& driver, bool vsyncPacing) {
+    OverlayFacts f;
+    f.frameMs = stats_.smoothedFrame() * 1e3;
+    f.workMs = stats_.smoothedWork() * 1e3;
+    f.simMs = driver.simSeconds() * 1e3;
+    f.drawListMs = driver.drawListSeconds() * 1e3;
+    for (auto* o : driver.world().objects())
+        if (o) {
+            ++f.objects;
+            if (o->activeInHierarchy()) ++f.shown;
+        }
+    for (auto* c : driver.world().components())
+        if (c) ++f.components;
+    f.sprites = driver.worldDrawer().spritesDrawn();
+    f.particles = driver.worldDrawer().particlesDrawn();
+    f.triangles = driver.list().triangleCount();
+    f.voices = audio::Mixer::deviceVoices();
+    f.driver = renderer_.driverName();
+    f.pacing = vsyncPacing ? "vsync" : "timer paced";
+    sdl::DrawOverlay(driver.list(), text_, f);
+}
+
+bool App::Screenshot(const std::string& file, std::string* why) {
+    std::vector<uint8_t> rgba;
+    int w, h;
+    if (!renderer_.ReadPixels(rgba, w, h)) {
+        if (why) *why = "the window's picture cannot be read";
+        return false;
+    }
+    if (!WritePng(file, rgba, w, h)) {
+        if (why) *why = "cannot write '" + file + "'";
+        return false;
+    }
+    return true;
 }
 
 bool App::TakeScreenshot() {
@@ -460,8 +565,8 @@ bool App::TakeScreenshot() {
     return true;
 }
 
-int App::Run() {
-    if (!Init()) return 1;
+int App::RunGame() {
+    if (!OpenWindow(true) || !StartGame()) return 1;
     int exitCode = 0;
     auto last = Clock::now();
     double sinceStart = 0;
@@ -479,50 +584,15 @@ int App::Run() {
             if (++vsyncProbeFrames == 30 && vsyncProbeSum / 30 < 0.6 / refresh_)
                 timerPacing_ = true;
         }
-        const bool vsyncPacing = !timerPacing_;
         int target = engine::Application::targetFrameRate;
         double beat = 1.0 / refresh_;
         if (timerPacing_ && !options_.vsync && target > 0) beat = 1.0 / target;
-        pacer_.SetPeriod(minimized_ ? 0.1 : beat);
+        pacer_.SetPeriod(lifecycle_.inBackground() ? 0.1 : beat);
 
-        HandleEvents();
-        feeder_.Steer(SteeringDirection(pad_), static_cast<float>(real), viewport_.w, viewport_.h);
-        feeder_.BeginFrame();
-        uiInput_.Process(canvasDrawer_, viewport_.h);
-
-        auto simStart = Clock::now();
         float dt =
             stats_.count() == 0 ? static_cast<float>(beat) : frameClock_.Next(real, beat, true);
-        if (options_.beforeFrame) options_.beforeFrame(*world_);
-        world_->Frame(dt);
-        audio::Mixer::Frame(*world_, real);
-        input::TouchFeeder::EndFrame();
-        auto drawStart = Clock::now();
-        BuildDrawList();
-        auto drawEnd = Clock::now();
+        Step(*driver_, dt, real, false);
 
-        if (overlay_) {
-            OverlayFacts f;
-            f.frameMs = stats_.smoothedFrame() * 1e3;
-            f.workMs = stats_.smoothedWork() * 1e3;
-            f.simMs = stats_.lastSim() * 1e3;
-            f.drawListMs = stats_.lastDraw() * 1e3;
-            for (auto* o : world_->objects())
-                if (o) {
-                    ++f.objects;
-                    if (o->activeInHierarchy()) ++f.shown;
-                }
-            for (auto* c : world_->components())
-                if (c) ++f.components;
-            f.sprites = worldDrawer_.spritesDrawn();
-            f.particles = worldDrawer_.particlesDrawn();
-            f.triangles = list_.triangleCount();
-            f.voices = audio::Mixer::deviceVoices();
-            f.driver = renderer_.driverName();
-            f.pacing = vsyncPacing ? "vsync" : "timer paced";
-            DrawOverlay(list_, text_, f);
-        }
-        renderer_.Draw(list_, atlas_, viewport_);
         sinceStart += real;
         if (!options_.screenshotFile.empty() && sinceStart >= options_.screenshotAfter &&
             stats_.count() > 2) {
@@ -531,10 +601,10 @@ int App::Run() {
         }
         renderer_.Present();
         if (firstFrameAt < 0) firstFrameAt = Seconds(Clock::now() - kProgramStart);
-        stats_.Add(stats_.count() == 0 ? beat : real, Seconds(drawStart - simStart),
-                   Seconds(drawEnd - drawStart));
-        stats_.AddTriangles(list_.triangleCount());
-        if (timerPacing_ || minimized_) pacer_.Wait();
+        stats_.Add(stats_.count() == 0 ? beat : real, driver_->simSeconds(),
+                   driver_->drawListSeconds());
+        stats_.AddTriangles(driver_->list().triangleCount());
+        if (timerPacing_ || lifecycle_.inBackground()) pacer_.Wait();
     }
     if (options_.framesReport) {
         std::printf("first frame on screen %.0f ms after start; renderer %s, %s\n",
@@ -548,6 +618,38 @@ int App::Run() {
     }
     return exitCode;
 }
+
+// Shows a scenario's frames: each runs through App::Step as the game's loop runs it, with the
+// scenario's frame time, and is presented.
+class ScenarioWindow final : public headless::Window {
+public:
+    explicit ScenarioWindow(const AppOptions& o) : app_(o) {}
+    bool Open() { return app_.OpenWindow(false); }
+    void RunFrame(backend::FrameDriver& driver, float realSeconds) override {
+        if (app_.closed()) {  // closed by hand: the scenario goes on without a picture
+            driver.Frame(realSeconds);
+            return;
+        }
+        app_.Step(driver, realSeconds, realSeconds, true);
+        app_.Present();
+        last_ = &driver;
+    }
+    // The last frame's draw list is drawn again, and read before it is presented.
+    bool Screenshot(const std::string& file, std::string* why) override {
+        if (!last_) {
+            if (why) *why = "no frame has been shown yet";
+            return false;
+        }
+        app_.Redraw(*last_);
+        bool ok = app_.Screenshot(file, why);
+        app_.Present();
+        return ok;
+    }
+
+private:
+    App app_;
+    backend::FrameDriver* last_ = nullptr;
+};
 
 }  // namespace
 
@@ -563,12 +665,24 @@ int RunWindowed(const AppOptions& options) {
     int code;
     {
         App app(options);
-        code = app.Run();
-        // The world goes before the store it writes to; the store before SDL.
+        code = app.RunGame();
     }
-    prefs::SetCurrent(nullptr);
     SDL_Quit();
     return code;
+}
+
+std::unique_ptr<headless::Window> OpenScenarioWindow(const AppOptions& options) {
+    AppOptions o = options;
+    o.vsync = false;  // as fast as frames come: a scenario's frames have their own times
+    if (o.windowHeight <= 0) o.windowHeight = 640;
+    auto window = std::make_unique<ScenarioWindow>(o);
+    if (!window->Open()) return nullptr;
+    return window;
+}
+
+void CloseScenarioWindow(std::unique_ptr<headless::Window> window) {
+    window.reset();
+    SDL_Quit();
 }
 
 }  // namespace sdl

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
 class World;
+}
+namespace headless {
+class Window;
 }
 
 namespace sdl {
@@ -27,6 +31,13 @@ struct AppOptions {
 
 // Runs the game in a window until it is closed; returns the process exit code.
 int RunWindowed(const AppOptions& options);
+
+// A window that shows a scenario's frames (`--scenario FILE --window`): attached to the
+// scenario's loop, each frame runs through the same window step as the game's own loop, with
+// the scenario's frame times, every frame drawn; the window's input is not used. Null (and a
+// message on stderr) when no window can be opened. Close it with CloseScenarioWindow.
+std::unique_ptr<headless::Window> OpenScenarioWindow(const AppOptions& options);
+void CloseScenarioWindow(std::unique_ptr<headless::Window> window);
 
 // Draws the application icon (the shape "AppIcon" when the game has one) as a PNG file of
 // size x size pixels, without a window. False when the file cannot be written.

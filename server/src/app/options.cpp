@@ -12,7 +12,7 @@ struct ValueOption {
     std::optional<std::string> CommandLine::*field;
 };
 
-constexpr std::array<ValueOption, 9> kValueOptions = {{
+constexpr std::array<ValueOption, 10> kValueOptions = {{
     {"--listen", &CommandLine::listen},
     {"--store", &CommandLine::store},
     {"--config", &CommandLine::config},
@@ -22,6 +22,7 @@ constexpr std::array<ValueOption, 9> kValueOptions = {{
     {"--pipe-limit", &CommandLine::pipe_limit},
     {"--token-lifetime", &CommandLine::token_lifetime},
     {"--threads", &CommandLine::threads},
+    {"--web", &CommandLine::web},
 }};
 
 }  // namespace
@@ -80,7 +81,11 @@ Options:
   --read-code CODE         the board's read code (24 lowercase hex digits)
   --pipe-limit N           most entries a board download returns (default 1000)
   --token-lifetime SECS    how long an access token stays valid (default 3600)
-  --threads N              connections served at once (default 128)
+  --threads N              requests handled at once (default 128)
+  --web DIR                also serve the game for browsers from DIR (the
+                           build/web folder that scripts/web makes) at /,
+                           with the page's board settings (this server's
+                           address and codes) at /online-settings.json
   --help                   show this help and exit
   --version                show the version and exit
 

@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<std::string> pipe_limit;
     std::optional<std::string> token_lifetime;
     std::optional<std::string> threads;
+    std::optional<std::string> web;  // the folder of the game's browser build
 };
 
 struct UsageError {

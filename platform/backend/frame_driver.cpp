@@ -1,0 +1,62 @@
+#include "platform/backend/frame_driver.h"
+
+#include <chrono>
+
+#include "platform/audio/mixer.h"
+#include "platform/backend/poll_services.h"
+#include "platform/backend/store_notice.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/input/text_input.h"
+#include "platform/ui/text_renderer.h"
+
+namespace backend {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+}  // namespace
+
+void FrameDriver::Frame(float realSeconds, const Presentation* present) {
+    const auto start = Clock::now();
+    PollServices();
+    if (!scriptedTouch_) feeder_.BeginFrame();
+    // Last frame's layout is what the player saw and touched.
+    uiInput_.Process(canvasDrawer_, layoutHeight_);
+    world_.Frame(realSeconds);
+    audio::Mixer::Frame(world_, realSeconds);
+    input::Input::AfterFrame(scriptedTouch_);
+    input::TextInput::EndFrame();  // typed text nobody took this frame
+    ShowStoreTrouble(world_);
+    const auto simEnd = Clock::now();
+    BuildDrawList(present);
+    simSeconds_ = Seconds(simEnd - start);
+    drawListSeconds_ = Seconds(Clock::now() - simEnd);
+}
+
+void FrameDriver::BuildDrawList(const Presentation* present) {
+    list_.Clear();
+    // The height the UI was laid out at, whatever a backend does with the list afterwards.
+    layoutHeight_ = present ? present->height : engine::Screen::height;
+    if (!present) {
+        list_.width = engine::Screen::width;
+        list_.height = engine::Screen::height;
+        canvasDrawer_.Build(world_, list_, nullptr, nullptr);
+        return;
+    }
+    if (present->atlas) {
+        present->atlas->BeginFrame();
+        list_.solidU = present->atlas->solidU();
+        list_.solidV = present->atlas->solidV();
+    }
+    if (present->cache) present->cache->BeginFrame();
+    if (present->text) present->text->BeginFrame();
+    list_.width = present->width;
+    list_.height = present->height;
+    worldDrawer_.Build(world_, list_, present->cache);
+    canvasDrawer_.Build(world_, list_, present->text, present->cache);
+}
+
+}  // namespace backend

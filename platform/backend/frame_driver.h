@@ -1,0 +1,76 @@
+// The one frame of the game, whatever drives it. The headless loop, the desktop window and the
+// browser all call Frame(); a backend only supplies the frame's length, the input events
+// (queued on touches()) and, when it shows the game, where the draw list goes. So what a
+// scenario proves headless is what the real game does.
+//
+// A frame, in order: the outside world reports back (HTTP answers, advert and social network
+// reports), queued input becomes this frame's touch, the UI takes a touch that lands on one of
+// its controls (from where they were drawn last frame), the world runs its frame, audio players
+// advance, the touch rests or lifts, typed text nobody took is dropped, the store's troubles
+// are shown, and the draw list is built: world and UI when the frame is presented, else the UI
+// layout alone (its hit targets).
+#pragma once
+
+#include "platform/engine/world.h"
+#include "platform/input/touch_feeder.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/sprite_cache.h"
+#include "platform/render/texture_atlas.h"
+#include "platform/render/world_drawer.h"
+#include "platform/ui/canvas_drawer.h"
+#include "platform/ui/ui_input.h"
+
+namespace ui {
+class TextRenderer;
+}
+
+namespace backend {
+
+// Where a presented frame is drawn: a list of width x height pixels, texts through `text`,
+// pictures through `cache` (both may be null).
+struct Presentation {
+    int width = 0, height = 0;
+    ui::TextRenderer* text = nullptr;
+    render::SpriteCache* cache = nullptr;
+    render::TextureAtlas* atlas = nullptr;  // begins a frame of its own when given
+};
+
+class FrameDriver {
+public:
+    explicit FrameDriver(engine::World& world) : world_(world) {}
+
+    // Backends queue pointer events and steering here between frames.
+    input::TouchFeeder& touches() { return feeder_; }
+    // The scenario runner sets the touch model directly, and an ended touch rests where it
+    // was lifted (its rule); backends feed touches() and a lifted touch leaves the screen.
+    void UseScriptedTouch(bool on) { scriptedTouch_ = on; }
+    bool scriptedTouch() const { return scriptedTouch_; }
+
+    // Runs one frame of `realSeconds`. Without a presentation only the UI layout is built,
+    // at the screen's size, so that touches find the controls as a window would.
+    void Frame(float realSeconds, const Presentation* present = nullptr);
+
+    engine::World& world() { return world_; }
+    const render::DrawList& list() const { return list_; }
+    render::DrawList& list() { return list_; }
+    const render::WorldDrawer& worldDrawer() const { return worldDrawer_; }
+    const ui::UiInput& uiInput() const { return uiInput_; }
+    // The last frame's game work: the world's frame and building the draw list (seconds).
+    double simSeconds() const { return simSeconds_; }
+    double drawListSeconds() const { return drawListSeconds_; }
+
+private:
+    void BuildDrawList(const Presentation* present);
+
+    engine::World& world_;
+    input::TouchFeeder feeder_;
+    ui::UiInput uiInput_;
+    ui::CanvasDrawer canvasDrawer_;
+    render::WorldDrawer worldDrawer_;
+    render::DrawList list_;
+    bool scriptedTouch_ = false;
+    int layoutHeight_ = 0;
+    double simSeconds_ = 0, drawListSeconds_ = 0;
+};
+
+}  // namespace backend

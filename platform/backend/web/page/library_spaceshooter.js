@@ -1,0 +1,145 @@
+// The functions the C++ backend calls on the page (see js_bridge.h). The store itself is in
+// store.js and the board's settings in online.js, both read before the game starts.
+mergeInto(LibraryManager.library, {
+  $webText: function (text) {  // a JavaScript string as a malloc'd UTF-8 text
+    var size = lengthBytesUTF8(text) + 1;
+    var p = _malloc(size);
+    stringToUTF8(text, p, size);
+    return p;
+  },
+
+  web_store_read_all__deps: ['$webText'],
+  web_store_read_all: function () {
+    WebStore.records().forEach(function (r) {
+      var key = webText(r.key);
+      var text = r.type === 2 ? webText(String(r.value)) : 0;
+      _web_store_take(key, r.type, r.type === 0 ? r.value | 0 : 0, r.type === 1 ? +r.value : 0,
+                      text);
+      _free(key);
+      if (text) _free(text);
+    });
+  },
+  web_store_put_int: function (key, value) {
+    WebStore.put(UTF8ToString(key), 0, value);
+  },
+  web_store_put_float: function (key, value) {
+    WebStore.put(UTF8ToString(key), 1, value);
+  },
+  web_store_put_text: function (key, value) {
+    WebStore.put(UTF8ToString(key), 2, UTF8ToString(value));
+  },
+  web_store_keeping: function () {
+    return WebStore.keeping();
+  },
+  web_store_clear: function () {
+    WebStore.clear();
+  },
+  web_device_secret__deps: ['$webText'],
+  web_device_secret: function () {
+    return webText(WebStore.deviceSecret() || '');
+  },
+  web_keep_device_secret: function (secret) {
+    WebStore.keepDeviceSecret(UTF8ToString(secret));
+  },
+  web_social_name__deps: ['$webText'],
+  web_social_name: function () {
+    return webText(WebStore.socialName() || '');
+  },
+  web_keep_social_name: function (name) {
+    WebStore.keepSocialName(UTF8ToString(name));
+  },
+
+  web_http_send__deps: ['$webText'],
+  web_http_send: function (id, method, url, headersJson, body, bodyLength) {
+    var init = {method: UTF8ToString(method), headers: JSON.parse(UTF8ToString(headersJson))};
+    if (bodyLength > 0) init.body = HEAPU8.slice(body, body + bodyLength);
+    function answer(status, bytes, error) {
+      var p = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, p);
+      var e = webText(error);
+      _web_http_done(id, status, p, bytes.length, e);
+      _free(p);
+      _free(e);
+    }
+    fetch(UTF8ToString(url), init).then(function (response) {
+      return response.arrayBuffer().then(function (buffer) {
+        answer(response.status, new Uint8Array(buffer), '');
+      });
+    }).catch(function (error) {
+      answer(0, new Uint8Array(0), String((error && error.message) || error || 'network error'));
+    });
+  },
+  web_online_base_url__deps: ['$webText'],
+  web_online_base_url: function () {
+    return webText(location.origin);
+  },
+  web_online_settings__deps: ['$webText'],
+  web_online_settings: function () {
+    return webText(OnlineSettings.take());
+  },
+
+  $webAudio: {context: null, node: null, rate: 44100},
+  web_audio_open__deps: ['$webAudio'],
+  web_audio_open: function (sampleRate) {
+    webAudio.rate = sampleRate;
+    return (window.AudioContext || window.webkitAudioContext) ? 1 : 0;
+  },
+  // Made on the first resume, inside the player's tap (a context made earlier would start
+  // suspended, with a warning of the browser).
+  web_audio_resume__deps: ['$webAudio'],
+  web_audio_resume: function () {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    if (!webAudio.context) {
+      try {
+        webAudio.context = new Context({sampleRate: webAudio.rate});
+      } catch (e) {
+        webAudio.context = new Context();  // a browser that picks its own rate resamples
+      }
+      var frames = 2048;
+      var node = webAudio.context.createScriptProcessor(frames, 0, 2);
+      node.onaudioprocess = function (event) {
+        var out = event.outputBuffer;
+        var left = out.getChannelData(0), right = out.getChannelData(1);
+        var p = _web_audio_fill(out.length) >> 2;
+        for (var i = 0; i < out.length; ++i) {
+          left[i] = HEAPF32[p + 2 * i];
+          right[i] = HEAPF32[p + 2 * i + 1];
+        }
+      };
+      node.connect(webAudio.context.destination);
+      webAudio.node = node;
+      _web_audio_device(1);
+    }
+    if (webAudio.context.state !== 'running') webAudio.context.resume().catch(function () {});
+  },
+  web_audio_suspend__deps: ['$webAudio'],
+  web_audio_suspend: function () {
+    if (webAudio.context && webAudio.context.state === 'running')
+      webAudio.context.suspend().catch(function () {});
+  },
+
+  web_show_start_prompt: function (waiting) {
+    var prompt = document.getElementById('start');
+    if (prompt) prompt.hidden = !waiting;
+    document.body.classList.toggle('playing', !waiting);
+  },
+  web_set_icon: function (path) {
+    var bytes = FS.readFile(UTF8ToString(path));
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+    document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"]').forEach(
+        function (link) { link.href = url; });
+    var picture = document.getElementById('start-icon');
+    if (picture) picture.src = url;
+  },
+  web_vibrate: function (milliseconds) {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+  },
+  web_open_url: function (url) {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+  },
+  web_report_first_frame: function (milliseconds) {
+    Module.firstFrameMs = milliseconds;
+    document.dispatchEvent(new CustomEvent('spaceshooter-first-frame', {detail: milliseconds}));
+  },
+});

@@ -1,0 +1,238 @@
+// The frame of the main menu: the starfield behind it, the canvas and its layers, the home
+// screen, the header with the balances, the roots of the screens, and the menu's controller.
+#include "enemies/scroll_bg.h"
+#include "frontend/ui_controller.h"
+#include "platform/engine/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/menu/menu_effects.h"
+#include "scenes/menu/menu_scene.h"
+#include "scenes/menu/menu_texts.h"
+#include "scenes/menu/menu_ui.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using Tone = menu_art::Tone;
+namespace art = menu_art;
+namespace txt = menu_texts;
+
+constexpr float kFeedbackVolume = 0.35f;  // the effects switches' shot, heard in any setting
+
+// Stars drift down slowly behind the menu, on the run's starfield pictures, past a planet.
+// (No nebula: its soft layers cost a software renderer more than the whole menu.)
+void BuildBackdrop(MenuScene& scene) {
+    engine::World& w = *scene.world;
+    auto& cam = w.CreateObject("Main Camera", "MainCamera");
+    auto& camera = cam.AddComponent<render::Camera>();
+    camera.orthographicSize = 5;
+    camera.background = {0.015f, 0.02f, 0.06f, 1};
+    scene.camera = &cam;
+
+    auto& root = w.CreateObject("Backdrop");
+    struct Layer {
+        const char* name;
+        const char* shape;
+        float speed;
+        int order;
+    };
+    for (const Layer& l : {Layer{"FarStars", "fight.stars.far", -0.2f, -100},
+                           Layer{"MidStars", "fight.stars.mid", -0.45f, -99},
+                           Layer{"NearStars", "fight.stars.near", -0.9f, -98}}) {
+        auto& o = w.CreateObject(l.name, "Untagged", &root);
+        o.SetPosition({0, -15, 0});
+        auto& sprite = o.AddComponent<render::SpriteRenderer>();
+        sprite.shape = l.shape;
+        sprite.size = {40, 40};
+        sprite.sortingOrder = l.order;
+        o.AddComponent<ScrollBg>().scrollSpeed = l.speed;
+    }
+    auto& planet = w.CreateObject("Planet", "Untagged", &root);
+    planet.SetPosition({2.55f, 0.9f, 0});
+    auto& ball = planet.AddComponent<render::SpriteRenderer>();
+    ball.shape = "fight.planet";
+    ball.size = {2.0f, 2.0f};
+    ball.sortingOrder = -97;
+    ball.color = {1, 1, 1, 0.7f};
+}
+
+// A big square tile with an icon over its caption.
+GameObject& Tile(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, Tone tone,
+                 const char* icon, const char* caption, std::function<void()> action) {
+    constexpr Vec2 kSize{300, 250};
+    GameObject& tile =
+        ui.Button(name, parent, MenuUi::kBottom, pos, kSize, tone, nullptr, nullptr, action);
+    ui.Picture("Icon", tile, MenuUi::kCentre, {0, 28}, {112, 112}, icon);
+    ui.Label("Caption", tile, MenuUi::kBottom, {0, 46}, {280, 60}, 44, caption, art::kWhite,
+             ui::Align::Center, true);
+    return tile;
+}
+
+// A round button with a small caption under it.
+void RoundButton(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, const char* icon,
+                 const char* caption, std::function<void()> action) {
+    ui.IconButton(name, parent, MenuUi::kBottom, pos, 132, Tone::Glass, icon, std::move(action));
+    ui.Label("Caption", parent, MenuUi::kBottom, {pos.x, pos.y - 100}, {250, 44}, 30, caption,
+             art::kMuted, ui::Align::Center, true);
+}
+
+void BuildHome(MenuScene& scene, UIController& controller) {
+    MenuUi& ui = *scene.ui;
+    GameObject& home = *scene.homeLayer;
+
+    ui.Label("Title", home, MenuUi::kTop, {0, -330}, {1060, 140}, 100, txt::kTitle,
+             {0.80f, 0.93f, 1, 1}, ui::Align::Center, true);
+    ui.Picture("Swoosh", home, MenuUi::kTop, {0, -410}, {760, 34}, art::kTitle);
+    ui.Label("Subtitle", home, MenuUi::kTop, {0, -460}, {900, 50}, 36, txt::kSubtitle, art::kMuted,
+             ui::Align::Center, true);
+
+    // The best score, in a pill under the title.
+    GameObject& best = ui.Node("Best", home, MenuUi::kTop, {0, -560}, {460, 100});
+    best.AddComponent<ui::Image>().sprite = art::Pill({460, 100}, Tone::Glass);
+    ui.Picture("Trophy", best, MenuUi::kLeft, {62, 0}, {64, 64}, art::kTrophy);
+    ui.Label("Label", best, MenuUi::kLeft, {160, 0}, {110, 60}, 36, txt::kBest, art::kMuted,
+             ui::Align::Left, true);
+    controller.HScore = ui.Label("HScore", best, MenuUi::kRight, {-130, 0}, {220, 80}, 54, "0",
+                                 art::kGold, ui::Align::Right, true)
+                            .gameObject()
+                            .ref();
+
+    // The selected ship, in a halo.
+    ui.Picture("Halo", home, MenuUi::kCentre, {0, 170}, {620, 620}, art::kGlow);
+    GameObject& ship =
+        ui.Picture("Ship", home, MenuUi::kCentre, {0, 170}, {330, 330}, "").gameObject();
+    ship.AddComponent<MenuShipPreview>();
+    ship.AddComponent<MenuBreathe>();
+
+    GameObject& play =
+        ui.Button("PlayButton", home, MenuUi::kCentre, {0, -230}, {620, 190}, Tone::Green,
+                  txt::kPlay, art::kPlay, MenuCall(&controller, &UIController::gameplay));
+    play.AddComponent<MenuBreathe>().amount = 0.025f;
+
+    // The three screens.
+    engine::ObjectRef missions = scene.missionsRoot->ref(), hangar = scene.hangarRoot->ref(),
+                      shop = scene.shopRoot->ref();
+    engine::ComponentRef<UIController> ref(&controller);
+    Tile(ui, "MissionsTile", home, {-340, 470}, Tone::Gold, art::kFlag, txt::kMissions,
+         [missions, ref] {
+             if (GameObject* m = missions.get()) OpenScreen(*m);  // closes the other screens
+             if (UIController* c = ref.get()) c->MissionOpen();
+         });
+    Tile(ui, "HangarTile", home, {0, 470}, Tone::Blue, art::kWrench, txt::kHangar, [hangar] {
+        if (GameObject* h = hangar.get()) OpenScreen(*h);
+    });
+    Tile(ui, "ShopTile", home, {340, 470}, Tone::Purple, art::kCart, txt::kShop, [shop] {
+        if (GameObject* s = shop.get()) OpenScreen(*s);
+    });
+
+    // Settings, statistics, help and the online board.
+    RoundButton(ui, "SettingsButton", home, {-375, 200}, art::kGear, txt::kSettings,
+                MenuCall(&controller, &UIController::settingsopen));
+    RoundButton(ui, "StatsButton", home, {-125, 200}, art::kChart, txt::kStatistics,
+                MenuCall(&controller, &UIController::StatsOpen));
+    RoundButton(ui, "HelpButton", home, {125, 200}, art::kHelp, "HELP",
+                MenuCall(&controller, &UIController::HelpPanelOPen));
+    RoundButton(ui, "BoardButton", home, {375, 200}, art::kPodium, txt::kBoard,
+                MenuCall(&controller, &UIController::FaceBookLoginScene));
+}
+
+// A balance in the header: a pill with the currency's icon, the count, and a "+" that opens
+// the shop (the whole pill is the button: a big target).
+GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* icon,
+                    engine::Color color) {
+    MenuUi& ui = *scene.ui;
+    constexpr Vec2 kSize{340, 112};
+    engine::ObjectRef shop = scene.shopRoot->ref();
+    GameObject& pill = ui.Button(name, *scene.headerLayer, MenuUi::kTopLeft, pos, kSize,
+                                 Tone::Glass, nullptr, nullptr, [shop] {
+                                     if (GameObject* s = shop.get()) OpenScreen(*s);
+                                 });
+    pill.GetComponent<ui::Image>()->sprite = art::Pill(kSize, Tone::Glass);
+    ui.Picture("Icon", pill, MenuUi::kLeft, {54, 0}, {70, 70}, icon);
+    ui.Picture("Plus", pill, MenuUi::kRight, {-50, 0}, {68, 68}, art::kPlus);
+    return ui
+        .Label("Count", pill, MenuUi::kLeft, {190, 0}, {170, 80}, 46, "0", color, ui::Align::Left,
+               true)
+        .gameObject();
+}
+
+void BuildHeader(MenuScene& scene, UIController& controller) {
+    MenuUi& ui = *scene.ui;
+    GameObject& header = *scene.headerLayer;
+    // The bar itself is the starfield: nothing scrolls under it. It still takes its touches.
+    auto& strip = ui.Picture("Strip", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight / 2},
+                             {1080, MenuUi::kHeaderHeight}, "rect", {0, 0, 0, 0});
+    strip.raycastTarget = true;
+    ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3}, "rect",
+               {0.35f, 0.58f, 1, 0.45f});
+
+    scene.starsBalance = &Balance(scene, "StarsBalance", {210, -95}, art::kStar, art::kGold);
+    scene.gemsBalance = &Balance(scene, "GemsBalance", {570, -95}, art::kGem, art::kCyan);
+    controller.TotalStars = scene.starsBalance->ref();
+    controller.TotalGems = scene.gemsBalance->ref();
+
+    ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 124, Tone::Glass, art::kMenu,
+                  MenuCall(&controller, &UIController::MenuOpen));
+}
+
+}  // namespace
+
+void OpenScreen(GameObject& root) {
+    // One screen at a time: opening one closes the others of its layer.
+    if (GameObject* layer = root.parent())
+        for (const engine::ObjectRef& sibling : layer->children())
+            if (GameObject* s = sibling.get(); s && s != &root) s->SetActive(false);
+    root.SetActive(true);
+}
+
+void CloseScreen(GameObject& root) {
+    root.SetActive(false);
+}
+
+void BuildMenuFrame(MenuScene& scene) {
+    engine::World& w = *scene.world;
+    BuildBackdrop(scene);
+
+    // The controller, with its own player for the switches' feedback.
+    GameObject& controllerObject = w.CreateObject("UIController");
+    auto& controller = controllerObject.AddComponent<UIController>();
+    controllerObject.AddComponent<audio::AudioSource>().volume = kFeedbackVolume;
+    controller.soundshoot = audio::Clips::Get("shot");
+    controller.MenuMusic = scene.music;
+    scene.controller = &controller;
+
+    GameObject& canvas = w.CreateObject("MenuCanvas");
+    canvas.AddComponent<ui::Canvas>().sortingOrder = 10;
+    canvas.AddComponent<ui::RectTransform>().Stretch();
+    scene.canvas = &canvas;
+    MenuUi& ui = *scene.ui;
+
+    scene.homeLayer = &ui.FullScreen("Home", canvas);
+    scene.screensLayer = &ui.FullScreen("Screens", canvas);
+    scene.headerLayer = &ui.FullScreen("Header", canvas);
+    scene.panelsLayer = &ui.FullScreen("Panels", canvas);
+
+    auto screen = [&](const char* name) {
+        GameObject& root = ui.FullScreen(name, *scene.screensLayer);
+        root.AddComponent<MenuSlideIn>().seconds = txt::kScreenSlideSeconds;
+        root.SetActive(false);
+        return &root;
+    };
+    scene.missionsRoot = screen("MissionsScreen");
+    scene.hangarRoot = screen("HangarScreen");
+    scene.shopRoot = screen("ShopScreen");
+    controller.missionsUi = scene.missionsRoot->ref();
+    controller.MissionPanel = scene.missionsRoot->ref();
+
+    BuildHome(scene, controller);
+    BuildHeader(scene, controller);
+
+    // The home screen steps aside while a screen covers it (the stars still show through).
+    auto& link = canvas.AddComponent<MenuVisibilityLink>();
+    link.watched = {scene.missionsRoot->ref(), scene.hangarRoot->ref(), scene.shopRoot->ref()};
+    link.target = scene.homeLayer->ref();
+    link.whileNoneShown = true;
+}

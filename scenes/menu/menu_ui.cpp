@@ -1,0 +1,135 @@
+#include "scenes/menu/menu_ui.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/gameplay/run_effects.h"
+#include "scenes/menu/menu_effects.h"
+#include "scenes/menu/menu_scene.h"
+
+using engine::GameObject;
+using engine::Vec2;
+namespace art = menu_art;
+
+GameObject& MenuUi::Node(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject& o = w_.CreateObject(name, "Untagged", &parent);
+    o.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
+    return o;
+}
+
+GameObject& MenuUi::FullScreen(const char* name, GameObject& parent, float margin) {
+    GameObject& o = w_.CreateObject(name, "Untagged", &parent);
+    o.AddComponent<ui::RectTransform>().Stretch(margin);
+    return o;
+}
+
+ui::Image& MenuUi::Picture(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                           const std::string& sprite, engine::Color color) {
+    auto& image = Node(name, parent, anchor, pos, size).AddComponent<ui::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+ui::Text& MenuUi::Label(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                        float fontSize, std::string text, engine::Color color, ui::Align align,
+                        bool bold) {
+    auto& t = Node(name, parent, anchor, pos, size).AddComponent<ui::Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.alignment = align;
+    t.bold = bold;
+    return t;
+}
+
+GameObject& MenuUi::Card(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                         art::Tone tone) {
+    GameObject& o = Node(name, parent, anchor, pos, size);
+    art::StyleCard(o.AddComponent<ui::Image>(), size, tone);
+    return o;
+}
+
+GameObject& MenuUi::Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                           art::Tone tone, const char* caption, const char* icon,
+                           std::function<void()> action) {
+    GameObject& o = Node(name, parent, anchor, pos, size);
+    auto& image = o.AddComponent<ui::Image>();
+    image.sprite = art::ButtonFace(size, tone);
+    image.raycastTarget = true;
+    auto& button = o.AddComponent<ui::Button>();
+    engine::ComponentRef<audio::AudioSource> clicks(clicks_);
+    button.AddListener([clicks] {
+        if (audio::AudioSource* s = clicks.get()) s->PlayOneShot(audio::Clips::Get("click"));
+    });
+    if (action) button.AddListener(std::move(action));
+    const bool hasCaption = caption && *caption;
+    if (icon && !hasCaption) {
+        float side = std::min(size.x, size.y) * 0.56f;
+        Picture("Icon", o, kCentre, {0, 0}, {side, side}, icon);
+        return o;
+    }
+    // The icon sits at the left end; the caption is centred in the room right of it.
+    const float iconSize = size.y * 0.5f, iconCentre = size.y * 0.55f;
+    const float textLeft = icon ? iconCentre + iconSize * 0.5f + 8 : 24;
+    const float textRight = size.x - 24;
+    if (icon) Picture("Icon", o, kLeft, {iconCentre, 0}, {iconSize, iconSize}, icon);
+    if (hasCaption)
+        Label("Caption", o, kLeft, {(textLeft + textRight) * 0.5f, 0},
+              {textRight - textLeft, size.y}, std::min(size.y * 0.36f, 54.f), caption, art::kWhite,
+              ui::Align::Center, true);
+    return o;
+}
+
+GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,
+                               float diameter, art::Tone tone, const char* icon,
+                               std::function<void()> action) {
+    diameter = std::max(diameter, 110.f);
+    GameObject& o = Button(name, parent, anchor, pos, {diameter, diameter}, tone, nullptr, icon,
+                           std::move(action));
+    o.GetComponent<ui::Image>()->sprite = art::Pill({diameter, diameter}, tone);
+    return o;
+}
+
+GameObject& MenuUi::Screen(GameObject& root, const char* title) {
+    // The home screen steps aside while a screen is shown, so the starfield is the backdrop;
+    // an invisible image still keeps touches from whatever is below.
+    auto& backdrop = root.AddComponent<ui::Image>();
+    backdrop.sprite = "rect";
+    backdrop.color = {0, 0, 0, 0};
+    backdrop.raycastTarget = true;
+    if (!root.GetComponent<MenuSlideIn>()) root.AddComponent<MenuSlideIn>().offset = {0, -70};
+
+    GameObject& bar = Node("TitleBar", root, kTop, {0, -kHeaderHeight - kTitleBarHeight / 2},
+                           {1080, kTitleBarHeight});
+    engine::ObjectRef screen = root.ref();
+    IconButton("BackButton", bar, kLeft, {95, 0}, 116, art::Tone::Grey, art::kBack, [screen] {
+        if (GameObject* s = screen.get()) CloseScreen(*s);
+    });
+    Label("Title", bar, kCentre, {0, 0}, {700, kTitleBarHeight}, 66, title, art::kWhite,
+          ui::Align::Center, true);
+    Picture("Underline", bar, kBottom, {0, 10}, {520, 20}, art::kTitle);
+
+    GameObject& content = FullScreen("Content", root);
+    content.GetComponent<ui::RectTransform>()->sizeDelta = {0, -(kHeaderHeight + kTitleBarHeight)};
+    content.GetComponent<ui::RectTransform>()->anchoredPosition = {
+        0, -(kHeaderHeight + kTitleBarHeight) / 2};
+    return content;
+}
+
+GameObject& MenuUi::Modal(GameObject& root, const char* title, Vec2 size,
+                          std::function<void()> onClose) {
+    auto& shade = root.AddComponent<ui::Image>();
+    shade.sprite = art::kShade;
+    shade.raycastTarget = true;
+    GameObject& card = Card("Card", root, kCentre, {0, 0}, size);
+    card.AddComponent<RunPopIn>().seconds = 0.18f;
+    Label("Title", card, kTop, {0, -90}, {size.x - 300, 110}, 64, title, art::kWhite,
+          ui::Align::Center, true);
+    engine::ObjectRef panel = root.ref();
+    IconButton("CloseButton", card, kTopRight, {-85, -85}, 116, art::Tone::Red, art::kClose,
+               onClose ? std::move(onClose) : std::function<void()>([panel] {
+                   if (GameObject* p = panel.get()) CloseScreen(*p);
+               }));
+    root.SetActive(false);
+    return card;
+}

@@ -1,0 +1,226 @@
+// The shop screen: the two timed offers (starter and premium pack) with their countdowns, the
+// four gem packs, the four star exchanges, the ad-free offer and the exchange's status line.
+// No payment service exists in this edition, and every control that grants something says it
+// is free.
+//
+// ShopUI sits on the screen itself (it starts when the shop is first opened in a visit); the
+// offer timers and the packs sit on objects of their own outside the screen, so the timers
+// start with the scene.
+#include "scenes/menu/shop_content.h"
+
+#include <string>
+
+#include "frontend/pack_timer.h"
+#include "frontend/premium_pack_timer.h"
+#include "frontend/shop_packs.h"
+#include "frontend/shop_ui.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/widgets.h"
+#include "scenes/menu/menu_ui.h"
+#include "scenes/menu/shop_texts.h"
+#include "scenes/tuning/ship_tuning.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::ObjectRef;
+using engine::Vec2;
+using Tone = menu_art::Tone;
+namespace art = menu_art;
+namespace txt = shop_texts;
+
+// Layout, in canvas units from the top of the content area (1080 x 1580).
+constexpr float kOffersTitleY = -44;
+constexpr float kOffersY = -320;
+constexpr Vec2 kOfferSize{505, 470};
+constexpr float kGemsTitleY = -612;
+constexpr float kGemsY = -780;
+constexpr float kExchangeTitleY = -952;
+constexpr float kExchangeY = -1120;
+constexpr Vec2 kTileSize{240, 260};
+constexpr float kTileStep = 256;
+constexpr float kNoAdsY = -1338;
+constexpr Vec2 kNoAdsSize{1010, 140};
+constexpr float kStatusY = -1452;
+constexpr float kNoteY = -1542;
+
+template <class W>
+ObjectRef Ref(W& widget) {
+    return widget.gameObject().ref();
+}
+
+void SectionTitle(MenuUi& ui, GameObject& content, float y, const char* title, const char* note,
+                  engine::Color colour) {
+    ui.Label("Section", content, MenuUi::kTopLeft, {40 + 300, y}, {600, 56}, 40, title, colour,
+             ui::Align::Left, true);
+    if (note)
+        ui.Label("Note", content, MenuUi::kTopRight, {-40 - 300, y}, {600, 44}, 27, note,
+                 art::kFaint, ui::Align::Right);
+}
+
+// ---- the offers --------------------------------------------------------------------------
+
+struct OfferLook {
+    const char* name;
+    const char* title;
+    engine::Color colour;
+    Tone tone;
+    int firstShip, lastShip;
+    const char* shipsLine;
+    const char* balanceIcon;
+    const char* balanceLine;
+};
+
+// An offer card; returns the card (hidden at expiry) and fills in its countdown text.
+GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook& look,
+                      ShopPacks& packs, void (ShopPacks::*buy)(), ObjectRef& countdown) {
+    GameObject& card =
+        ui.Card(look.name, content, MenuUi::kTop, {x, kOffersY}, kOfferSize, look.tone);
+    ui.Label("Title", card, MenuUi::kTop, {0, -44}, {460, 56}, 42, look.title, look.colour,
+             ui::Align::Center, true);
+    const int ships = look.lastShip - look.firstShip + 1;
+    const float side = ships > 2 ? 96 : 110, step = ships > 2 ? 108 : 150;
+    for (int ship = look.firstShip; ship <= look.lastShip; ++ship) {
+        const ship_tuning::ShipLayout& layout = ship_tuning::kShips[ship - 1];
+        const float at = (ship - look.firstShip - (ships - 1) / 2.f) * step;
+        ui.Picture("Ship", card, MenuUi::kTop, {at, -132}, {side * layout.size.x, side},
+                   layout.shape);
+    }
+    ui.Label("Ships", card, MenuUi::kTop, {0, -208}, {480, 40}, 28, look.shipsLine, art::kMuted);
+    ui.Picture("Icon", card, MenuUi::kTop, {-172, -254}, {44, 44}, look.balanceIcon);
+    ui.Label("Balance", card, MenuUi::kTop, {24, -254}, {320, 48}, 32, look.balanceLine,
+             art::kWhite, ui::Align::Left, true);
+    ui.Label("EndsIn", card, MenuUi::kTop, {0, -298}, {300, 30}, 22, txt::kEndsIn, art::kFaint,
+             ui::Align::Center, true);
+    countdown = Ref(ui.Label("Countdown", card, MenuUi::kTop, {0, -334}, {460, 48}, 38, "",
+                             art::kCyan, ui::Align::Center, true));
+    ui.Button("Get", card, MenuUi::kBottom, {0, 50}, {450, 80}, Tone::Green,
+              txt::kFreeInThisEdition, nullptr, MenuCall(&packs, buy));
+    return card;
+}
+
+void Offers(MenuUi& ui, GameObject& content, engine::World& w) {
+    SectionTitle(ui, content, kOffersTitleY, txt::kOffers, nullptr, art::kGold);
+    // Behind each card: what shows once its offer is over.
+    for (float x : {-262.f, 262.f})
+        ui.Label("OfferOver", content, MenuUi::kTop, {x, kOffersY}, {460, 60}, 32, txt::kOfferOver,
+                 art::kFaint);
+
+    GameObject& root = w.CreateObject("ShopOffers");
+    auto& packs = w.CreateObject("ShopPacks", "Untagged", &root).AddComponent<ShopPacks>();
+    auto& starter = w.CreateObject("PackTimer", "Untagged", &root).AddComponent<PackTimer>();
+    auto& premium =
+        w.CreateObject("PremiumPackTimer", "Untagged", &root).AddComponent<PremiumPackTimer>();
+
+    const OfferLook starterLook{
+        "StarterPack",      txt::kStarterPack, art::kGold,          Tone::Navy, 2, 3,
+        txt::kStarterShips, art::kStar,        txt::kStarterBalance};
+    const OfferLook premiumLook{
+        "PremiumPack",      txt::kPremiumPack, {0.78f, 0.56f, 1, 1}, Tone::Navy, 2, 5,
+        txt::kPremiumShips, art::kGem,         txt::kPremiumBalance};
+    starter.StarterPack = OfferCard(ui, content, -262, starterLook, packs,
+                                    &ShopPacks::BuyStarterPack, starter.TimeCounter)
+                              .ref();
+    premium.PremiumPack = OfferCard(ui, content, 262, premiumLook, packs,
+                                    &ShopPacks::BuyPreimumPack, premium.TimeCounter)
+                              .ref();
+}
+
+// ---- gem packs and star exchanges --------------------------------------------------------
+
+float TileX(int i) {
+    return (i - 1.5f) * kTileStep;
+}
+
+void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
+    SectionTitle(ui, content, kGemsTitleY, txt::kGemPacks, txt::kFreeShort, art::kCyan);
+    struct Pack {
+        int gems;
+        void (ShopUI::*add)();
+    };
+    const Pack packs[] = {{100, &ShopUI::Add100G},
+                          {400, &ShopUI::Add400G},
+                          {800, &ShopUI::Add800G},
+                          {2000, &ShopUI::Add2000G}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& tile =
+            ui.Card("GemPack", content, MenuUi::kTop, {TileX(i), kGemsY}, kTileSize, Tone::Navy);
+        const float iconSide = 70 + 10 * i;
+        ui.Picture("Gem", tile, MenuUi::kTop, {0, -70}, {iconSide, iconSide}, art::kGem);
+        ui.Label("Amount", tile, MenuUi::kTop, {0, -150}, {220, 60}, 50,
+                 std::to_string(packs[i].gems), art::kCyan, ui::Align::Center, true);
+        ui.Button("Get", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Green, txt::kFree,
+                  nullptr, MenuCall(&shop, packs[i].add));
+    }
+}
+
+void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
+    SectionTitle(ui, content, kExchangeTitleY, txt::kStarExchange, txt::kExchangeNote, art::kGold);
+    struct Exchange {
+        int stars, gems;
+        void (ShopUI::*take)();
+    };
+    const Exchange exchanges[] = {{200, 20, &ShopUI::Add200S},
+                                  {600, 50, &ShopUI::Add600S},
+                                  {1400, 100, &ShopUI::Add1400S},
+                                  {4000, 250, &ShopUI::Add4000S}};
+    for (int i = 0; i < 4; ++i) {
+        const Exchange& e = exchanges[i];
+        GameObject& tile = ui.Card("Exchange", content, MenuUi::kTop, {TileX(i), kExchangeY},
+                                   kTileSize, Tone::Navy);
+        const float iconSide = 70 + 10 * i;
+        ui.Picture("Star", tile, MenuUi::kTop, {0, -70}, {iconSide, iconSide}, art::kStar);
+        ui.Label("Amount", tile, MenuUi::kTop, {0, -150}, {220, 60}, 50, std::to_string(e.stars),
+                 art::kGold, ui::Align::Center, true);
+        const std::string cost = std::to_string(e.gems);
+        ui.Button("Take", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Blue, cost.c_str(),
+                  art::kGem, MenuCall(&shop, e.take));
+    }
+}
+
+void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
+    // Behind the offer: what shows once adverts are off.
+    GameObject& done = ui.Node("AdsOff", content, MenuUi::kTop, {0, kNoAdsY}, kNoAdsSize);
+    ui.Picture("Check", done, MenuUi::kCentre, {-250, 0}, {60, 60}, art::kCheck, art::kGreen);
+    ui.Label("Caption", done, MenuUi::kCentre, {40, 0}, {460, 56}, 38, txt::kAdsOff, art::kGreen,
+             ui::Align::Left, true);
+
+    GameObject& card = ui.Card("NoAds", content, MenuUi::kTop, {0, kNoAdsY}, kNoAdsSize);
+    ui.Picture("Icon", card, MenuUi::kLeft, {80, 0}, {86, 86}, art::kVideo, art::kRed);
+    ui.Label("Title", card, MenuUi::kLeft, {150 + 200, 22}, {400, 50}, 40, txt::kNoAdsTitle,
+             art::kWhite, ui::Align::Left, true);
+    ui.Label("Line", card, MenuUi::kLeft, {150 + 250, -26}, {500, 40}, 28, txt::kNoAdsLine,
+             art::kMuted, ui::Align::Left);
+    ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, 82}, Tone::Green,
+              txt::kFreeInThisEdition, nullptr, MenuCall(&shop, &ShopUI::noads));
+    shop.NoAds = card.ref();
+}
+
+void StatusLine(MenuUi& ui, GameObject& content, ShopUI& shop) {
+    auto& status = ui.Label("PurchaseStatus", content, MenuUi::kTop, {0, kStatusY}, {720, 84}, 42,
+                            "", art::kGold, ui::Align::Center, true);
+    status.gameObject().AddComponent<ui::Image>().sprite = art::Pill({720, 84}, Tone::Glass);
+    status.gameObject().SetActive(false);
+    shop.PurchaseStatus = Ref(status);
+}
+
+}  // namespace
+
+void BuildShop(MenuScene& scene) {
+    MenuUi& ui = *scene.ui;
+    // Opaque under the screen: the home screen must not show through the shop.
+    auto& backdrop = ui.FullScreen("Backdrop", *scene.shopRoot).AddComponent<ui::Image>();
+    backdrop.sprite = "rect";
+    backdrop.color = {0.02f, 0.03f, 0.09f, 1};
+    GameObject& content = ui.Screen(*scene.shopRoot, txt::kTitle);
+
+    auto& shop = scene.shopRoot->AddComponent<ShopUI>();
+    shop.storepanel = scene.shopRoot->ref();
+    Offers(ui, content, *scene.world);
+    GemPacks(ui, content, shop);
+    StarExchanges(ui, content, shop);
+    AdFreeOffer(ui, content, shop);
+    StatusLine(ui, content, shop);
+    ui.Label("Note", content, MenuUi::kTop, {0, kNoteY}, {1000, 40}, 26, txt::kFreeNote,
+             art::kFaint);
+}

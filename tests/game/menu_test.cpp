@@ -1,0 +1,133 @@
+// The main menu where a scenario cannot look: the compact count form across its steps, the
+// tablet sizes, the effects switches' feedback sound, and a stored list position that is not
+// a number.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/game_manager.h"
+#include "frontend/compact_count.h"
+#include "frontend/ui_controller.h"
+#include "missions/menu_mission_manager.h"
+#include "platform/audio/mixer.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/physics/physics2d.h"
+#include "platform/prefs/current.h"
+#include "platform/prefs/memory_store.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+TEST(CompactCount, EachStepAtItsBoundaries) {
+    struct Case {
+        float count;
+        const char* stars;  // three steps
+        const char* gems;   // no third step
+    };
+    const Case cases[] = {
+        {0, "0", "0"},
+        {523, "523", "523"},
+        {999, "999", "999"},
+        {1000, "1.00K", "1.00K"},
+        {1001, "1.00K", "1.00K"},
+        {1234, "1.23K", "1.23K"},
+        {10000, "10.00K", "10.00K"},
+        {10001, "10.0K", "10.0K"},
+        {12345, "12.3K", "12.3K"},
+        {100000, "100.0K", "100.0K"},
+        {100001, "100K", "100.0K"},
+        {123456, "123K", "123.5K"},
+        {250000, "250K", "250.0K"},
+        {-1, "0", "0"},  // only a damaged store holds a negative count
+        {std::numeric_limits<float>::quiet_NaN(), "0", "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompactCount(c.count).view(), c.stars) << c.count;
+        EXPECT_EQ(CompactCount(c.count, false).view(), c.gems) << c.count;
+    }
+}
+
+TEST(UIControllerScreens, VibrationIsNotOfferedOnTheFourTabletSizes) {
+    EXPECT_TRUE(UIController::IsTabletScreen(1536, 2048));
+    EXPECT_TRUE(UIController::IsTabletScreen(768, 1024));
+    EXPECT_TRUE(UIController::IsTabletScreen(2048, 2732));
+    EXPECT_TRUE(UIController::IsTabletScreen(1668, 2224));
+    // Exact pixel sizes in portrait order only.
+    EXPECT_FALSE(UIController::IsTabletScreen(2048, 1536));
+    EXPECT_FALSE(UIController::IsTabletScreen(1080, 1920));
+    EXPECT_FALSE(UIController::IsTabletScreen(1536, 2047));
+}
+
+class MenuSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::timeScale = 1;
+        engine::Time::fixedDeltaTime = 0.02f;
+        prefs::SetCurrent(&store);
+        GameManager::score = GameManager::StarsNow = GameManager::GemsNow = 0;
+        world.physics = std::make_unique<physics::Physics2D>(world);
+        engine::World::current = &world;
+        audio::Mixer::Reset();
+        RegisterScenes();
+    }
+    void TearDown() override {
+        world.UnloadScene();
+        engine::World::current = nullptr;
+        prefs::SetCurrent(nullptr);
+        audio::Mixer::Reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Frame(1.f / 60.f);
+            audio::Mixer::Frame(world, 1.f / 60.f);
+        }
+    }
+    UIController& controller() { return *world.Find<UIController>(); }
+
+    engine::World world;
+    prefs::MemoryStore store;
+};
+
+TEST_F(MenuSceneTest, BothEffectsSwitchesPlayTheShotOnTheControllersOwnPlayer) {
+    // Effects are off (a fresh installation): the feedback is heard all the same.
+    ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+    Frames(2);
+    ASSERT_NE(controller().soundshoot, nullptr);
+    EXPECT_EQ(controller().soundshoot->name, "shot");
+    const int before = audio::Mixer::activeOneShots();
+    controller().sfxon();
+    EXPECT_EQ(audio::Mixer::activeOneShots(), before + 1);
+    EXPECT_EQ(controller().audioSource.get(),
+              controller().gameObject().GetComponent<audio::AudioSource>());
+    EXPECT_GT(controller().audioSource->volume, 0);
+    controller().sfxoff();
+    EXPECT_EQ(audio::Mixer::activeOneShots(), before + 2);
+    EXPECT_EQ(store.GetInt("SFXOn", -1), 0);
+}
+
+TEST_F(MenuSceneTest, AStoredListPositionThatIsNotANumberStartsTheListAtMissionOne) {
+    store.SetInt("ToMissions", 1);
+    store.SetFloat("MPValue", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+    Frames(1);
+    MenuMissionManager* board = MenuMissionManager::instance.get();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->scrollViewValue, 0);
+    EXPECT_EQ(store.GetFloat("MPValue", -1), 0);
+    auto* bar = board->missionsScrollBar->GetComponent<ui::Scrollbar>();
+    EXPECT_EQ(bar->value, 0);
+}
+
+TEST_F(MenuSceneTest, TheBoardOfAnEndedMenuIsGoneForTheSkips) {
+    store.SetInt("ToMissions", 1);
+    ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+    Frames(1);
+    EXPECT_NE(MenuMissionManager::instance.get(), nullptr);
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    EXPECT_EQ(MenuMissionManager::instance.get(), nullptr);
+}
+
+}  // namespace

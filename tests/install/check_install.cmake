@@ -1,0 +1,23 @@
+# Installs the build into a scratch prefix and checks that the game, its menu entry and its
+# icons are there (cmake -DBUILD=DIR -DPREFIX=DIR -P check_install.cmake).
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+  RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${rc})")
+endif()
+set(expected bin/spaceshooter share/applications/spaceshooter.desktop)
+foreach(size 48 64 128 256 512)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/spaceshooter.png)
+endforeach()
+foreach(f ${expected})
+  if(NOT EXISTS ${PREFIX}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+file(READ ${PREFIX}/share/applications/spaceshooter.desktop entry)
+if(NOT entry MATCHES "Exec=${PREFIX}/bin/spaceshooter")
+  message(FATAL_ERROR "the menu entry does not start ${PREFIX}/bin/spaceshooter:\n${entry}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
+message(STATUS "installed and checked ${expected}")

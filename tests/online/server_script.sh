@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# scripts/online-server as scripts/play uses it: with the game's settings naming a board on
+# this machine it starts spaceshooter-online with the file's codes while the command runs (the
+# board answers with those codes, and the codes are not on the server's command line), and
+# stops it afterwards; with a board elsewhere it starts none.
+#   server_script.sh SCRIPT GAME SERVER
+set -euo pipefail
+script=$1 game=$2 server=$3
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_DATA_HOME=$home
+settings=$("$game" --print-settings-path)
+[ "$settings" = "$home/spaceshooter/settings.conf" ] || { echo "settings at $settings"; exit 1; }
+[ "$(stat -c %a "$settings")" = 600 ] || { echo "settings file not private"; exit 1; }
+
+value() { sed -n "s/^$1 = //p" "$settings"; }
+write_code=$(value privateCode)
+read_code=$(value publicCode)
+[ ${#write_code} -eq 44 ] && [ ${#read_code} -eq 24 ] || { echo "no fresh codes"; exit 1; }
+
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+port=
+for _ in $(seq 50); do
+  candidate=$((20000 + RANDOM % 30000))
+  listening "$candidate" || { port=$candidate; break; }
+done
+[ -n "$port" ] || { echo "no free port"; exit 1; }
+sed -i "s|^webURL = .*|webURL = http://127.0.0.1:$port/lb/|" "$settings"
+
+# GET a path on the local server; prints the status line.
+status() {
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' "$1" >&3
+  head -n 1 <&3 | tr -d '\r'
+  exec 3<&-
+}
+export -f status listening
+export port write_code read_code
+
+# While the command runs, the board answers with the game's codes.
+code=0
+"$script" "$game" "$server" -- bash -c '
+  set -e
+  [ "$(status "/lb/$read_code/pipe/")" = "HTTP/1.1 200 OK" ]
+  [ "$(status "/lb/$write_code/add/Ann/12")" = "HTTP/1.1 200 OK" ]
+  [ "$(status "/lb/0123456789abcdef01234567/pipe/")" = "HTTP/1.1 403 Forbidden" ]
+  ! pgrep -af spaceshooter-online | grep -qF -- "$write_code"
+  exit 7' || code=$?
+[ $code -eq 7 ] || { echo "the command's exit code was not passed on ($code)"; exit 1; }
+for _ in $(seq 40); do listening "$port" || break; sleep 0.05; done
+! listening "$port" || { echo "the server was not stopped"; exit 1; }
+[ -f "$home/spaceshooter/online-server/board.sqlite3" ] || { echo "no data beside the store"; exit 1; }
+[ "$(stat -c %a "$home/spaceshooter/online-server")" = 700 ] || { echo "data folder not private"; exit 1; }
+
+# A board elsewhere: nothing is started.
+sed -i "s|^webURL = .*|webURL = http://board.example:$port/lb/|" "$settings"
+"$script" "$game" "$server" -- bash -c '! listening "$port"'
+echo "online-server: ok"

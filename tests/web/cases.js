@@ -1,0 +1,424 @@
+// The browser tests of the game, one function per behaviour (each a ctest test of its own,
+// see CMakeLists.txt): `node run.js NAME SERVER_PROGRAM`.
+'use strict';
+
+const assert = require('assert/strict');
+const {PHONE, READ_CODE, WRITE_CODE, requestLines, startFileServer} = require('./harness');
+
+// Waits until `condition()` holds (checked in Node, every 50 ms).
+async function waitFor(condition, what, timeout = 5000) {
+  const end = Date.now() + timeout;
+  while (!condition()) {
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The pause button's centre on the game's 1080x1920 canvas (scenes/gameplay, the HUD).
+const PAUSE_BUTTON = {x: 984, y: 104};
+
+const cases = {
+  // The page and the game's files arrive as they should and the first frame is drawn with no
+  // error: the canvas sized to the page at the device's pixel ratio, "Tap to play" shown.
+  async page_loads(phone) {
+    const page = phone.page;
+    assert.equal(await page.title(), 'Space Shooter');
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return {w: c.width, h: c.height};
+    });
+    assert.equal(canvas.w, Math.round(PHONE.viewport.width * PHONE.deviceScaleFactor));
+    assert.equal(canvas.h, Math.round(PHONE.viewport.height * PHONE.deviceScaleFactor));
+    assert.ok(await page.isVisible('#start'));
+    assert.match(await page.textContent('#start-action'), /Tap to play/);
+    // The tab's icon is the game's own drawing.
+    const icon = await page.evaluate(() => document.querySelector('link[rel~="icon"]').href);
+    assert.match(icon, /^blob:/);
+    const types = {};
+    for (const r of phone.responses) {
+      const name = new URL(r.url()).pathname;
+      types[name] = {type: r.headers()['content-type'], encoding: r.headers()['content-encoding']};
+    }
+    assert.deepEqual(types['/spaceshooter.wasm'], {type: 'application/wasm', encoding: 'gzip'});
+    assert.match(types['/spaceshooter.js'].type, /^text\/javascript/);
+    assert.match(types['/'].type, /^text\/html/);
+    assert.equal(types['/spaceshooter.data'].encoding, 'gzip');
+    assert.match(types['/online-settings.json'].type, /^application\/json/);
+    // The game waits for the tap: no game time passes behind the prompt.
+    const before = await phone.read('Time.time');
+    await phone.frames(20);
+    assert.equal(await phone.read('Time.time'), before);
+    // Behind it stands the main menu, as on the desktop.
+    assert.equal(await phone.text('Scene.name'), 'MainMenu');
+    // The board is the page's own server's, with that server's codes.
+    assert.equal(await phone.text('LeaderboardDatabase.webURL'), phone.server.url + '/lb/');
+    assert.equal(await phone.text('LeaderboardDatabase.privateCode'), WRITE_CODE);
+    assert.equal(await phone.text('LeaderboardDatabase.publicCode'), READ_CODE);
+  },
+
+  // A tap on "Tap to play" starts the game (the menu) and its sound.
+  async tap_starts(phone) {
+    const page = phone.page;
+    await phone.start();
+    assert.equal(await page.isVisible('#start'), false);
+    assert.equal(await phone.text('Scene.name'), 'MainMenu');
+    const t0 = await phone.number('Time.time');
+    await page.waitForTimeout(500);
+    assert.ok(await phone.number('Time.time') > t0 + 0.2, 'game time runs after the tap');
+    await page.waitForFunction(() => webAudio.context && webAudio.context.state === 'running');
+  },
+
+  // A drag moves the ship by the finger's movement (the ship keeps its distance to the
+  // finger); a second finger meanwhile changes nothing, and no mouse events are made up.
+  async drag_moves_ship(phone) {
+    const page = phone.page;
+    await phone.play();
+    await page.evaluate(() => {
+      window.mouseEvents = 0;
+      for (const type of ['mousedown', 'mouseup', 'click'])
+        document.getElementById('canvas').addEventListener(type, () => ++window.mouseEvents);
+    });
+    // The camera's drift is off, so that screen and world stay in step (as in the scenario
+    // ships/steering_keeps_offset.scn). World units per CSS pixel: the view is 10 units high.
+    assert.ok(await page.evaluate(() => Module.game.set('CamerController.smoothTimeX', 0)));
+    const viewHeight = Math.min(PHONE.viewport.height, PHONE.viewport.width * 16 / 9);
+    const unitsPerPixel = 10 / viewHeight;
+    const x0 = await phone.number('Player.x'), y0 = await phone.number('Player.y');
+    const by = {x: 90, y: -70};
+    await phone.drag({x: 150, y: 700}, by);
+    const x1 = await phone.number('Player.x'), y1 = await phone.number('Player.y');
+    assert.ok(Math.abs((x1 - x0) - by.x * unitsPerPixel) < 0.12, `moved x by ${x1 - x0}`);
+    assert.ok(Math.abs((y1 - y0) + by.y * unitsPerPixel) < 0.12, `moved y by ${y1 - y0}`);
+
+    // Two fingers: the first one steers, the second is ignored until the first lifts.
+    await phone.touch('touchStart', [{x: 200, y: 650, id: 1}]);
+    await phone.frames(3);
+    await phone.touch('touchStart', [{x: 200, y: 650, id: 1}, {x: 300, y: 400, id: 2}]);
+    await phone.frames(3);
+    const x2 = await phone.number('Player.x');
+    await phone.touch('touchMove', [{x: 200, y: 650, id: 1}, {x: 360, y: 400, id: 2}]);
+    await phone.frames(10);
+    assert.ok(Math.abs(await phone.number('Player.x') - x2) < 0.02, 'the second finger moved the ship');
+    await phone.touch('touchMove', [{x: 150, y: 650, id: 1}, {x: 360, y: 400, id: 2}]);
+    await phone.frames(10);
+    const moved = await phone.number('Player.x') - x2;
+    assert.ok(Math.abs(moved + 50 * unitsPerPixel) < 0.12, `first finger moved the ship by ${moved}`);
+    await phone.touch('touchEnd', []);
+    await phone.frames(2);
+    assert.equal(await page.evaluate(() => window.mouseEvents), 0);
+  },
+
+  // The mouse of a desktop browser drags the ship as a finger does.
+  async mouse_drags_ship(phone) {
+    const page = phone.page;
+    await phone.play();
+    assert.ok(await page.evaluate(() => Module.game.set('CamerController.smoothTimeX', 0)));
+    const viewHeight = Math.min(PHONE.viewport.height, PHONE.viewport.width * 16 / 9);
+    const x0 = await phone.number('Player.x');
+    await page.mouse.move(150, 700);
+    await page.mouse.down();
+    await phone.frames(2);
+    await page.mouse.move(200, 700, {steps: 8});
+    await phone.frames(10);
+    await page.mouse.up();
+    await phone.frames(2);
+    const moved = await phone.number('Player.x') - x0;
+    assert.ok(Math.abs(moved - 50 * 10 / viewHeight) < 0.12, `moved x by ${moved}`);
+  },
+
+  // The corner button takes the page to full screen and back, over the menu and in a run; its
+  // tap never reaches the game, and the menu answers taps in full screen.
+  async fullscreen_button(phone) {
+    const page = phone.page;
+    await phone.start();
+    await phone.menu();
+    const canvasSize = () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height, Math.round(c.clientWidth * devicePixelRatio),
+              Math.round(c.clientHeight * devicePixelRatio)];
+    });
+    await page.tap('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await phone.frames(5);
+    // The canvas follows the page's new size (device pixels); the menu stays as it was.
+    let size = await canvasSize();
+    assert.deepEqual(size.slice(0, 2), size.slice(2));
+    assert.equal(await phone.read('UIController.Spanel.active'), 'false');
+    await phone.tapControl('SettingsButton');
+    await phone.until('UIController.Spanel.active', 'true');
+    await page.tap('#fullscreen');
+    await page.waitForFunction(() => !document.fullscreenElement);
+
+    // In a run: the ship stays where it was.
+    await page.evaluate(() => Module.game.call('UIController.gameplay'));
+    await phone.until('Scene.name', 'SampleScene');
+    await phone.frames(5);
+    const x0 = await phone.read('Player.x');
+    await page.tap('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await phone.frames(5);
+    size = await canvasSize();
+    assert.deepEqual(size.slice(0, 2), size.slice(2));
+    assert.equal(await phone.read('Player.x'), x0);
+    await page.tap('#fullscreen');
+    await page.waitForFunction(() => !document.fullscreenElement);
+  },
+
+  // The menu's buttons answer a finger: HANGAR opens its screen, the back button closes it,
+  // SETTINGS opens its panel.
+  async menu_buttons(phone) {
+    await phone.start();
+    await phone.menu();
+    assert.equal(await phone.where('HangarScreen'), null);
+    await phone.tapControl('HangarTile');
+    assert.ok(await phone.where('HangarScreen'), 'the hangar is shown');
+    assert.ok(await phone.where('EquipButton') || await phone.where('BuyButton'));
+    await phone.tapControl('BackButton');
+    assert.equal(await phone.where('HangarScreen'), null);
+    await phone.tapControl('SettingsButton');
+    await phone.until('UIController.Spanel.active', 'true');
+  },
+
+  // The HUD's pause button answers a tap: time stops and the pause panel shows.
+  async pause_button(phone) {
+    await phone.play();
+    await phone.frames(10);
+    assert.equal(await phone.read('PauseMenu.pauseMenu.active'), 'false');
+    const p = phone.pageCoordinates(PAUSE_BUTTON.x, PAUSE_BUTTON.y);
+    await phone.page.touchscreen.tap(p.x, p.y);
+    await phone.page.waitForFunction(() => Module.game.read('Time.timeScale') === '0', null,
+                                     {timeout: 3000});
+    assert.equal(await phone.read('PauseMenu.pauseMenu.active'), 'true');
+    // Hidden and shown again (the phone's home button): still paused, panel up.
+    await phone.page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await phone.frames(3);
+    await phone.page.waitForFunction(() => webAudio.context.state === 'suspended');
+    assert.equal(await phone.read('Time.timeScale'), '0');
+  },
+
+  // Progress written in one page load is there after a reload: the game's own writes, a write
+  // followed at once by the reload (kept in localStorage until IndexedDB has it), and a write
+  // that only IndexedDB holds.
+  async progress_after_reload(phone) {
+    const page = phone.page;
+    await phone.play();
+    // A lost run: the game counts it ("gameplayed") as it shows the game-over panel.
+    assert.ok(await page.evaluate(() => Module.game.set('GameManager.PlayerHealth', 0)));
+    await page.waitForFunction(() => Module.game.pref('gameplayed') >= 1, null, {timeout: 5000});
+    // Reloaded at once after the last writes, before IndexedDB may have confirmed them.
+    const [played, kept] = await page.evaluate(() => {
+      WebStore.put('ReloadAtOnce', 0, 41);
+      const n = Module.game.pref('gameplayed');
+      const unsaved = localStorage.getItem('spaceshooter.unsaved') || '';
+      location.reload();
+      return [n, unsaved.includes('ReloadAtOnce')];
+    });
+    assert.ok(kept, 'a write is in localStorage until IndexedDB has it');
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined);
+    assert.equal(await page.evaluate(() => Module.game.pref('ReloadAtOnce')), 41);
+    assert.ok(await page.evaluate(() => Module.game.pref('gameplayed')) >= played);
+    // The game itself reads its count back, in the next run.
+    await phone.play();
+    assert.ok(await phone.number('GameManager.gameplayed') >= played);
+
+    await page.evaluate(() => WebStore.put('OnlyInIndexedDB', 2, 'kept'));
+    await page.evaluate(() => WebStore.flushed());
+    await page.evaluate(() => localStorage.clear());
+    await phone.reload();
+    assert.equal(await page.evaluate(() => Module.game.pref('OnlyInIndexedDB')), 'kept');
+    assert.equal(await page.evaluate(() => WebStore.unsavedCount()), 0);
+  },
+
+  // A browser that keeps nothing for the page (no IndexedDB, no localStorage): the game still
+  // runs, and tells the player that progress lasts for this visit only.
+  async store_unavailable(phone) {
+    const page = phone.page;
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', {value: undefined});
+      Object.defineProperty(window, 'localStorage', {get() { throw new Error('no storage'); }});
+    });
+    await phone.reload();
+    await phone.start();
+    await page.waitForFunction(() => /cannot be saved/.test(Module.game.read('NoticeOverlay.text')),
+                               null, {timeout: 3000});
+  },
+
+  // The board scene from the menu's ONLINE BOARD button, against the page's own server: the
+  // first login takes a name typed on the game's on-screen keyboard (the phone's own keyboard
+  // never shows), the next visit of the scene uploads the best score, and the board shows the
+  // player's row. After a reload the login is silent (the name is kept), and no console line
+  // ever holds a board code.
+  async board_scene(phone, server) {
+    const page = phone.page;
+    // A best score from an earlier visit.
+    await page.evaluate(() => WebStore.put('HighScore', 0, 4321));
+    await page.evaluate(() => WebStore.flushed());
+    await phone.reload();
+    await phone.start();
+    await phone.menu();
+    await phone.tapControl('BoardButton');
+    await phone.until('Scene.name', '01_MainMenu');
+    await phone.frames(3);
+    assert.equal(await phone.read('FacebookScript.facebookLoginButton.active'), 'true');
+    await phone.tapControl('LoginButton');
+    await phone.until('LoginDialog.panel.active', 'true');
+    // No text field of the page has the focus: a phone shows no keyboard of its own.
+    assert.equal(await page.evaluate(() => {
+      const e = document.activeElement;
+      return !!e && (e.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(e.tagName));
+    }), false);
+    for (const key of ['Z', 'O', 'E', 'Space', 'Shift', 'W', 'E', 'B', 'B', 'Backspace'])
+      await phone.tapControl('Key ' + key);
+    assert.equal(await phone.text('LoginDialog.typed'), 'Zoe Web');
+    await phone.tapControl('OkButton');
+    await phone.until('LoginDialog.panel.active', 'false');
+    await phone.until('FacebookScript.facebookLoginButton.active', 'false');
+    const userId = await phone.text('FacebookScript.deviceID');
+    assert.ok(userId.length > 0);
+
+    // Home and back: the scene's start uploads the best score under the player's id.
+    await phone.tapControl('HomeButton');
+    await phone.menu();
+    await phone.tapControl('BoardButton');
+    await phone.until('Scene.name', '01_MainMenu');
+    await waitFor(() => phone.console.includes('Upload Successfully'), 'the upload');
+    await phone.tapControl('BoardButton');  // TOP PILOTS
+    await phone.until('LeaderboardDatabase.playersList.count', '1');
+    await phone.until('LeaderboardDatabase.connectingToServerObj.active', 'false');
+    assert.equal(await phone.text('LeaderboardDatabase.playersList.0.UserData.txtScore.text'),
+                 '4321');
+    // The row's name and photo come from the social service once the row is there.
+    await phone.until('LeaderboardDatabase.playersList.0.UserData.txtName.text', '1.Zoe Web*');
+    await page.waitForFunction(() => {
+      const sprite = Module.game.read('UserData.profileImage.Image.sprite');
+      return sprite !== '' && sprite !== '"online_photo"';
+    }, null, {timeout: 5000});
+    const lines = requestLines(server);
+    assert.ok(lines.includes('GET /online-settings.json 200'), lines.join('\n'));
+    assert.ok(lines.some((l) => l.startsWith('GET /lb/***/add/')), lines.join('\n'));
+    assert.ok(lines.includes('GET /lb/***/pipe/ 200'), lines.join('\n'));
+
+    // A later visit: the login of the scene's start goes through without the dialog.
+    await phone.reload();
+    await phone.start();
+    await phone.menu();
+    await phone.tapControl('BoardButton');
+    await phone.until('Scene.name', '01_MainMenu');
+    const logins = () => requestLines(server).filter((l) => l === 'POST /social/login 200').length;
+    const before = logins();
+    await waitFor(() => logins() > before, 'the silent login', 8000);
+    await phone.frames(5);
+    assert.equal(await phone.read('LoginDialog.panel.active'), 'false');
+    assert.equal(await phone.text('FacebookScript.deviceID'), userId);
+    for (const line of phone.console) {
+      assert.ok(!line.includes(WRITE_CODE) && !line.includes(READ_CODE), 'a code in: ' + line);
+    }
+  },
+
+  // The computer's keyboard types into the login dialog: letters (a "p" is no pause, WASD do
+  // not steer), Backspace, Enter to confirm, Escape to cancel.
+  async keyboard_text(phone, server) {
+    const page = phone.page;
+    await phone.start();
+    await phone.menu();
+    await phone.tapControl('BoardButton');
+    await phone.until('Scene.name', '01_MainMenu');
+    await phone.frames(3);
+    await phone.tapControl('LoginButton');
+    await phone.until('LoginDialog.panel.active', 'true');
+    await page.keyboard.type('Ann');
+    await phone.frames(3);
+    assert.equal(await phone.text('LoginDialog.typed'), 'Ann');
+    await page.keyboard.press('Escape');
+    await phone.until('LoginDialog.panel.active', 'false');
+    assert.equal(await phone.read('FacebookScript.facebookLoginButton.active'), 'true');
+
+    await phone.tapControl('LoginButton');
+    await phone.until('LoginDialog.panel.active', 'true');
+    await page.keyboard.type('Wasp Pilotx');
+    await page.keyboard.press('Backspace');
+    await phone.frames(3);
+    assert.equal(await phone.text('LoginDialog.typed'), 'Wasp Pilot');
+    await page.keyboard.press('Enter');
+    await phone.until('LoginDialog.panel.active', 'false');
+    await phone.until('FacebookScript.facebookLoginButton.active', 'false');
+    assert.ok(requestLines(server).includes('POST /social/login 200'));
+    // Keys that type nothing stay the browser's; once the dialog is gone, keys are the game's.
+    assert.equal(await phone.read('Time.timeScale'), '1');
+  },
+
+  // The page served by a plain file server: no board settings, so the board says it is
+  // offline and the login that the server's absence fails says so; the menu is unaffected.
+  async board_offline(phone) {
+    const page = phone.page;
+    const files = await startFileServer();
+    try {
+      await phone.load(files.url + '/');
+      assert.equal(await phone.text('LeaderboardDatabase.webURL'), '');
+      await phone.start();
+      await phone.menu();
+      await phone.tapControl('BoardButton');
+      await phone.until('Scene.name', '01_MainMenu');
+      await phone.frames(3);
+      // TOP PILOTS: the board opens and, with nobody logged in, the login asks for a name.
+      await phone.tapControl('BoardButton');
+      await phone.until('FacebookScript.leaderboardsUI.active', 'true');
+      await phone.until('LoginDialog.panel.active', 'true');
+      await phone.tapControl('Key A');
+      await phone.tapControl('OkButton');
+      await page.waitForFunction(() => /can't be reached/.test(Module.game.read('LoginDialog.problemText.text')),
+                                 null, {timeout: 5000});
+      await phone.tapControl('CancelButton');
+      await phone.until('LoginDialog.panel.active', 'false');
+      // A board download (as after a login) fails at once: the board says it is offline.
+      assert.ok(await page.evaluate(() => Module.game.call('LeaderboardDatabase.DownlaodScores')));
+      await phone.until('LeaderboardDatabase.boardOfflineObj.active', 'true');
+      assert.equal(await phone.read('LeaderboardDatabase.connectingToServerObj.active'), 'true');
+      await phone.tapControl('CloseButton');
+      await phone.tapControl('HomeButton');
+      await phone.menu();
+      assert.ok(phone.console.some((l) => /gave no board settings/.test(l)));
+      // The file server answers 404 to the settings and the login: the browser says so.
+      phone.errors = phone.errors.filter((e) => !/status of 404/.test(e));
+    } finally {
+      await files.stop();
+    }
+  },
+
+  // The game's own HTTP transport and social login reach the local server the page came from.
+  async board_request(phone, server) {
+    const page = phone.page;
+    await phone.start();
+    await page.evaluate(() => WebStore.flushed());
+    const add = await page.evaluate((code) => Module.game.get(location.origin + '/lb/' + code + '/add/WebPilot/1234'),
+                                    WRITE_CODE);
+    assert.equal(add.ok, true, JSON.stringify(add));
+    const board = await page.evaluate((code) => Module.game.get(location.origin + '/lb/' + code + '/pipe/'),
+                                      READ_CODE);
+    assert.equal(board.ok, true, JSON.stringify(board));
+    assert.match(board.body, /WebPilot\|1234/);
+    const missing = await page.evaluate(() => Module.game.get(location.origin + '/lb/nothing'));
+    assert.equal(missing.ok, false);
+    assert.match(missing.error, /404/);
+    // The browser reports the 404 on the console: that one is expected.
+    phone.errors = phone.errors.filter((e) => !/status of 404/.test(e));
+
+    const login = await page.evaluate(() => Module.game.login());
+    assert.equal(login.ok, true, JSON.stringify(login));
+    assert.ok(login.userId.length > 0);
+    const lines = requestLines(server);
+    assert.ok(lines.includes('GET /lb/***/pipe/ 200'), lines.join('\n'));
+    assert.ok(lines.some((l) => l.startsWith('POST /social/login 200')), lines.join('\n'));
+    // The same device after a reload: the same player.
+    await phone.reload();
+    await phone.start();
+    const again = await page.evaluate(() => Module.game.login());
+    assert.equal(again.userId, login.userId);
+  },
+};
+
+module.exports = cases;
