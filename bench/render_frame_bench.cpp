@@ -1,8 +1,8 @@
-// Drawing one frame of the boss fight with the desktop renderer: the draw list of the heaviest
-// moment (see draw_list_bench) drawn into a 518 x 921 window and presented, over and over, the
-// same list each time. On Mesa's software rasteriser (llvmpipe, drawing on the calling thread
-// as the game has it for a window of a phone's size) this is most of the game's CPU; the CPU
-// column is the figure. Needs a display (run under xvfb-run); skipped without one.
+// Drawing one frame of the boss fight, and of the main menu, with the desktop renderer: the draw
+// list of the heaviest moment (see draw_list_bench) drawn into a 518 x 921 window and presented,
+// over and over, the same list each time. On Mesa's software rasteriser (llvmpipe, drawing on the
+// calling thread as the game has it for a window of a phone's size) this is most of the game's CPU;
+// the CPU column is the figure. Needs a display (run under xvfb-run); skipped without one.
 // Argument: the layers left out, added up (0: the whole frame; 1 the backdrop's nebula, 2 its
 // starfields and planet, 4 the other sprites and the particles, 8 the heads-up display).
 #include <SDL.h>
@@ -15,6 +15,7 @@
 #include "enemies/autopilot.h"
 #include "enemies/boss_enemy.h"
 #include "enemies/boss_fight.h"
+#include "platform/backend/frame_driver.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/engine/game_object.h"
@@ -75,14 +76,23 @@ void HideLayers(engine::World& w, int hidden) {
         if (c) c->enabled = (hidden & kSprites) == 0;
 }
 
-void BM_RenderBossFight(benchmark::State& state) {
+// The one window of the program: null (and the reason in `error`) without a display.
+Window* TheWindow(std::string& error) {
     static Window window;
-    static std::string error;
-    static bool open = window.Open(error);
-    if (!open) {
+    static std::string why;
+    static bool open = window.Open(why);
+    error = why;
+    return open ? &window : nullptr;
+}
+
+void BM_RenderBossFight(benchmark::State& state) {
+    std::string error;
+    Window* w = TheWindow(error);
+    if (!w) {
         state.SkipWithError(("no display: " + error).c_str());
         return;
     }
+    Window& window = *w;
     headless::ResetPlatformValues();
     engine::Screen::width = kWidth;
     engine::Screen::height = kHeight;
@@ -146,6 +156,46 @@ BENCHMARK(BM_RenderBossFight)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The main menu's home screen (where the game starts), drawn the same way: its frame built by
+// the frame driver as the window does, then drawn and presented over and over.
+void BM_RenderMenu(benchmark::State& state) {
+    std::string error;
+    Window* w = TheWindow(error);
+    if (!w) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    Window& window = *w;
+    headless::ResetPlatformValues();
+    engine::Screen::width = kWidth;
+    engine::Screen::height = kHeight;
+    RegisterScenes();
+    static headless::Loop loop;
+    loop.store().Clear();
+    loop.store().SetInt("MusicOn", 1);
+    loop.store().SetInt("SFXOn", 1);
+    loop.world().LoadSceneNow("MainMenu");
+    render::TextureAtlas atlas;
+    render::SpriteCache cache{atlas};
+    ui::TextRenderer text{atlas};
+    text.Load(ui::FindDejaVuSans());
+    backend::Presentation present{kWidth, kHeight, &text, &cache, &atlas};
+    backend::FrameDriver driver(loop.world());
+    for (int i = 0; i < 240; ++i) driver.Frame(1.f / 60, &present);  // the fade is over
+    sdl::Viewport vp = sdl::FitPortrait(kWidth, kHeight);
+    for (int i = 0; i < 30; ++i) {
+        window.renderer.Draw(driver.list(), atlas, vp);
+        window.renderer.Present();
+    }
+    for (auto _ : state) {
+        window.renderer.Draw(driver.list(), atlas, vp);
+        window.renderer.Present();
+    }
+    state.counters["triangles"] = static_cast<double>(driver.list().triangleCount());
+    loop.world().UnloadScene();
+}
+BENCHMARK(BM_RenderMenu)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 
