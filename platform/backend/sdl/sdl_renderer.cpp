@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/portrait_fit.h"
 #include "platform/render/raster_scale.h"
@@ -20,6 +21,24 @@ SDL_BlendMode PremultipliedBlend() {
 
 uint8_t To8(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+// True when the triangle shows its part of the atlas upright and at about the size it was
+// painted (a texel a pixel, within kExactScale): reading the nearest texel then gives the
+// picture a filter would, at a fraction of the cost on a software rasteriser.
+constexpr float kExactScale = 0.1f;
+bool TexelForTexel(const render::DrawVertex& a, const render::DrawVertex& b,
+                   const render::DrawVertex& c, float texels) {
+    const float x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
+    const float det = x1 * y2 - x2 * y1;
+    if (std::fabs(det) < 1e-6f) return false;
+    const float u1 = (b.u - a.u) * texels, u2 = (c.u - a.u) * texels;
+    const float v1 = (b.v - a.v) * texels, v2 = (c.v - a.v) * texels;
+    const float dudx = (u1 * y2 - u2 * y1) / det, dudy = (x1 * u2 - x2 * u1) / det;
+    const float dvdx = (v1 * y2 - v2 * y1) / det, dvdy = (x1 * v2 - x2 * v1) / det;
+    auto near1 = [](float d) { return std::fabs(std::fabs(d) - 1) <= kExactScale; };
+    auto near0 = [](float d) { return std::fabs(d) <= 0.02f; };
+    return near1(dudx) && near1(dvdy) && near0(dudy) && near0(dvdx);
 }
 
 double MsSince(Uint64 start) {
@@ -87,6 +106,7 @@ void Renderer::UploadAtlas(render::TextureAtlas& atlas) {
         if (!atlasTexture_) return;
         atlasTextureSize_ = size;
         SDL_SetTextureScaleMode(atlasTexture_, SDL_ScaleModeLinear);
+        atlasScaleMode_ = SDL_ScaleModeLinear;
         if (SDL_SetTextureBlendMode(atlasTexture_, PremultipliedBlend()) != 0 && !cpuFallback_) {
             cpuFallback_ = true;
             SDL_Log(
@@ -140,43 +160,60 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     SDL_RenderSetViewport(renderer_, &r);
     if (list.indices.empty()) return;
     // Runs of untextured triangles go without the texture, and opaque ones without blending
-    // (the same picture: an opaque premultiplied colour replaces what is below): both are much
-    // cheaper fills on software GL. Short opaque runs stay with their neighbours, as every run
-    // is a draw call of its own.
+    // (the same picture: an opaque premultiplied colour replaces what is below); pictures shown
+    // upright at about the size they were painted are read texel for texel, not filtered. All
+    // three are much cheaper fills on software GL. Short runs stay with their neighbours, as
+    // every run is a draw call of its own.
     const render::DrawVertex* v = list.vertices.data();
     constexpr int stride = sizeof(render::DrawVertex);
     const size_t triangles = list.indices.size() / 3;
+    const auto texels = static_cast<float>(atlas.size());
     runKinds_.resize(triangles);
     for (size_t t = 0; t < triangles; ++t) {
+        const render::DrawVertex* p[3];
+        for (int k = 0; k < 3; ++k) p[k] = &v[list.indices[3 * t + static_cast<size_t>(k)]];
         RunKind kind = RunKind::Opaque;
-        for (int k = 0; k < 3; ++k) {
-            const render::DrawVertex& p = v[list.indices[3 * t + static_cast<size_t>(k)]];
-            if (p.u != list.solidU || p.v != list.solidV) {
-                kind = RunKind::Textured;
+        for (const render::DrawVertex* q : p) {
+            if (q->u != list.solidU || q->v != list.solidV) {
+                kind = TexelForTexel(*p[0], *p[1], *p[2], texels) ? RunKind::TexturedExact
+                                                                  : RunKind::Textured;
                 break;
             }
-            if (p.color.a != 255) kind = RunKind::Blended;
+            if (q->color.a != 255) kind = RunKind::Blended;
         }
         runKinds_[t] = kind;
     }
-    for (size_t t = 0; t < triangles;) {
-        size_t end = t;
-        while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
-        if (runKinds_[t] == RunKind::Opaque && end - t < kMinOpaqueRun)
-            std::fill(runKinds_.begin() + static_cast<std::ptrdiff_t>(t),
-                      runKinds_.begin() + static_cast<std::ptrdiff_t>(end), RunKind::Blended);
-        t = end;
-    }
+    auto demoteShortRuns = [&](RunKind from, RunKind to, size_t shortest) {
+        for (size_t t = 0; t < triangles;) {
+            size_t end = t;
+            while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
+            if (runKinds_[t] == from && end - t < shortest)
+                std::fill(runKinds_.begin() + static_cast<std::ptrdiff_t>(t),
+                          runKinds_.begin() + static_cast<std::ptrdiff_t>(end), to);
+            t = end;
+        }
+    };
+    demoteShortRuns(RunKind::Opaque, RunKind::Blended, kMinOpaqueRun);
+    demoteShortRuns(RunKind::TexturedExact, RunKind::Textured, kMinExactRun);
     for (size_t t = 0; t < triangles;) {
         size_t end = t;
         while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
         const RunKind kind = runKinds_[t];
+        const bool textured = kind == RunKind::Textured || kind == RunKind::TexturedExact;
+        if (textured) {
+            const SDL_ScaleMode mode =
+                kind == RunKind::TexturedExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            if (mode != atlasScaleMode_) {
+                SDL_SetTextureScaleMode(atlasTexture_, mode);
+                atlasScaleMode_ = mode;
+            }
+        }
         SDL_SetRenderDrawBlendMode(
             renderer_, kind == RunKind::Opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend());
-        SDL_RenderGeometryRaw(renderer_, kind == RunKind::Textured ? atlasTexture_ : nullptr, &v->x,
-                              stride, reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u,
-                              stride, static_cast<int>(list.vertices.size()),
-                              list.indices.data() + 3 * t, static_cast<int>(3 * (end - t)), 4);
+        SDL_RenderGeometryRaw(renderer_, textured ? atlasTexture_ : nullptr, &v->x, stride,
+                              reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                              static_cast<int>(list.vertices.size()), list.indices.data() + 3 * t,
+                              static_cast<int>(3 * (end - t)), 4);
         t = end;
     }
 }

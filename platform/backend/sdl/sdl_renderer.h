@@ -54,14 +54,16 @@ private:
                    const Viewport& viewport);
     void AdaptCpuScale(double frameMs, int fullW, int fullH);
 
-    enum class RunKind : uint8_t { Textured, Blended, Opaque };
+    enum class RunKind : uint8_t { Textured, TexturedExact, Blended, Opaque };
     static constexpr size_t kMinOpaqueRun = 16;  // triangles
+    static constexpr size_t kMinExactRun = 4;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* atlasTexture_ = nullptr;
     SDL_Texture* cpuTexture_ = nullptr;
     int cpuW_ = 0, cpuH_ = 0;
     int atlasTextureSize_ = 0;
+    int atlasScaleMode_ = 0;  // SDL_ScaleMode the atlas is read with now
     uint64_t atlasGeneration_ = 0;
     std::vector<RunKind> runKinds_;  // of each triangle, kept between frames
     std::vector<uint8_t> cpuPixels_;
