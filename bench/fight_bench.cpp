@@ -1,8 +1,8 @@
 // One frame of the heaviest moment of a fight in the gameplay scene: the boss with both
 // weapons (every gun, homing missiles), a ring of escort minions, shooting minions and seekers
 // of the spawner, the fastest ship in a power shot, and 100 stars drawn to the ship by the
-// magnet. Each iteration is one 60 Hz frame; the counters give the median and 95th percentile
-// of the frame itself (keeping the moment going between frames is not timed).
+// magnet. Each iteration is one 60 Hz frame; the counters give the median, 95th and 99th
+// percentile of the frame itself (keeping the moment going between frames is not timed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,6 +128,7 @@ void BM_HeaviestFightFrame(benchmark::State& state) {
     if (!frames.empty()) {
         state.counters["median_us"] = frames[frames.size() / 2];
         state.counters["p95_us"] = frames[frames.size() * 95 / 100];
+        state.counters["p99_us"] = frames[frames.size() * 99 / 100];
     }
     state.counters["objects"] = static_cast<double>(engine::World::current->objects().size());
     state.counters["shown_stars"] = engine::World::current->CountWithTag("Star");

@@ -1,8 +1,5 @@
 #include "platform/audio/audio_source.h"
 
-#include <map>
-#include <vector>
-
 #include "platform/audio/mixer.h"
 #include "platform/engine/game_object.h"
 
@@ -17,34 +14,12 @@ void AudioSource::Reflect(reflect::Builder<AudioSource>& b) {
     b.method("Stop", &AudioSource::Stop);
 }
 
-namespace {
-std::map<std::string, AudioClip, std::less<>>& Library() {
-    static std::map<std::string, AudioClip, std::less<>> clips;
-    return clips;
-}
-}  // namespace
-
-const AudioClip* Clips::Get(std::string_view name) {
-    auto& lib = Library();
-    auto it = lib.find(name);
-    return it == lib.end() ? nullptr : &it->second;
-}
-
-const AudioClip* Clips::Add(AudioClip clip) {
-    // A replaced clip keeps its address (players holding it play the new sound from their
-    // next Play); its old samples stay alive, as the device may still be reading them.
-    static std::vector<std::vector<float>> retired;
-    auto& slot = Library()[clip.name];
-    if (!slot.samples.empty()) retired.push_back(std::move(slot.samples));
-    slot = std::move(clip);
-    return &slot;
-}
-
 void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
 void AudioSource::Play() {
+    if (clip && clip->pending) Clips::Request(clip);
     playing_ = clip != nullptr;
     cursor_ = 0;
     ++playCount_;
@@ -67,7 +42,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::Advance(double seconds) {
-    if (!playing_ || !clip) return;
+    if (!playing_ || !clip || clip->pending) return;  // a clip being made starts when it is there
     cursor_ += seconds;
     double len = clip->length();
     if (cursor_ >= len) {

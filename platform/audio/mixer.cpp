@@ -17,6 +17,7 @@ namespace {
 struct VoiceDesc {
     uint64_t key = 0;
     const float* samples = nullptr;
+    const int16_t* pcm = nullptr;  // when the clip keeps 16-bit samples
     size_t length = 0;
     size_t startSample = 0;  // where a voice new to the device begins
     double step = 1;         // clip samples per output sample
@@ -71,6 +72,7 @@ struct OneShot {
 struct DeviceVoice {
     uint64_t key = 0;
     const float* samples = nullptr;
+    const int16_t* pcm = nullptr;
     size_t length = 0;
     size_t pos = 0;
     double frac = 0;  // between pos and pos + 1, for clips at another rate
@@ -129,12 +131,13 @@ void Reconcile(State& s, const Snapshot& snap) {
             found->loop = d.loop;
             continue;
         }
-        if (!freeSlot || !d.samples || d.length == 0) continue;
+        if (!freeSlot || (!d.samples && !d.pcm) || d.length == 0) continue;
         DeviceVoice& v = *freeSlot;
         v = DeviceVoice{};
         v.used = true;
         v.key = d.key;
         v.samples = d.samples;
+        v.pcm = d.pcm;
         v.length = d.length;
         v.pos = std::min(d.startSample, d.length - 1);
         v.step = d.step;
@@ -143,6 +146,55 @@ void Reconcile(State& s, const Snapshot& snap) {
         v.gain = d.startSample == 0 ? d.gain : 0;
         v.target = d.gain;
         v.loop = d.loop;
+    }
+}
+
+inline float Sample(const float* s, size_t i) {
+    return s[i];
+}
+inline float Sample(const int16_t* s, size_t i) {
+    return static_cast<float>(s[i]) * (1.f / 32768.f);
+}
+
+// Adds one voice into `out`, its level ramping from g by `step` a frame.
+template <typename T>
+void MixVoice(DeviceVoice& v, const T* data, float* out, size_t frames, float g, float step) {
+    if (v.step == 1.0) {
+        for (size_t i = 0; i < frames; ++i) {
+            float x = Sample(data, v.pos) * g;
+            out[2 * i] += x;
+            out[2 * i + 1] += x;
+            g += step;
+            if (++v.pos >= v.length) {
+                if (!v.loop) {
+                    v.finished = true;
+                    break;
+                }
+                v.pos = 0;
+            }
+        }
+        return;
+    }
+    // Another rate: read between samples (linear), wrapping into the start on loops.
+    for (size_t i = 0; i < frames; ++i) {
+        size_t next = v.pos + 1 < v.length ? v.pos + 1 : (v.loop ? 0 : v.pos);
+        float a = Sample(data, v.pos), b = Sample(data, next);
+        float x = (a + (b - a) * static_cast<float>(v.frac)) * g;
+        out[2 * i] += x;
+        out[2 * i + 1] += x;
+        g += step;
+        v.frac += v.step;
+        while (v.frac >= 1) {
+            v.frac -= 1;
+            if (++v.pos >= v.length) {
+                if (!v.loop) {
+                    v.finished = true;
+                    break;
+                }
+                v.pos = 0;
+            }
+        }
+        if (v.finished) break;
     }
 }
 
@@ -177,7 +229,7 @@ void Mixer::Reset() {
 }
 
 void Mixer::PlayOneShot(const AudioClip* clip, float volume) {
-    if (!clip || clip->samples.empty() || volume <= 0) return;
+    if (!clip || clip->frames() == 0 || volume <= 0) return;
     State& s = S();
     if (s.oneShotCount == kMaxOneShots) {
         std::move(s.oneShots.begin() + 1, s.oneShots.end(), s.oneShots.begin());
@@ -188,6 +240,7 @@ void Mixer::PlayOneShot(const AudioClip* clip, float volume) {
 }
 
 void Mixer::Frame(engine::World& world, double realSeconds) {
+    Clips::CollectMade();
     State& s = S();
     // One-shots run in real time; the main thread forgets them when they are over.
     int kept = 0;
@@ -203,11 +256,12 @@ void Mixer::Frame(engine::World& world, double realSeconds) {
     if (snap) snap->count = 0;
     const float master = std::clamp(AudioListener::volume, 0.f, 1.f);
     auto add = [&](uint64_t key, const AudioClip* clip, double cursor, float volume, bool loop) {
-        if (!snap || snap->count == kMaxVoices || !clip || clip->samples.empty()) return;
+        if (!snap || snap->count == kMaxVoices || !clip || clip->frames() == 0) return;
         VoiceDesc& d = snap->voices[static_cast<size_t>(snap->count++)];
         d.key = key;
-        d.samples = clip->samples.data();
-        d.length = clip->samples.size();
+        d.samples = clip->samples.empty() ? nullptr : clip->samples.data();
+        d.pcm = clip->samples.empty() ? clip->pcm16.data() : nullptr;
+        d.length = clip->frames();
         d.startSample = static_cast<size_t>(std::max(0.0, cursor) * clip->sampleRate);
         d.step = static_cast<double>(clip->sampleRate) / kSampleRate;
         d.gain = std::max(0.f, volume) * master;
@@ -243,43 +297,10 @@ void Mixer::Render(float* out, size_t frames) {
         }
         // One linear ramp per buffer from the current level to the wanted one.
         float g = v.gain, step = (target - g) * inv;
-        if (v.step == 1.0) {
-            for (size_t i = 0; i < frames; ++i) {
-                float x = v.samples[v.pos] * g;
-                out[2 * i] += x;
-                out[2 * i + 1] += x;
-                g += step;
-                if (++v.pos >= v.length) {
-                    if (!v.loop) {
-                        v.finished = true;
-                        break;
-                    }
-                    v.pos = 0;
-                }
-            }
-        } else {
-            // Another rate: read between samples (linear), wrapping into the start on loops.
-            for (size_t i = 0; i < frames; ++i) {
-                size_t next = v.pos + 1 < v.length ? v.pos + 1 : (v.loop ? 0 : v.pos);
-                float a = v.samples[v.pos], b = v.samples[next];
-                float x = (a + (b - a) * static_cast<float>(v.frac)) * g;
-                out[2 * i] += x;
-                out[2 * i + 1] += x;
-                g += step;
-                v.frac += v.step;
-                while (v.frac >= 1) {
-                    v.frac -= 1;
-                    if (++v.pos >= v.length) {
-                        if (!v.loop) {
-                            v.finished = true;
-                            break;
-                        }
-                        v.pos = 0;
-                    }
-                }
-                if (v.finished) break;
-            }
-        }
+        if (v.samples)
+            MixVoice(v, v.samples, out, frames, g, step);
+        else
+            MixVoice(v, v.pcm, out, frames, g, step);
         v.gain = target;
         if (v.releasing) v.used = false;  // faded out over this buffer
         ++sounding;

@@ -80,13 +80,15 @@ void AddHits(Track& track, std::string_view pattern, int startStep, int pitch) {
     }
 }
 
-std::vector<float> RenderSong(const Song& song) {
+namespace {
+
+// Adds every note of the tracks, each at its track's gain times `share` of it (tracks whose
+// share is 0 are skipped). Repeated notes are rendered once per track.
+void AddNotes(const Song& song, std::vector<float>& out, float (*share)(const Track&)) {
     const float sps = song.secondsPerStep();
-    const size_t total = Samples(song.seconds());
-    std::vector<float> mix(total, 0.f), bus(total, 0.f);
-    if (total == 0) return mix;
     for (const Track& track : song.tracks) {
-        if (!track.instrument) continue;
+        const float gain = track.gain * share(track);
+        if (!track.instrument || gain == 0) continue;
         std::map<std::tuple<int, int, int>, std::vector<float>> cache;
         for (const Note& n : track.notes) {
             const int length = track.ignoresLength ? 1 : n.length;
@@ -98,21 +100,36 @@ std::vector<float> RenderSong(const Song& song) {
                                   track.instrument(MidiToHz(static_cast<float>(n.pitch)),
                                                    sps * static_cast<float>(n.length), n.velocity))
                          .first;
-            size_t at = Samples(sps * static_cast<float>(n.step));
-            MixInto(mix, at, it->second, track.gain, true);
-            if (track.send > 0) MixInto(bus, at, it->second, track.gain * track.send, true);
+            MixInto(out, Samples(sps * static_cast<float>(n.step)), it->second, gain, true);
         }
     }
-    // Echo and reverb over the sent signal, run on past the end so the tail wraps round.
+}
+
+}  // namespace
+
+std::vector<float> RenderSong(const Song& song) {
+    // One buffer of the whole loop (megabytes): first the signal sent to the echo and reverb,
+    // which is replaced by what they give back, then the notes themselves on top (rendered a
+    // second time: cheaper than a second buffer).
+    const float sps = song.secondsPerStep();
+    const size_t total = Samples(song.seconds());
+    std::vector<float> mix(total, 0.f);
+    if (total == 0) return mix;
+    AddNotes(song, mix, [](const Track& t) { return t.send; });
+    // Echo and reverb run on past the end, so the tail wraps round.
     Delay echo(sps * song.echoSteps, song.echoFeedback, 1.f);
     Reverb room(song.reverbSize, 0.45f);
     const size_t tail = Samples(2.5f);
     for (size_t i = 0; i < total + tail; ++i) {
-        float x = i < total ? bus[i] : 0.f;
+        float x = i < total ? mix[i] : 0.f;
         float wet = echo.Process(x) - x * 0.5f;
         wet += room.Process(wet) * song.reverbMix;
-        mix[i % total] += wet * 0.6f;
+        if (i < total)
+            mix[i] = wet * 0.6f;
+        else
+            mix[i % total] += wet * 0.6f;
     }
+    AddNotes(song, mix, [](const Track&) { return 1.f; });
     Normalize(mix, song.peak);
     return mix;
 }

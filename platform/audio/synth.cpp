@@ -134,27 +134,30 @@ void FadeEdges(std::vector<float>& buf, float inSeconds, float outSeconds) {
         buf[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fout);
 }
 
-std::vector<float> ResampleLoop(const std::vector<float>& in, int rate) {
+std::vector<float> ResampleLoop(std::vector<float> in, int rate) {
     if (in.empty() || rate <= 0 || rate >= kSampleRate) return in;
-    // Two passes of a low-pass at 45% of the new rate (run once round the loop to settle).
+    // Two passes of a low-pass at 45% of the new rate (run once round the loop to settle),
+    // then read between samples; all in the one buffer, as a minute of music is megabytes.
     Filter a(Filter::Mode::LowPass), b(Filter::Mode::LowPass);
     a.Set(0.45f * static_cast<float>(rate), 0.1f);
     b.Set(0.45f * static_cast<float>(rate), 0.1f);
     const size_t n = in.size(), settle = std::min(n, Samples(0.05f));
     for (size_t i = n - settle; i < n; ++i) b.Process(a.Process(in[i]));
-    std::vector<float> filtered(n);
-    for (size_t i = 0; i < n; ++i) filtered[i] = b.Process(a.Process(in[i]));
+    for (size_t i = 0; i < n; ++i) in[i] = b.Process(a.Process(in[i]));
     const double step = static_cast<double>(kSampleRate) / rate;
     const size_t m = static_cast<size_t>(static_cast<double>(n) / step);
-    std::vector<float> out(m);
+    // Output j reads at j * step >= j: written in place, front to back. The loop's last
+    // output reads the first sample, kept before it is overwritten.
+    const float first = in[0];
     for (size_t j = 0; j < m; ++j) {
         double at = static_cast<double>(j) * step;
         size_t i = static_cast<size_t>(at);
         float f = static_cast<float>(at - static_cast<double>(i));
-        float x0 = filtered[i % n], x1 = filtered[(i + 1) % n];
-        out[j] = x0 + (x1 - x0) * f;
+        float x0 = in[i % n], x1 = i + 1 < n ? in[i + 1] : first;
+        in[j] = x0 + (x1 - x0) * f;
     }
-    return out;
+    in.resize(m);
+    return in;
 }
 
 AudioClip MakeClip(std::string name, std::vector<float> samples) {

@@ -193,6 +193,6 @@ void FadeEdges(std::vector<float>& buf, float inSeconds, float outSeconds);
 AudioClip MakeClip(std::string name, std::vector<float> samples);
 // Resamples a loop made at the mixer's rate to `rate` (lower, to save memory): filtered
 // first so nothing above the new limit folds back, and wrapping round so it still loops.
-std::vector<float> ResampleLoop(const std::vector<float>& samples, int rate);
+std::vector<float> ResampleLoop(std::vector<float> samples, int rate);
 
 }  // namespace audio::synth

@@ -1,7 +1,5 @@
 #include "platform/physics/physics2d.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,55 +14,20 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Box2D calls these from inside Step, DestroyBody and SetEnabled; the world delivers them later.
-class ContactQueue : public b2ContactListener {
+// The trigger world calls this from inside Step and from the calls that end contacts; the
+// world delivers them later.
+class ContactQueue : public ContactListener {
 public:
     explicit ContactQueue(engine::World& w) : world_(w) {}
-    void BeginContact(b2Contact* c) override { Queue(c, true); }
-    void EndContact(b2Contact* c) override { Queue(c, false); }
+    void OnContact(TriggerBody& a, TriggerBody& b, bool begin) override {
+        world_.QueueContact(static_cast<Body&>(a).object, static_cast<Body&>(b).object, begin);
+    }
 
 private:
-    void Queue(b2Contact* c, bool begin) {
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) return;
-        auto* a = reinterpret_cast<Body*>(fa->GetBody()->GetUserData().pointer);
-        auto* b = reinterpret_cast<Body*>(fb->GetBody()->GetUserData().pointer);
-        if (a && b) world_.QueueContact(a->object, b->object, begin);
-    }
     engine::World& world_;
 };
 
 namespace {
-// The game's colliders are triggers: nothing pushes anything, so contact solving and
-// continuous collision only cost time. Sensors must keep reporting on resting bodies.
-void Configure(b2World& w) {
-    w.SetAllowSleeping(false);
-    w.SetContinuousPhysics(false);
-}
-constexpr int kVelocityIterations = 1;
-constexpr int kPositionIterations = 1;
-
-// Box2D aborts on a position or angle that is not finite, and loses all precision far out:
-// a body is never placed beyond this many units from the origin.
-constexpr float kMaxCoordinate = 1e6f;
-
-bool Placeable(float x, float y, float degrees) {
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(degrees) &&
-           std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate;
-}
-
-// Moves the body where its object stands, or leaves it where it is (and says so) when that
-// is no place for a body.
-void PlaceBody(b2Body& body, const GameObject& o) {
-    const Vec3 p = o.position();
-    const float degrees = o.rotation();
-    if (!Placeable(p.x, p.y, degrees)) {
-        engine::Debug::Log("physics: " + o.name + " is beyond the physics world; its body stays");
-        return;
-    }
-    body.SetTransform(b2Vec2(p.x, p.y), degrees * engine::kDegToRad);
-}
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
@@ -77,22 +40,42 @@ b2BodyType ToB2(BodyType t) {
     }
     return b2_dynamicBody;
 }
+
+// A body far out loses all precision (and one that is not finite would poison the broadphase):
+// a body is never placed beyond this many units from the origin.
+constexpr float kMaxCoordinate = 1e6f;
+
+bool Placeable(float x, float y, float degrees) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(degrees) &&
+           std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate;
+}
+
+b2BodyType TypeOf(const Body& b) {
+    return b.rigidbody ? ToB2(b.rigidbody->bodyType) : b2_kinematicBody;
+}
+
+std::unique_ptr<TriggerWorld> NewBodyWorld(ContactListener* listener) {
+    auto w = std::make_unique<TriggerWorld>(b2Vec2(0.f, -9.81f));
+    w->SetListener(listener);
+    return w;
+}
+
 }  // namespace
 
-Physics2D::Physics2D(engine::World& world) : world_(world) {
-    b2world_ = std::make_unique<b2World>(b2Vec2(0.f, -9.81f));
-    Configure(*b2world_);
-    listener_ = std::make_unique<ContactQueue>(world);
-    b2world_->SetContactListener(listener_.get());
+Physics2D::Physics2D(engine::World& world)
+    : world_(world), listener_(std::make_unique<ContactQueue>(world)) {
+    bodyWorld_ = NewBodyWorld(listener_.get());
 }
 
 Physics2D::~Physics2D() {
-    b2world_->SetContactListener(nullptr);
-    for (Body* b : bodies_) {
+    bodyWorld_->SetListener(nullptr);
+    for (TriggerBody* t = bodyWorld_->oldest(); t;) {
+        auto* b = static_cast<Body*>(t);
+        t = TriggerWorld::Newer(*t);
         if (GameObject* o = world_.Resolve(b->object)) o->physicsBody = nullptr;
+        bodyWorld_->RemoveBody(*b);
         delete b;
     }
-    bodies_.clear();
 }
 
 Physics2D* Physics2D::Of(engine::World* w) {
@@ -105,33 +88,29 @@ Body* Physics2D::EnsureBody(GameObject& o) {
     b->object = o.ref();
     b->rigidbody = o.GetComponent<Rigidbody2D>();
     b->collider = o.GetComponent<BoxCollider2D>();
-    b2BodyDef def;
-    def.type = b->rigidbody ? ToB2(b->rigidbody->bodyType) : b2_kinematicBody;
     Vec3 p = o.position();
+    b2Vec2 at(0, 0);
+    float angle = 0;
     if (Placeable(p.x, p.y, o.rotation())) {
-        def.position.Set(p.x, p.y);
-        def.angle = o.rotation() * engine::kDegToRad;
+        at.Set(p.x, p.y);
+        angle = o.rotation() * engine::kDegToRad;
     } else {
         engine::Debug::Log("physics: " + o.name +
                            " is beyond the physics world; its body starts at the origin");
     }
-    def.gravityScale = b->rigidbody ? b->rigidbody->gravityScale : 0.f;
-    def.fixedRotation = false;
-    def.bullet = false;
-    def.enabled = o.activeInHierarchy();
-    def.userData.pointer = reinterpret_cast<uintptr_t>(b);
-    b->body = b2world_->CreateBody(&def);
+    bodyWorld_->AddBody(*b, TypeOf(*b), at, angle, o.activeInHierarchy());
+    b->gravityScale = b->rigidbody ? b->rigidbody->gravityScale : 0.f;
     o.physicsBody = b;
     o.transformDirty = false;
-    bodies_.push_back(b);
+    ++bodyCount_;
     return b;
 }
 
 void Physics2D::RefreshBodyType(GameObject& o) {
     Body* b = EnsureBody(o);
     b->rigidbody = o.GetComponent<Rigidbody2D>();
-    b->body->SetType(b->rigidbody ? ToB2(b->rigidbody->bodyType) : b2_kinematicBody);
-    b->body->SetGravityScale(b->rigidbody ? b->rigidbody->gravityScale : 0.f);
+    bodyWorld_->SetType(*b, TypeOf(*b));
+    b->gravityScale = b->rigidbody ? b->rigidbody->gravityScale : 0.f;
 }
 
 void Physics2D::RebuildFixture(GameObject& o) {
@@ -140,7 +119,7 @@ void Physics2D::RebuildFixture(GameObject& o) {
     b->collider = c;
     if (!c) return;
     if (c->fixture) {
-        b->body->DestroyFixture(static_cast<b2Fixture*>(c->fixture));
+        bodyWorld_->RemoveShape(*b);
         c->fixture = nullptr;
     }
     Vec3 s = o.lossyScale();
@@ -148,30 +127,28 @@ void Physics2D::RebuildFixture(GameObject& o) {
     float hh = std::max(0.001f, std::abs(c->size.y * s.y) * 0.5f);
     b2PolygonShape shape;
     shape.SetAsBox(hw, hh, b2Vec2(c->offset.x * s.x, c->offset.y * s.y), 0.f);
-    b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.isSensor = c->isTrigger;
-    fd.filter.categoryBits = c->categoryBits;
-    fd.filter.maskBits = c->maskBits;
-    fd.density = 1.f;
-    c->fixture = b->body->CreateFixture(&fd);
+    b2Filter filter;
+    filter.categoryBits = c->categoryBits;
+    filter.maskBits = c->maskBits;
+    bodyWorld_->SetShape(*b, shape, filter, c->isTrigger);
+    c->fixture = b;
 }
 
 void Physics2D::SetEnabled(GameObject& o, bool enabled) {
     if (!o.physicsBody) return;
     Body* b = static_cast<Body*>(o.physicsBody);
     if (enabled) {
-        PlaceBody(*b->body, o);
+        PlaceBody(*b, o);
         o.transformDirty = false;
     }
-    b->body->SetEnabled(enabled);  // disabling ends its contacts (queued by the listener)
+    bodyWorld_->SetEnabled(*b, enabled);  // disabling ends its contacts (queued by the listener)
 }
 
 void Physics2D::RemoveCollider(GameObject& o) {
     if (!o.physicsBody) return;
     Body* b = static_cast<Body*>(o.physicsBody);
     if (b->collider && b->collider->fixture) {
-        b->body->DestroyFixture(static_cast<b2Fixture*>(b->collider->fixture));
+        bodyWorld_->RemoveShape(*b);
         b->collider->fixture = nullptr;
     }
     b->collider = nullptr;
@@ -182,42 +159,55 @@ void Physics2D::RemoveBody(GameObject& o) {
     if (!o.physicsBody) return;
     Body* b = static_cast<Body*>(o.physicsBody);
     if (b->collider) b->collider->fixture = nullptr;
-    b2world_->DestroyBody(b->body);  // ends its contacts (queued by the listener)
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+    bodyWorld_->RemoveBody(*b);  // ends its contacts (queued by the listener)
+    --bodyCount_;
     o.physicsBody = nullptr;
     delete b;
 }
 
+void Physics2D::PlaceBody(Body& b, const GameObject& o) {
+    const Vec3 p = o.position();
+    const float degrees = o.rotation();
+    if (!Placeable(p.x, p.y, degrees)) {
+        engine::Debug::Log("physics: " + o.name + " is beyond the physics world; its body stays");
+        return;
+    }
+    bodyWorld_->SetTransform(b, b2Vec2(p.x, p.y), degrees * engine::kDegToRad);
+}
+
 void Physics2D::SyncFromTransforms() {
-    for (Body* b : bodies_) {
+    for (TriggerBody* t = bodyWorld_->oldest(); t; t = TriggerWorld::Newer(*t)) {
+        auto* b = static_cast<Body*>(t);
+        if (!b->enabled) continue;
         GameObject* o = world_.Resolve(b->object);
-        if (!o || !b->body->IsEnabled()) continue;
+        if (!o) continue;
         Rigidbody2D* rb = b->rigidbody;
         if (rb && rb->hasMoveTarget) {
             rb->hasMoveTarget = false;
             if (Placeable(rb->moveTarget.x, rb->moveTarget.y, 0))
-                b->body->SetTransform(b2Vec2(rb->moveTarget.x, rb->moveTarget.y),
-                                      b->body->GetAngle());
+                bodyWorld_->SetTransform(*b, b2Vec2(rb->moveTarget.x, rb->moveTarget.y),
+                                         b->angle());
             o->transformDirty = false;
             continue;
         }
         if (o->transformDirty) {
-            PlaceBody(*b->body, *o);
+            PlaceBody(*b, *o);
             o->transformDirty = false;
         }
     }
 }
 
 void Physics2D::SyncToTransforms() {
-    for (Body* b : bodies_) {
-        if (b->body->GetType() == b2_kinematicBody && !b->rigidbody) continue;
-        if (!b->body->IsEnabled()) continue;
+    for (TriggerBody* t = bodyWorld_->oldest(); t; t = TriggerWorld::Newer(*t)) {
+        auto* b = static_cast<Body*>(t);
+        if (b->type == b2_kinematicBody && !b->rigidbody) continue;
+        if (!b->enabled) continue;
         GameObject* o = world_.Resolve(b->object);
         if (!o) continue;
-        const b2Vec2& p = b->body->GetPosition();
+        b2Vec2 p = b->position();
         Vec3 old = o->position();
         o->SetPosition({p.x, p.y, old.z});
-        o->SetRotation(b->body->GetAngle() * engine::kRadToDeg);
+        o->SetRotation(b->angle() * engine::kRadToDeg);
         o->transformDirty = false;
         // Children without bodies move with their parent; those with bodies follow next step.
     }
@@ -225,22 +215,24 @@ void Physics2D::SyncToTransforms() {
 
 void Physics2D::Step(float dt) {
     SyncFromTransforms();
-    b2world_->Step(dt, kVelocityIterations, kPositionIterations);
+    bodyWorld_->Step(dt);
     SyncToTransforms();
 }
 
 int Physics2D::contactCount() const {
-    return b2world_->GetContactCount();
+    return bodyWorld_->contactCount();
 }
 
 void Physics2D::Reset() {
     // Objects are gone by now; drop every body and start with an empty world.
-    b2world_->SetContactListener(nullptr);
-    for (Body* b : bodies_) delete b;
-    bodies_.clear();
-    b2world_ = std::make_unique<b2World>(b2Vec2(0.f, -9.81f));
-    Configure(*b2world_);
-    b2world_->SetContactListener(listener_.get());
+    bodyWorld_->SetListener(nullptr);
+    for (TriggerBody* t = bodyWorld_->oldest(); t;) {
+        auto* b = static_cast<Body*>(t);
+        t = TriggerWorld::Newer(*t);
+        delete b;
+    }
+    bodyCount_ = 0;
+    bodyWorld_ = NewBodyWorld(listener_.get());
 }
 
 }  // namespace physics

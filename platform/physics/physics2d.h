@@ -1,16 +1,14 @@
-// The physics system of a world, on Box2D 2.4: one body per object that has a Rigidbody2D
-// or a BoxCollider2D (an object with only a collider gets a kinematic body that follows its
-// transform). Trigger contacts from inside a step, and those ended by hiding or destroying a
-// body, are queued and delivered by the world after the step, in the frame's order.
+// The physics system of a world: one body per object that has a Rigidbody2D or a BoxCollider2D
+// (an object with only a collider gets a kinematic body that follows its transform), in a
+// trigger world on Box2D's broadphase. Trigger contacts from inside a step, and those ended by
+// hiding or destroying a body, are queued and delivered by the world after the step, in the
+// frame's order.
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/engine/world.h"
-
-class b2World;
-class b2Body;
+#include "platform/physics/trigger_world.h"
 
 namespace engine {
 class GameObject;
@@ -21,8 +19,7 @@ namespace physics {
 class Rigidbody2D;
 class BoxCollider2D;
 
-struct Body {
-    b2Body* body = nullptr;
+struct Body : TriggerBody {
     engine::ObjectRef object;
     Rigidbody2D* rigidbody = nullptr;
     BoxCollider2D* collider = nullptr;
@@ -44,19 +41,22 @@ public:
     void SetEnabled(engine::GameObject& o, bool enabled);
     void RemoveCollider(engine::GameObject& o);
     void RemoveBody(engine::GameObject& o);
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int bodyCount() const { return bodyCount_; }
     int contactCount() const;  // pairs whose bounding boxes overlap
 
     engine::World& world() { return world_; }
 
 private:
+    // Moves the body where its object stands, or leaves it where it is (and says so) when that
+    // is no place for a body.
+    void PlaceBody(Body& b, const engine::GameObject& o);
     void SyncFromTransforms();
     void SyncToTransforms();
 
     engine::World& world_;
-    std::unique_ptr<b2World> b2world_;
+    std::unique_ptr<TriggerWorld> bodyWorld_;
     std::unique_ptr<class ContactQueue> listener_;
-    std::vector<Body*> bodies_;
+    int bodyCount_ = 0;
 };
 
 }  // namespace physics

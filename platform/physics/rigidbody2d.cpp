@@ -1,7 +1,5 @@
 #include "platform/physics/rigidbody2d.h"
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 
 #include "platform/engine/game_object.h"
@@ -17,12 +15,11 @@ void Rigidbody2D::Reflect(reflect::Builder<Rigidbody2D>& b) {
 }
 
 namespace {
-b2Body* BodyOf(const engine::Component& c) {
-    auto* b = static_cast<Body*>(c.gameObject().physicsBody);
-    return b ? b->body : nullptr;
+Body* BodyOf(const engine::Component& c) {
+    return static_cast<Body*>(c.gameObject().physicsBody);
 }
 
-// Box2D aborts on a speed that is not finite; nothing in a game moves this fast.
+// A speed that is not finite would poison the broadphase; nothing in a game moves this fast.
 constexpr float kMaxSpeed = 1e6f;
 bool Usable(float v) {
     return std::isfinite(v) && std::fabs(v) <= kMaxSpeed;
@@ -32,8 +29,8 @@ bool Usable(float v) {
 void Rigidbody2D::Awake() {
     if (auto* p = Physics2D::Of(engine::World::current)) {
         p->RefreshBodyType(gameObject());
-        if (b2Body* b = BodyOf(*this)) {
-            b->SetLinearVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
+        if (Body* b = BodyOf(*this)) {
+            b->SetVelocity(b2Vec2(pendingVelocity_.x, pendingVelocity_.y));
             b->SetAngularVelocity(pendingAngular_ * engine::kDegToRad);
         }
     }
@@ -52,7 +49,7 @@ void Rigidbody2D::OnDestroy() {
 }
 
 engine::Vec2 Rigidbody2D::velocity() const {
-    if (b2Body* b = BodyOf(*this)) return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+    if (Body* b = BodyOf(*this)) return {b->velocity.x, b->velocity.y};
     return pendingVelocity_;
 }
 
@@ -62,11 +59,11 @@ void Rigidbody2D::SetVelocity(engine::Vec2 v) {
         return;
     }
     pendingVelocity_ = v;
-    if (b2Body* b = BodyOf(*this)) b->SetLinearVelocity(b2Vec2(v.x, v.y));
+    if (Body* b = BodyOf(*this)) b->SetVelocity(b2Vec2(v.x, v.y));
 }
 
 float Rigidbody2D::angularVelocity() const {
-    if (b2Body* b = BodyOf(*this)) return b->GetAngularVelocity() * engine::kRadToDeg;
+    if (Body* b = BodyOf(*this)) return b->angularVelocity * engine::kRadToDeg;
     return pendingAngular_;
 }
 
@@ -76,7 +73,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
         return;
     }
     pendingAngular_ = degreesPerSecond;
-    if (b2Body* b = BodyOf(*this)) b->SetAngularVelocity(degreesPerSecond * engine::kDegToRad);
+    if (Body* b = BodyOf(*this)) b->SetAngularVelocity(degreesPerSecond * engine::kDegToRad);
 }
 
 void Rigidbody2D::MovePosition(engine::Vec2 p) {
@@ -85,7 +82,7 @@ void Rigidbody2D::MovePosition(engine::Vec2 p) {
 }
 
 engine::Vec2 Rigidbody2D::position() const {
-    if (b2Body* b = BodyOf(*this)) return {b->GetPosition().x, b->GetPosition().y};
+    if (Body* b = BodyOf(*this)) return {b->position().x, b->position().y};
     return gameObject().position().xy();
 }
 

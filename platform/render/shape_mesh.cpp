@@ -1,5 +1,6 @@
 #include "platform/render/shape_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/triangulate.h"
@@ -21,6 +22,15 @@ Vec2 Perp(Vec2 d) {  // right-hand normal of a direction (outward for counter-cl
 
 Color Transparent(Color c) {
     return {c.r, c.g, c.b, 0};
+}
+
+// Additive light this faint (a few levels of 255 at most: a nebula's discs) needs no soft
+// edge; the edge pixels would differ by a level or two. Their borders are a third of the
+// cost of drawing such discs on a software rasteriser.
+constexpr float kFaintLight = 0.05f;
+bool Faint(const ShapePart& part) {
+    return part.additive &&
+           part.color.a * std::max({part.color.r, part.color.g, part.color.b}) <= kFaintLight;
 }
 
 // Segments that keep a circle within a quarter pixel of round when the unit square spans
@@ -91,20 +101,22 @@ public:
         Tri(a, c, d);
     }
 
-    // A filled simple polygon with a soft outer fringe.
-    void FilledPolygon(std::vector<Vec2> pts, Color c, bool additive) {
+    // A filled simple polygon with a soft outer fringe (or, `soft` false, with a plain edge).
+    void FilledPolygon(std::vector<Vec2> pts, Color c, bool additive, bool soft = true) {
         pts = Cleaned(pts, true);
         if (pts.size() < 3) return;
         if (SignedArea2(pts) < 0) std::reverse(pts.begin(), pts.end());
         std::vector<Vec2> miter = Miters(pts, true);
         auto first = static_cast<uint32_t>(mesh_.vertices.size());
         size_t n = pts.size();
-        for (size_t i = 0; i < n; ++i) Vertex(pts[i], miter[i] * -kFringe, c, additive);
-        for (size_t i = 0; i < n; ++i) Vertex(pts[i], miter[i] * kFringe, Transparent(c), additive);
+        for (size_t i = 0; i < n; ++i)
+            Vertex(pts[i], soft ? miter[i] * -kFringe : Vec2{}, c, additive);
         std::vector<uint32_t> tris;
         Triangulate(pts, tris);
         for (size_t t = 0; t < tris.size(); t += 3)
             Tri(first + tris[t], first + tris[t + 1], first + tris[t + 2]);
+        if (!soft) return;
+        for (size_t i = 0; i < n; ++i) Vertex(pts[i], miter[i] * kFringe, Transparent(c), additive);
         for (size_t i = 0; i < n; ++i) {
             auto a = static_cast<uint32_t>(i), b = static_cast<uint32_t>((i + 1) % n);
             auto nn = static_cast<uint32_t>(n);
@@ -186,11 +198,11 @@ ShapeMesh Tessellate(const Shape& shape, int detail) {
         range.firstIndex = static_cast<uint32_t>(mesh.indices.size());
         switch (part.kind) {
             case ShapePart::Kind::Polygon:
-                b.FilledPolygon(part.points, part.color, part.additive);
+                b.FilledPolygon(part.points, part.color, part.additive, !Faint(part));
                 break;
             case ShapePart::Kind::Circle:
                 b.FilledPolygon(CirclePoints(part.center, part.radius, b.Segments(part.radius)),
-                                part.color, part.additive);
+                                part.color, part.additive, !Faint(part));
                 break;
             case ShapePart::Kind::Ring:
                 b.Stroke(CirclePoints(part.center, part.radius, b.Segments(part.radius)), true,

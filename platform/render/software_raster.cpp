@@ -11,19 +11,63 @@ struct Accum {  // premultiplied colour in 0..1
     float r, g, b, a;
 };
 
+constexpr size_t kFramePixels = 200'000;
+
+// The pixel columns [x0, x1] of row centre `py` that may lie inside the triangle: where each
+// edge function, linear along the row, can be >= 0 (a pixel of margin; pixels are still tested).
+void RowSpan(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, float py, float inv,
+             int& x0, int& x1) {
+    float lo = static_cast<float>(x0) - 1, hi = static_cast<float>(x1) + 1;
+    // w = ((q.x - x) * (r.y - py) - (q.y - py) * (r.x - x)) * inv, for the edges (q, r).
+    auto clip = [&](const DrawVertex& q, const DrawVertex& r) {
+        float slope = ((py - r.y) + (q.y - py)) * inv;            // d w / d x
+        float at0 = (q.x * (r.y - py) - (q.y - py) * r.x) * inv;  // w at x = 0
+        if (std::fabs(slope) < 1e-12f) return;  // level along the row: the pixels decide
+        float root = -at0 / slope;
+        if (slope > 0)
+            lo = std::max(lo, root - 0.5f - 1);
+        else
+            hi = std::min(hi, root - 0.5f + 1);
+    };
+    clip(b, c);
+    clip(c, a);
+    clip(a, b);
+    x0 = std::max(x0, static_cast<int>(std::floor(lo)));
+    x1 = std::min(x1, static_cast<int>(std::ceil(hi)));
+}
+
 }  // namespace
 
+int RasterSize(int size, float scale) {
+    if (size <= 0) return 0;
+    return scale >= 1 ? size : std::max(1, static_cast<int>(std::lround(size * scale)));
+}
+
 void Rasterize(const DrawList& list, const uint8_t* atlas, int atlasSize,
-               std::vector<uint8_t>& rgba, bool opaque) {
-    const int w = list.width, h = list.height;
+               std::vector<uint8_t>& rgba, bool opaque, float scale) {
+    const int w = RasterSize(list.width, scale), h = RasterSize(list.height, scale);
+    const float kx = list.width > 0 ? static_cast<float>(w) / static_cast<float>(list.width) : 1;
+    const float ky = list.height > 0 ? static_cast<float>(h) / static_cast<float>(list.height) : 1;
     const Accum clear = opaque ? Accum{list.background.r, list.background.g, list.background.b, 1}
                                : Accum{0, 0, 0, 0};
-    std::vector<Accum> px(static_cast<size_t>(std::max(0, w * h)), clear);
+    // Whole frames (the CPU fallback draws one every frame) keep their buffer between calls:
+    // a window's worth of colour is megabytes. Small pictures use one of their own.
+    static thread_local std::vector<Accum> frameBuffer;
+    std::vector<Accum> pictureBuffer;
+    const size_t count = static_cast<size_t>(std::max(0, w * h));
+    std::vector<Accum>& px = count >= kFramePixels ? frameBuffer : pictureBuffer;
+    px.assign(count, clear);
     const auto& vs = list.vertices;
+    auto at = [&](uint32_t i) {
+        DrawVertex v = vs[i];
+        v.x *= kx;
+        v.y *= ky;
+        return v;
+    };
     for (size_t t = 0; t + 2 < list.indices.size(); t += 3) {
-        const DrawVertex& a = vs[list.indices[t]];
-        const DrawVertex& b = vs[list.indices[t + 1]];
-        const DrawVertex& c = vs[list.indices[t + 2]];
+        const DrawVertex a = at(list.indices[t]);
+        const DrawVertex b = at(list.indices[t + 1]);
+        const DrawVertex c = at(list.indices[t + 2]);
         float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (std::fabs(area) < 1e-8f) continue;
         int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
@@ -33,7 +77,9 @@ void Rasterize(const DrawList& list, const uint8_t* atlas, int atlasSize,
         float inv = 1.f / area;
         for (int y = y0; y <= y1; ++y) {
             float py = static_cast<float>(y) + 0.5f;
-            for (int x = x0; x <= x1; ++x) {
+            int sx0 = x0, sx1 = x1;
+            RowSpan(a, b, c, py, inv, sx0, sx1);
+            for (int x = sx0; x <= sx1; ++x) {
                 float pxf = static_cast<float>(x) + 0.5f;
                 // Barycentric weights by edge functions (centres exactly on a shared edge
                 // are drawn by both triangles: good enough for icons and fallbacks).

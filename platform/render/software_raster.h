@@ -13,8 +13,11 @@ namespace render {
 // Fills `rgba` (list.width x list.height x 4 bytes, rows top to bottom) with the list drawn
 // over its background (opaque result), or over nothing (`opaque` false: premultiplied RGBA
 // with alpha). `atlas` holds premultiplied RGBA texels, `atlasSize` squared (null: every
-// texel reads as opaque white).
+// texel reads as opaque white). With a `scale` below 1 the picture is drawn smaller, at
+// RasterSize(list.width, scale) x RasterSize(list.height, scale) pixels.
 void Rasterize(const DrawList& list, const uint8_t* atlas, int atlasSize,
-               std::vector<uint8_t>& rgba, bool opaque = true);
+               std::vector<uint8_t>& rgba, bool opaque = true, float scale = 1);
+
+int RasterSize(int size, float scale);
 
 }  // namespace render

@@ -13,6 +13,30 @@ bool InTriangle(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) 
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
+// True when every corner of the counter-clockwise ring turns left.
+bool StrictlyConvex(const std::vector<engine::Vec2>& polygon, const std::vector<uint32_t>& ring) {
+    size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Cross(polygon[ring[i]], polygon[ring[(i + 1) % n]], polygon[ring[(i + 2) % n]]) <=
+            1e-9f)
+            return false;
+    return true;
+}
+
+// Corners a < b of the ring and the arc between them: the triangle on the arc's middle corner,
+// then each half. Triangles come out about as wide as they are long, so a large disc has few
+// long thin ones: a rasteriser pays for every pixel block an edge passes through.
+void Balanced(const std::vector<uint32_t>& ring, size_t a, size_t b,
+              std::vector<uint32_t>& triangles) {
+    if (b - a < 2) return;
+    size_t m = (a + b) / 2;
+    triangles.push_back(ring[a]);
+    triangles.push_back(ring[m]);
+    triangles.push_back(ring[b % ring.size()]);
+    Balanced(ring, a, m, triangles);
+    Balanced(ring, m, b, triangles);
+}
+
 }  // namespace
 
 float SignedArea2(const std::vector<engine::Vec2>& polygon) {
@@ -33,6 +57,17 @@ void Triangulate(const std::vector<engine::Vec2>& polygon, std::vector<uint32_t>
     std::vector<uint32_t> ring(n);
     bool ccw = SignedArea2(polygon) >= 0;
     for (size_t i = 0; i < n; ++i) ring[i] = static_cast<uint32_t>(ccw ? i : n - 1 - i);
+    // Convex (circles, boxes): a middle triangle and balanced halves instead of a fan.
+    if (n > 4 && StrictlyConvex(polygon, ring)) {
+        size_t third = n / 3, twoThirds = 2 * n / 3;
+        triangles.push_back(ring[0]);
+        triangles.push_back(ring[third]);
+        triangles.push_back(ring[twoThirds]);
+        Balanced(ring, 0, third, triangles);
+        Balanced(ring, third, twoThirds, triangles);
+        Balanced(ring, twoThirds, n, triangles);
+        return;
+    }
 
     auto isEar = [&](size_t i) {
         size_t m = ring.size();

@@ -1,10 +1,9 @@
 #include "scenes/sound/game_sounds.h"
 
-#include <thread>
+#include <cstdlib>  // defines __GLIBC__ where it applies
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sequencer.h"
@@ -14,20 +13,7 @@
 
 namespace {
 constexpr int kMusicRate = 32000;
-
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-// The browser build has no threads: each track is made at once, one after another.
-struct Worker {
-    template <class Job>
-    explicit Worker(Job&& job) {
-        job();
-    }
-    void join() {}
-};
-#else
-using Worker = std::thread;
-#endif
-}  // namespace
+}
 
 void SynthesizeGameSounds() {
     static bool done = false;
@@ -38,19 +24,6 @@ void SynthesizeGameSounds() {
     // so their memory goes back to the system instead of staying in the allocator's arenas.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-
-    // The music takes the longest: four tracks on their own threads while the effects are
-    // made here. Each thread only fills its own buffer; the library is written afterwards.
-    using audio::synth::RenderSong;
-    std::vector<float> run1, run2, run3, menu;
-    // Music is kept at 32 kHz: a third less memory, and still bright.
-    auto render = [](audio::synth::Song song) {
-        return audio::synth::ResampleLoop(RenderSong(song), kMusicRate);
-    };
-    Worker t1([&] { run1 = render(game_sound::RunTrack1()); });
-    Worker t2([&] { run2 = render(game_sound::RunTrack2()); });
-    Worker t3([&] { run3 = render(game_sound::RunTrack3()); });
-    Worker t4([&] { menu = render(game_sound::MenuTrack()); });
 
     using audio::synth::MakeClip;
     audio::Clips::Add(MakeClip("shot", game_sound::ShotSound()));
@@ -67,17 +40,17 @@ void SynthesizeGameSounds() {
     audio::Clips::Add(MakeClip("popup", game_sound::PopupSound()));
     audio::Clips::Add(MakeClip("boss_warning", game_sound::BossWarningSound()));
 
-    t1.join();
-    t2.join();
-    t3.join();
-    t4.join();
-    auto music = [](const char* name, std::vector<float> samples) {
-        audio::AudioClip clip = MakeClip(name, std::move(samples));
-        clip.sampleRate = kMusicRate;
-        audio::Clips::Add(std::move(clip));
+    // Music is made when a track first plays, in the background, one track at a time; it is
+    // kept as 16-bit samples at 32 kHz (a sixth of the memory of 44.1 kHz floats) and stays
+    // bright enough.
+    auto music = [](const char* name, audio::synth::Song (*song)()) {
+        audio::Clips::AddDeferred(name, kMusicRate, [song] {
+            using namespace audio::synth;
+            return audio::ToPcm16(ResampleLoop(RenderSong(song()), kMusicRate));
+        });
     };
-    music("music_run1", std::move(run1));
-    music("music_run2", std::move(run2));
-    music("music_run3", std::move(run3));
-    music("music_menu", std::move(menu));
+    music("music_run1", game_sound::RunTrack1);
+    music("music_run2", game_sound::RunTrack2);
+    music("music_run3", game_sound::RunTrack3);
+    music("music_menu", game_sound::MenuTrack);
 }

@@ -143,4 +143,48 @@ TEST_F(MixerTest, WithoutADeviceOnlyThePlayersClocksMove) {
     EXPECT_LT(l.cursor(), ramp.length());
 }
 
+TEST_F(MixerTest, SixteenBitClipsSoundLikeTheirFloats) {
+    audio::AudioClip pcm;
+    pcm.name = "test.pcm";
+    pcm.pcm16 = audio::ToPcm16(ramp.samples);
+    pcm.sampleRate = 22050;
+    EXPECT_EQ(pcm.frames(), 100u);
+    EXPECT_FLOAT_EQ(pcm.length(), ramp.length() * 2);
+    Player(&pcm, 1).Play();
+    std::vector<float> out = Pull(250);
+    EXPECT_NEAR(out[100], 0.5f, 1e-4f);  // read between samples at half the rate
+    EXPECT_NEAR(out[140], 0.7f, 1e-4f);
+    EXPECT_EQ(out[220], 0.f);
+    EXPECT_EQ(audio::ToPcm16({-2.f, -1.f, 0.f, 0.5f, 1.f, 3.f}),
+              (std::vector<int16_t>{-32767, -32767, 0, 16384, 32767, 32767}));
+}
+
+TEST_F(MixerTest, ADeferredClipIsMadeWhenFirstPlayedAndStartsFromItsBeginning) {
+    int made = 0;
+    const audio::AudioClip* clip = audio::Clips::AddDeferred("test.deferred", 44100, [&made] {
+        ++made;
+        return std::vector<int16_t>(44100, 16384);  // a second at half scale
+    });
+    ASSERT_TRUE(clip->pending);
+    EXPECT_EQ(clip->length(), 0.f);
+    audio::Mixer::Frame(world, 1.0 / 60);
+    EXPECT_EQ(made, 0);  // nothing plays it yet
+    auto& s = Player(clip, 1, true);
+    s.Play();
+    // Until it is made the player waits at the start, silent but playing.
+    EXPECT_TRUE(s.isPlaying());
+    audio::Clips::Finish(clip);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(clip->pending);
+    EXPECT_EQ(s.cursor(), 0);
+    EXPECT_NEAR(Pull(64)[10], 0.5f, 1e-4f);
+    EXPECT_GT(s.cursor(), 0);
+    // Playing it again, here or elsewhere, makes nothing anew.
+    s.Play();
+    Player(clip, 1).Play();
+    audio::Mixer::Frame(world, 1.0 / 60);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(audio::Clips::Get("test.deferred"), clip);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/audio_clip.h"
 
@@ -37,22 +39,30 @@ TEST(GameSounds, ThreeDistinctRunTracksAndAMenuTrackThatLoop) {
         audio::Clips::Get("music_run3"), audio::Clips::Get("music_menu")};
     for (const audio::AudioClip* t : tracks) {
         ASSERT_NE(t, nullptr);
+        // Made when first played, as 16-bit samples.
+        audio::Clips::Finish(t);
+        EXPECT_FALSE(t->pending) << t->name;
+        EXPECT_TRUE(t->samples.empty()) << t->name;
         EXPECT_GE(t->length(), 25.f) << t->name;
         EXPECT_LE(t->length(), 60.f) << t->name;
-        EXPECT_LE(Peak(*t), 1.f) << t->name;
-        // Neither silent nor a wall of sound.
+        // Neither silent nor a wall of sound, and not clipped.
         double sum = 0;
-        for (float s : t->samples) sum += s * s;
-        double rms = std::sqrt(sum / static_cast<double>(t->samples.size()));
+        int peak = 0;
+        for (int16_t s : t->pcm16) {
+            sum += (s / 32768.0) * (s / 32768.0);
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_LT(peak, 32767) << t->name;
+        double rms = std::sqrt(sum / static_cast<double>(t->pcm16.size()));
         EXPECT_GT(rms, 0.05) << t->name;
         EXPECT_LT(rms, 0.4) << t->name;
     }
     EXPECT_NE(tracks[0]->length(), tracks[1]->length());
     EXPECT_NE(tracks[1]->length(), tracks[2]->length());
     // A second call makes nothing anew.
-    const float* samples = tracks[0]->samples.data();
+    const int16_t* samples = tracks[0]->pcm16.data();
     SynthesizeGameSounds();
-    EXPECT_EQ(audio::Clips::Get("music_run1")->samples.data(), samples);
+    EXPECT_EQ(audio::Clips::Get("music_run1")->pcm16.data(), samples);
 }
 
 }  // namespace

@@ -64,6 +64,44 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.5f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::vector<Vec2> Disc(int corners, float radius) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < corners; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(corners);
+        pts.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return pts;
+}
+
+TEST(Triangulate, ADiscIsCutWithoutLongSlivers) {
+    // A software rasteriser pays for every block of pixels an edge runs through: the inner
+    // edges of a large disc are shorter than those of a fan from one corner (under half of
+    // them for a fine circle).
+    for (int corners : {5, 6, 17, 48}) {
+        std::vector<Vec2> disc = Disc(corners, 1);
+        std::vector<uint32_t> tris;
+        render::Triangulate(disc, tris);
+        ASSERT_EQ(tris.size(), static_cast<size_t>(3 * (corners - 2))) << corners;
+        bool ccw = false;
+        EXPECT_NEAR(CoveredArea2(disc, tris, ccw), render::SignedArea2(disc), 1e-4f);
+        EXPECT_TRUE(ccw);
+        float edges = 0;  // every inner edge is counted twice, the rim once
+        for (size_t i = 0; i < tris.size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                edges += (disc[tris[i + k]] - disc[tris[i + (k + 1) % 3]]).Length();
+        float rim = 0;
+        for (int i = 0; i < corners; ++i)
+            rim += (disc[static_cast<size_t>(i)] - disc[static_cast<size_t>((i + 1) % corners)])
+                       .Length();
+        float fan = 0;
+        for (int k = 2; k + 1 < corners; ++k)
+            fan += (disc[0] - disc[static_cast<size_t>(k)]).Length();
+        if (corners > 10) {
+            EXPECT_LT((edges - rim) / 2, fan * (corners > 30 ? 0.5f : 0.8f)) << corners;
+        }
+    }
+}
+
 TEST(Triangulate, TooFewCornersGiveNothing) {
     std::vector<uint32_t> tris;
     render::Triangulate({{0, 0}, {1, 1}}, tris);

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/render/portrait_fit.h"
+#include "platform/render/raster_scale.h"
 #include "platform/render/software_raster.h"
 
 namespace sdl {
@@ -20,22 +23,42 @@ uint8_t To8(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
 
+// True when the triangle shows its part of the atlas upright and at about the size it was
+// painted (a texel a pixel, within kExactScale): reading the nearest texel then gives the
+// picture a filter would, at a fraction of the cost on a software rasteriser.
+constexpr float kExactScale = 0.1f;
+bool TexelForTexel(const render::DrawVertex& a, const render::DrawVertex& b,
+                   const render::DrawVertex& c, float texels) {
+    const float x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
+    const float det = x1 * y2 - x2 * y1;
+    if (std::fabs(det) < 1e-6f) return false;
+    const float u1 = (b.u - a.u) * texels, u2 = (c.u - a.u) * texels;
+    const float v1 = (b.v - a.v) * texels, v2 = (c.v - a.v) * texels;
+    const float dudx = (u1 * y2 - u2 * y1) / det, dudy = (x1 * u2 - x2 * u1) / det;
+    const float dvdx = (v1 * y2 - v2 * y1) / det, dvdy = (x1 * v2 - x2 * v1) / det;
+    auto near1 = [](float d) { return std::fabs(std::fabs(d) - 1) <= kExactScale; };
+    auto near0 = [](float d) { return std::fabs(d) <= 0.02f; };
+    return near1(dudx) && near1(dvdy) && near0(dudy) && near0(dvdx);
+}
+
+double MsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1e3 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Drawing on the CPU: what a frame's drawing may take to keep up 60 frames a second with the
+// game's own work, and the steps the resolution takes down and back up.
+constexpr double kCpuBudgetMs = 9;
+constexpr double kCpuRoomMs = 4.5;   // this far under the budget for a while: one step up
+constexpr int kCpuRoomFrames = 180;  // three seconds
+constexpr float kCpuScaleStep = 0.8f;
+constexpr float kCpuMinScale = 0.3f;
+
 }  // namespace
 
 Viewport FitPortrait(int outputW, int outputH) {
-    Viewport v;
-    if (outputW <= 0 || outputH <= 0) return v;
-    // Width-limited or height-limited, whichever leaves the whole 9:16 picture visible.
-    if (outputW * 16 <= outputH * 9) {
-        v.w = outputW;
-        v.h = std::min(outputH, (outputW * 16 + 4) / 9);
-    } else {
-        v.h = outputH;
-        v.w = std::min(outputW, (outputH * 9 + 8) / 16);
-    }
-    v.x = (outputW - v.w) / 2;
-    v.y = (outputH - v.h) / 2;
-    return v;
+    render::PictureRect r = render::FitPortrait(outputW, outputH);
+    return {r.x, r.y, r.w, r.h};
 }
 
 Renderer::~Renderer() {
@@ -83,6 +106,7 @@ void Renderer::UploadAtlas(render::TextureAtlas& atlas) {
         if (!atlasTexture_) return;
         atlasTextureSize_ = size;
         SDL_SetTextureScaleMode(atlasTexture_, SDL_ScaleModeLinear);
+        atlasScaleMode_ = SDL_ScaleModeLinear;
         if (SDL_SetTextureBlendMode(atlasTexture_, PremultipliedBlend()) != 0 && !cpuFallback_) {
             cpuFallback_ = true;
             SDL_Log(
@@ -107,15 +131,26 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     SDL_RenderSetViewport(renderer_, nullptr);
     int ow, oh;
     OutputSize(ow, oh);
-    // One clear: in the background colour when the picture fills the output, else black bars
-    // and the picture's rectangle filled.
-    bool bars = vp.x > 0 || vp.y > 0 || vp.w < ow || vp.h < oh;
-    if (bars)
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    else
-        SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
-                               To8(list.background.b), 255);
+    // One clear in the background colour; bars beside or above and below the picture are
+    // filled black without blending. (A second fill over the whole picture would cost as much
+    // as the clear itself on a software rasteriser.)
+    SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
+                           To8(list.background.b), 255);
     SDL_RenderClear(renderer_);
+    SDL_Rect bars[2];
+    int barCount = 0;
+    if (vp.w < ow) {
+        bars[barCount++] = {0, 0, vp.x, oh};
+        bars[barCount++] = {vp.x + vp.w, 0, ow - vp.x - vp.w, oh};
+    } else if (vp.h < oh) {
+        bars[barCount++] = {0, 0, ow, vp.y};
+        bars[barCount++] = {0, vp.y + vp.h, ow, oh - vp.y - vp.h};
+    }
+    if (barCount > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRects(renderer_, bars, barCount);
+    }
     if (vp.w <= 0 || vp.h <= 0) return;
     if (cpuFallback_ || !atlasTexture_) {
         DrawOnCpu(list, atlas, vp);
@@ -123,57 +158,98 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     }
     SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetViewport(renderer_, &r);
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, To8(list.background.r), To8(list.background.g),
-                               To8(list.background.b), 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-    }
     if (list.indices.empty()) return;
-    // Runs of untextured triangles go without the texture: a cheaper fill on software GL.
-    SDL_SetRenderDrawBlendMode(renderer_, PremultipliedBlend());
+    // Runs of untextured triangles go without the texture, and opaque ones without blending
+    // (the same picture: an opaque premultiplied colour replaces what is below); pictures shown
+    // upright at about the size they were painted are read texel for texel, not filtered. All
+    // three are much cheaper fills on software GL. Short runs stay with their neighbours, as
+    // every run is a draw call of its own.
     const render::DrawVertex* v = list.vertices.data();
     constexpr int stride = sizeof(render::DrawVertex);
-    auto solid = [&](size_t t) {
-        for (int k = 0; k < 3; ++k) {
-            const render::DrawVertex& p = v[list.indices[t + static_cast<size_t>(k)]];
-            if (p.u != list.solidU || p.v != list.solidV) return false;
+    const size_t triangles = list.indices.size() / 3;
+    const auto texels = static_cast<float>(atlas.size());
+    runKinds_.resize(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const render::DrawVertex* p[3];
+        for (int k = 0; k < 3; ++k) p[k] = &v[list.indices[3 * t + static_cast<size_t>(k)]];
+        RunKind kind = RunKind::Opaque;
+        for (const render::DrawVertex* q : p) {
+            if (q->u != list.solidU || q->v != list.solidV) {
+                kind = TexelForTexel(*p[0], *p[1], *p[2], texels) ? RunKind::TexturedExact
+                                                                  : RunKind::Textured;
+                break;
+            }
+            if (q->color.a != 255) kind = RunKind::Blended;
         }
-        return true;
-    };
-    size_t n = list.indices.size();
-    size_t runStart = 0;
-    bool runSolid = solid(0);
-    auto flush = [&](size_t end) {
-        if (end <= runStart) return;
-        SDL_RenderGeometryRaw(renderer_, runSolid ? nullptr : atlasTexture_, &v->x, stride,
-                              reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
-                              static_cast<int>(list.vertices.size()),
-                              list.indices.data() + runStart, static_cast<int>(end - runStart), 4);
-    };
-    for (size_t t = 3; t < n; t += 3) {
-        bool s = solid(t);
-        if (s == runSolid) continue;
-        flush(t);
-        runStart = t;
-        runSolid = s;
+        runKinds_[t] = kind;
     }
-    flush(n);
+    auto demoteShortRuns = [&](RunKind from, RunKind to, size_t shortest) {
+        for (size_t t = 0; t < triangles;) {
+            size_t end = t;
+            while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
+            if (runKinds_[t] == from && end - t < shortest)
+                std::fill(runKinds_.begin() + static_cast<std::ptrdiff_t>(t),
+                          runKinds_.begin() + static_cast<std::ptrdiff_t>(end), to);
+            t = end;
+        }
+    };
+    demoteShortRuns(RunKind::Opaque, RunKind::Blended, kMinOpaqueRun);
+    demoteShortRuns(RunKind::TexturedExact, RunKind::Textured, kMinExactRun);
+    for (size_t t = 0; t < triangles;) {
+        size_t end = t;
+        while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
+        const RunKind kind = runKinds_[t];
+        const bool textured = kind == RunKind::Textured || kind == RunKind::TexturedExact;
+        if (textured) {
+            const SDL_ScaleMode mode =
+                kind == RunKind::TexturedExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            if (mode != atlasScaleMode_) {
+                SDL_SetTextureScaleMode(atlasTexture_, mode);
+                atlasScaleMode_ = mode;
+            }
+        }
+        SDL_SetRenderDrawBlendMode(
+            renderer_, kind == RunKind::Opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend());
+        SDL_RenderGeometryRaw(renderer_, textured ? atlasTexture_ : nullptr, &v->x, stride,
+                              reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                              static_cast<int>(list.vertices.size()), list.indices.data() + 3 * t,
+                              static_cast<int>(3 * (end - t)), 4);
+        t = end;
+    }
 }
 
 void Renderer::DrawOnCpu(const render::DrawList& list, const render::TextureAtlas& atlas,
                          const Viewport& vp) {
-    if (!cpuTexture_ || cpuW_ != list.width || cpuH_ != list.height) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const int w = render::RasterSize(list.width, cpuScale_.scale());
+    const int h = render::RasterSize(list.height, cpuScale_.scale());
+    if (!cpuTexture_ || cpuW_ != w || cpuH_ != h) {
         if (cpuTexture_) SDL_DestroyTexture(cpuTexture_);
         cpuTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                        SDL_TEXTUREACCESS_STREAMING, list.width, list.height);
-        cpuW_ = list.width;
-        cpuH_ = list.height;
+                                        SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (cpuTexture_) {
+            SDL_SetTextureBlendMode(cpuTexture_, SDL_BLENDMODE_NONE);  // opaque
+            SDL_SetTextureScaleMode(cpuTexture_, SDL_ScaleModeLinear);
+        }
+        cpuW_ = w;
+        cpuH_ = h;
     }
     if (!cpuTexture_) return;
-    render::Rasterize(list, atlas.pixels().data(), atlas.size(), cpuPixels_);
-    SDL_UpdateTexture(cpuTexture_, nullptr, cpuPixels_.data(), list.width * 4);
+    render::Rasterize(list, atlas.pixels().data(), atlas.size(), cpuPixels_, true,
+                      cpuScale_.scale());
+    SDL_UpdateTexture(cpuTexture_, nullptr, cpuPixels_.data(), w * 4);
     SDL_Rect dst{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderCopy(renderer_, cpuTexture_, nullptr, &dst);
+    AdaptCpuScale(MsSince(start), list.width, list.height);
+}
+
+void Renderer::AdaptCpuScale(double frameMs, int fullW, int fullH) {
+    if (!cpuScale_.Add(frameMs)) return;
+    SDL_Log(
+        "spaceshooter: drawing on the CPU at %dx%d of %dx%d pixels (%.0f ms a frame at the "
+        "last size), to keep up 60 frames a second",
+        render::RasterSize(fullW, cpuScale_.scale()), render::RasterSize(fullH, cpuScale_.scale()),
+        fullW, fullH, frameMs);
 }
 
 void Renderer::Present() {

@@ -1,6 +1,7 @@
 // Draws a draw list with SDL_Renderer: one SDL_RenderGeometryRaw call over the texture atlas
 // with premultiplied blending (ordinary and additive geometry in one batch). Renderers that
-// cannot blend that way draw the list on the CPU into a streaming texture instead.
+// cannot blend that way draw the list on the CPU into a streaming texture instead, at a lower
+// resolution (stretched to the window) when the full one would not keep up 60 frames a second.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/raster_scale.h"
 #include "platform/render/texture_atlas.h"
 
 struct SDL_Renderer;
@@ -20,7 +22,7 @@ struct Viewport {
     int x = 0, y = 0, w = 0, h = 0;  // output pixels
 };
 
-// The largest 9:16 rectangle centred in an output of w x h pixels.
+// The largest 9:16 rectangle centred in an output of w x h pixels (render::FitPortrait).
 Viewport FitPortrait(int outputW, int outputH);
 
 class Renderer {
@@ -44,19 +46,28 @@ public:
     const char* driverName() const { return driver_.c_str(); }
     bool vsync() const { return vsync_; }
     bool cpuFallback() const { return cpuFallback_; }
+    float cpuScale() const { return cpuScale_.scale(); }  // of the picture drawn on the CPU
 
 private:
     void UploadAtlas(render::TextureAtlas& atlas);
     void DrawOnCpu(const render::DrawList& list, const render::TextureAtlas& atlas,
                    const Viewport& viewport);
+    void AdaptCpuScale(double frameMs, int fullW, int fullH);
+
+    enum class RunKind : uint8_t { Textured, TexturedExact, Blended, Opaque };
+    static constexpr size_t kMinOpaqueRun = 16;  // triangles
+    static constexpr size_t kMinExactRun = 4;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* atlasTexture_ = nullptr;
     SDL_Texture* cpuTexture_ = nullptr;
     int cpuW_ = 0, cpuH_ = 0;
     int atlasTextureSize_ = 0;
+    int atlasScaleMode_ = 0;  // SDL_ScaleMode the atlas is read with now
     uint64_t atlasGeneration_ = 0;
+    std::vector<RunKind> runKinds_;  // of each triangle, kept between frames
     std::vector<uint8_t> cpuPixels_;
+    render::RasterScale cpuScale_;
     std::string driver_;
     bool vsync_ = false;
     bool cpuFallback_ = false;

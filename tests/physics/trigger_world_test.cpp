@@ -1,0 +1,231 @@
+// The trigger world against Box2D's own world: the same bodies, moves, teleports, hides,
+// retypes and removals on both, step by step, must give the same contacts beginning and ending
+// in the same order, and the same places.
+#include "platform/physics/trigger_world.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using physics::TriggerBody;
+using physics::TriggerWorld;
+
+struct Lcg {
+    uint32_t s;
+    float Next() {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+    int Below(int n) { return static_cast<int>(Next() * static_cast<float>(n)) % n; }
+};
+
+struct Event {
+    int a, b;
+    bool begin;
+    bool operator==(const Event&) const = default;
+};
+
+std::string Show(const std::vector<Event>& events) {
+    std::string s;
+    for (const Event& e : events)
+        s += (e.begin ? "+" : "-") + std::to_string(e.a) + "/" + std::to_string(e.b) + " ";
+    return s;
+}
+
+// Box2D's world set up as the game used it: sensors report on resting bodies, no continuous
+// collision, one solver iteration.
+class Reference : public b2ContactListener {
+public:
+    Reference() : world(b2Vec2(0.f, -9.81f)) {
+        world.SetAllowSleeping(false);
+        world.SetContinuousPhysics(false);
+        world.SetContactListener(this);
+    }
+    void BeginContact(b2Contact* c) override { Record(c, true); }
+    void EndContact(b2Contact* c) override { Record(c, false); }
+    void Record(b2Contact* c, bool begin) {
+        if (!c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) return;
+        events.push_back({static_cast<int>(c->GetFixtureA()->GetBody()->GetUserData().pointer),
+                          static_cast<int>(c->GetFixtureB()->GetBody()->GetUserData().pointer),
+                          begin});
+    }
+    b2World world;
+    std::vector<Event> events;
+};
+
+struct Numbered : TriggerBody {
+    int id = 0;
+};
+
+class Ours : public physics::ContactListener {
+public:
+    Ours() : world(b2Vec2(0.f, -9.81f)) { world.SetListener(this); }
+    void OnContact(TriggerBody& a, TriggerBody& b, bool begin) override {
+        events.push_back({static_cast<Numbered&>(a).id, static_cast<Numbered&>(b).id, begin});
+    }
+    TriggerWorld world;
+    std::vector<Event> events;
+};
+
+struct Pair {
+    b2Body* theirs = nullptr;
+    b2Fixture* fixture = nullptr;
+    std::unique_ptr<Numbered> ours;
+};
+
+class TriggerWorldTest : public ::testing::TestWithParam<int> {
+protected:
+    Reference ref;
+    Ours ours;
+    std::vector<Pair> bodies;
+    Lcg rng{0};
+    int nextId = 1;
+    bool solids = false;  // some colliders are not triggers
+
+    b2BodyType RandomType() {
+        float r = rng.Next();
+        return r < 0.6f ? b2_dynamicBody : (r < 0.9f ? b2_kinematicBody : b2_staticBody);
+    }
+
+    void GiveShape(Pair& p) {
+        b2PolygonShape shape;
+        shape.SetAsBox(rng.Range(0.05f, 0.5f), rng.Range(0.05f, 0.5f),
+                       b2Vec2(rng.Range(-0.2f, 0.2f), rng.Range(-0.2f, 0.2f)), 0.f);
+        b2Filter filter;
+        filter.categoryBits = static_cast<uint16>(1u << rng.Below(3));
+        filter.maskBits = rng.Next() < 0.8f ? 0xFFFF : static_cast<uint16>(1u << rng.Below(3));
+        // Solid colliders sit on bodies that are not dynamic: Box2D would push two of them apart.
+        bool sensor = !solids || p.theirs->GetType() == b2_dynamicBody || rng.Next() < 0.5f;
+        if (p.fixture) {
+            p.theirs->DestroyFixture(p.fixture);
+            ours.world.RemoveShape(*p.ours);
+        }
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.isSensor = sensor;
+        fd.filter = filter;
+        fd.density = 1.f;
+        p.fixture = p.theirs->CreateFixture(&fd);
+        ours.world.SetShape(*p.ours, shape, filter, sensor);
+    }
+
+    void Add() {
+        Pair p;
+        b2BodyDef def;
+        def.type = RandomType();
+        def.position.Set(rng.Range(-3, 3), rng.Range(-5, 5));
+        def.angle = rng.Range(-3, 3);
+        def.gravityScale = rng.Next() < 0.3f ? 1.f : 0.f;
+        def.enabled = rng.Next() < 0.9f;
+        def.userData.pointer = static_cast<uintptr_t>(nextId);
+        p.theirs = ref.world.CreateBody(&def);
+        p.ours = std::make_unique<Numbered>();
+        p.ours->id = nextId++;
+        ours.world.AddBody(*p.ours, def.type, def.position, def.angle, def.enabled);
+        p.ours->gravityScale = def.gravityScale;
+        if (rng.Next() < 0.9f) GiveShape(p);
+        bodies.push_back(std::move(p));
+    }
+
+    void Mess(Pair& p) {
+        float r = rng.Next();
+        if (r < 0.3f) {
+            b2Vec2 v(rng.Range(-4, 4), rng.Range(-4, 4));
+            p.theirs->SetLinearVelocity(v);
+            p.ours->SetVelocity(v);
+        } else if (r < 0.4f) {
+            float w = rng.Range(-6, 6);
+            p.theirs->SetAngularVelocity(w);
+            p.ours->SetAngularVelocity(w);
+        } else if (r < 0.6f) {
+            b2Vec2 at(rng.Range(-3, 3), rng.Range(-5, 5));
+            float angle = rng.Range(-3, 3);
+            p.theirs->SetTransform(at, angle);
+            ours.world.SetTransform(*p.ours, at, angle);
+        } else if (r < 0.75f) {
+            bool on = !p.theirs->IsEnabled();
+            p.theirs->SetEnabled(on);
+            ours.world.SetEnabled(*p.ours, on);
+        } else if (r < 0.85f) {
+            b2BodyType t = RandomType();
+            if (p.fixture && !p.fixture->IsSensor() && t == b2_dynamicBody) t = b2_kinematicBody;
+            p.theirs->SetType(t);
+            ours.world.SetType(*p.ours, t);
+        } else {
+            GiveShape(p);
+        }
+    }
+
+    void Remove(size_t i) {
+        ref.world.DestroyBody(bodies[i].theirs);
+        ours.world.RemoveBody(*bodies[i].ours);
+        bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    void Run(int steps, int startBodies) {
+        for (int i = 0; i < startBodies; ++i) Add();
+        for (int step = 0; step < steps; ++step) {
+            int changes = rng.Below(6);
+            for (int k = 0; k < changes && !bodies.empty(); ++k) {
+                float r = rng.Next();
+                size_t i = static_cast<size_t>(rng.Below(static_cast<int>(bodies.size())));
+                if (r < 0.15f)
+                    Add();
+                else if (r < 0.25f)
+                    Remove(i);
+                else
+                    Mess(bodies[i]);
+            }
+            // Bodies that wander far are brought back, so that they keep meeting.
+            for (Pair& p : bodies) {
+                b2Vec2 at = p.theirs->GetPosition();
+                if (std::abs(at.x) > 4 || std::abs(at.y) > 6) {
+                    p.theirs->SetTransform(b2Vec2(0, 0), p.theirs->GetAngle());
+                    ours.world.SetTransform(*p.ours, b2Vec2(0, 0), p.ours->angle());
+                }
+            }
+            ref.world.Step(0.02f, 1, 1);
+            ours.world.Step(0.02f);
+            ASSERT_EQ(Show(ref.events), Show(ours.events)) << "step " << step;
+            ASSERT_EQ(ref.world.GetContactCount(), ours.world.contactCount());
+            for (const Pair& p : bodies) {
+                ASSERT_EQ(p.theirs->GetPosition().x, p.ours->position().x) << "step " << step;
+                ASSERT_EQ(p.theirs->GetPosition().y, p.ours->position().y) << "step " << step;
+                ASSERT_EQ(p.theirs->GetAngle(), p.ours->angle()) << "step " << step;
+                ASSERT_EQ(p.theirs->GetLinearVelocity().x, p.ours->velocity.x);
+                ASSERT_EQ(p.theirs->GetLinearVelocity().y, p.ours->velocity.y);
+            }
+            seen += static_cast<int>(ours.events.size());
+            ref.events.clear();
+            ours.events.clear();
+        }
+        // Removing everything ends every contact still touching, in the same order.
+        while (!bodies.empty()) Remove(bodies.size() - 1);
+        EXPECT_EQ(Show(ref.events), Show(ours.events));
+    }
+    int seen = 0;
+};
+
+TEST_P(TriggerWorldTest, TriggersBeginAndEndAsInBox2D) {
+    rng.s = static_cast<uint32_t>(GetParam());
+    Run(400, 60);
+    EXPECT_GT(seen, 200);  // the run did make and end contacts
+}
+
+TEST_P(TriggerWorldTest, TriggersMeetSolidCollidersAsInBox2D) {
+    rng.s = static_cast<uint32_t>(GetParam()) + 1000;
+    solids = true;
+    Run(300, 60);
+    EXPECT_GT(seen, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TriggerWorldTest, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
