@@ -106,6 +106,7 @@ void HouseAds::Show(const std::string& placement) {
     placement_ = placement;
     showing_ = true;
     shownAt_ = engine::Time::unscaledTime;
+    heldAt_ = -1;
     lastSecondsShown_ = -1;
     BuildOverlay();
     ReportStarted(placement);
@@ -184,18 +185,27 @@ void HouseAds::BuildOverlay() {
     ShowSeconds(0);
 }
 
+double HouseAds::Shown() const {
+    return (heldAt_ >= 0 ? heldAt_ : engine::Time::unscaledTime) - shownAt_;
+}
+
 void HouseAds::AskToClose() {
     if (!showing_) return;
-    bool watched = engine::Time::unscaledTime - shownAt_ + 1e-6 >= options_.seconds;
+    bool watched = Shown() + 1e-6 >= options_.seconds;
     if (watched) {
         Close();
         return;
     }
-    if (auto* o = warning_.get()) o->SetActive(true);
+    auto* o = warning_.get();
+    if (!o) return;
+    o->SetActive(true);
+    if (heldAt_ < 0) heldAt_ = engine::Time::unscaledTime;
 }
 
 void HouseAds::KeepWatching() {
     if (auto* o = warning_.get()) o->SetActive(false);
+    if (heldAt_ >= 0) shownAt_ += engine::Time::unscaledTime - heldAt_;
+    heldAt_ = -1;
 }
 
 void HouseAds::ShowSeconds(double shown) {
@@ -213,12 +223,13 @@ void HouseAds::ShowSeconds(double shown) {
 
 void HouseAds::Close() {
     if (!showing_) return;
-    bool watched = engine::Time::unscaledTime - shownAt_ + 1e-6 >= options_.seconds;
+    bool watched = Shown() + 1e-6 >= options_.seconds;
     Finish(watched ? ShowResult::Finished : ShowResult::Skipped);
 }
 
 void HouseAds::Finish(ShowResult result) {
     showing_ = false;
+    heldAt_ = -1;
     if (overlay_) engine::Destroy(overlay_);
     overlay_ = {};
     countdown_ = {};
@@ -234,8 +245,8 @@ void HouseAds::Poll() {
     if (showing_) {
         if (!overlay_) {
             Finish(ShowResult::Skipped);  // the scene changed under it
-        } else {
-            double shown = engine::Time::unscaledTime - shownAt_;
+        } else if (heldAt_ < 0) {
+            double shown = Shown();
             if (options_.seconds - shown <= 1e-6)
                 Finish(ShowResult::Finished);
             else
