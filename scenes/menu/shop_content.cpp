@@ -16,6 +16,7 @@
 #include "frontend/shop_ui.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/widgets.h"
+#include "scenes/menu/menu_effects.h"
 #include "scenes/menu/menu_ui.h"
 #include "scenes/menu/shop_texts.h"
 #include "scenes/tuning/ship_tuning.h"
@@ -194,6 +195,11 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
     ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, 82}, Tone::Green,
               txt::kFreeInThisEdition, nullptr, MenuCall(&shop, &ShopUI::noads));
     shop.NoAds = card.ref();
+    // The card is see-through: what shows behind it only while it is gone.
+    auto& link = content.AddComponent<MenuVisibilityLink>();
+    link.watched = {card.ref()};
+    link.target = done.ref();
+    link.whileNoneShown = true;
 }
 
 void StatusLine(MenuUi& ui, GameObject& content, ShopUI& shop) {

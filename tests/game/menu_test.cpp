@@ -8,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "frontend/compact_count.h"
+#include "frontend/shop_ui.h"
 #include "frontend/ui_controller.h"
 #include "missions/menu_mission_manager.h"
 #include "platform/audio/mixer.h"
@@ -188,6 +189,24 @@ TEST_F(MenuSceneTest, HeaderBalancesKeepClearOfTheirIconAndPlus) {
                 << name << " \"" << t.text << "\" reaches into its icon";
             EXPECT_LE(x1, p.x - kGap) << name << " \"" << t.text << "\" reaches into its plus";
         }
+        world.UnloadScene();
+    }
+}
+
+TEST_F(MenuSceneTest, TheShopShowsAdvertsAreOffOnlyOnceTheOfferIsGone) {
+    // The offer's card is see-through: the note behind it must not show through it.
+    for (int adFree : {0, 1}) {
+        store.SetInt("AdFree", adFree);
+        ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+        Frames(1);
+        ShopUI* shop = world.Find<ShopUI>();
+        ASSERT_NE(shop, nullptr);
+        shop->openstore();
+        Frames(2);
+        engine::GameObject* note = Named(world, "AdsOff");
+        ASSERT_NE(note, nullptr);
+        ASSERT_EQ(shop->NoAds->activeSelf(), adFree == 0);
+        EXPECT_EQ(note->activeInHierarchy(), adFree == 1) << "AdFree " << adFree;
         world.UnloadScene();
     }
 }
