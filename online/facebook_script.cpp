@@ -73,6 +73,11 @@ void FacebookScript::AuthCallback(const social::LoginResult&) {
     prefs::Current().SetString("deviceID", deviceID);
     for (const std::string& permission : token->permissions)
         engine::Debug::Log(LogSafe(permission));
+    // The board that asked for this login is downloaded now: left on its connecting indicator
+    // until it is opened again, it looks stuck.
+    if (leaderboardsUI && leaderboardsUI->activeSelf())
+        if (LeaderboardDatabase* board = LeaderboardDatabase::instance.get())
+            board->DownlaodScores();
 }
 
 void FacebookScript::GetMailIDButton() {
