@@ -211,4 +211,23 @@ TEST_F(MenuSceneTest, TheShopShowsAdvertsAreOffOnlyOnceTheOfferIsGone) {
     }
 }
 
+TEST_F(MenuSceneTest, TheHangarsStatusPopupKeepsClearOfTheBuyAndEquipControls) {
+    ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+    Frames(1);
+    engine::GameObject* popup = Named(world, "PlayerStatus");
+    ASSERT_NE(popup, nullptr);
+    const ui::Rect p = popup->GetComponent<ui::RectTransform>()->CanvasRect();
+    int controls = 0;
+    for (engine::GameObject* o : world.objects()) {
+        if (!o || (o->name != "BuyButton" && o->name != "EquipControl")) continue;
+        ++controls;
+        // The pages slide sideways under the popup: only the heights matter.
+        const ui::Rect c = o->GetComponent<ui::RectTransform>()->CanvasRect();
+        EXPECT_TRUE(p.y >= c.y + c.h || c.y >= p.y + p.h)
+            << o->name << " [" << c.y << ", " << c.y + c.h << "] under the popup [" << p.y << ", "
+            << p.y + p.h << "]";
+    }
+    EXPECT_EQ(controls, 9);  // ships 2 to 5 can be bought, all five equipped
+}
+
 }  // namespace
