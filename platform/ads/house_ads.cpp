@@ -22,6 +22,11 @@ std::function<std::unique_ptr<HouseAdFilm>()>& FilmMaker() {
     return maker;
 }
 
+std::vector<std::string>& WithoutReward() {
+    static std::vector<std::string> placements;
+    return placements;
+}
+
 engine::GameObject& UiChild(engine::World& w, const char* name, engine::GameObject& parent) {
     engine::GameObject& o = w.CreateObject(name, "Untagged", &parent);
     o.AddComponent<ui::RectTransform>();
@@ -77,6 +82,15 @@ std::unique_ptr<HouseAdFilm> MakeHouseAdFilm() {
     return FilmMaker() ? FilmMaker()() : nullptr;
 }
 
+void SetHouseAdPlacementsWithoutReward(std::vector<std::string> placements) {
+    WithoutReward() = std::move(placements);
+}
+
+bool HouseAdGrantsReward(const std::string& placement) {
+    const auto& none = WithoutReward();
+    return std::find(none.begin(), none.end(), placement) == none.end();
+}
+
 HouseAds::HouseAds(HouseAdOptions options) : options_(std::move(options)) {}
 
 void HouseAds::Initialize(const std::string&, bool) {
@@ -104,6 +118,7 @@ void HouseAds::Show(const std::string& placement) {
         return;
     }
     placement_ = placement;
+    rewarded_ = HouseAdGrantsReward(placement);
     showing_ = true;
     shownAt_ = engine::Time::unscaledTime;
     heldAt_ = -1;
@@ -192,7 +207,7 @@ double HouseAds::Shown() const {
 void HouseAds::AskToClose() {
     if (!showing_) return;
     bool watched = Shown() + 1e-6 >= options_.seconds;
-    if (watched) {
+    if (watched || !rewarded_) {  // nothing to lose by closing
         Close();
         return;
     }
@@ -217,7 +232,7 @@ void HouseAds::ShowSeconds(double shown) {
     if (secs != lastSecondsShown_) {
         lastSecondsShown_ = secs;
         if (auto* t = Get<ui::Text>(countdown_))
-            t->text = "Reward in " + std::to_string(secs) + " s";
+            t->text = (rewarded_ ? "Reward in " : "Ends in ") + std::to_string(secs) + " s";
     }
 }
 
