@@ -1,6 +1,8 @@
 #include "platform/engine/reflect.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/template.h"
 
@@ -116,15 +118,24 @@ const TypeDesc* Vec2Type() {
     return t;
 }
 
+namespace {
+bool FitsInt32(double v) {
+    return v >= static_cast<double>(INT32_MIN) && v <= static_cast<double>(INT32_MAX);
+}
+}  // namespace
+
 std::string ConvertArg(const TypeDesc* t, const Arg& a, void* out) {
     switch (t->kind) {
         case Kind::Int:
-            if (!a.isNumber || a.number != std::floor(a.number))
-                return "expected a whole number, got '" + a.text + "'";
+            if (!a.isNumber || a.number != std::floor(a.number) || !FitsInt32(a.number))
+                return "expected a whole number from -2147483648 to 2147483647, got '" + a.text +
+                       "'";
             *static_cast<int32_t*>(out) = static_cast<int32_t>(a.number);
             return {};
         case Kind::Float:
-            if (!a.isNumber) return "expected a number, got '" + a.text + "'";
+            if (!a.isNumber || !std::isfinite(a.number) ||
+                std::fabs(a.number) > static_cast<double>(FLT_MAX))
+                return "expected a number within the range of a float, got '" + a.text + "'";
             *static_cast<float*>(out) = static_cast<float>(a.number);
             return {};
         case Kind::Bool:
@@ -142,7 +153,7 @@ std::string ConvertArg(const TypeDesc* t, const Arg& a, void* out) {
                     t->enumSet(out, value);
                     return {};
                 }
-            if (a.isNumber) {
+            if (a.isNumber && a.number == std::floor(a.number) && FitsInt32(a.number)) {
                 t->enumSet(out, static_cast<int>(a.number));
                 return {};
             }

@@ -10,9 +10,21 @@ namespace net {
 
 namespace {
 
+struct Received {
+    std::string body;
+    size_t limit = kDefaultMaxResponseBytes;
+    bool tooLarge = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* received = static_cast<Received*>(user);
+    const size_t n = size * count;
+    if (n > received->limit - received->body.size()) {
+        received->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    received->body.append(data, n);
+    return n;
 }
 
 // Only web addresses: a request never opens a file or another protocol curl knows.
@@ -25,18 +37,20 @@ bool IsWebAddress(const std::string& url) {
 struct CurlHttp::Impl {
     struct Transfer {
         Callback done;
-        std::string body;
+        Received received;
         curl_slist* headers = nullptr;
         std::string requestBody;
         char error[CURL_ERROR_SIZE] = {};
     };
+    CurlOptions options;
     CURLM* multi = nullptr;
     std::map<CURL*, Transfer> transfers;
     // Requests refused before they started; reported at the next Poll like any other outcome.
     std::vector<std::pair<Callback, std::string>> refused;
 };
 
-CurlHttp::CurlHttp() : impl_(std::make_unique<Impl>()) {
+CurlHttp::CurlHttp(CurlOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = options;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     impl_->multi = curl_multi_init();
 }
@@ -56,6 +70,13 @@ void CurlHttp::Send(Request request, Callback done) {
         impl_->refused.emplace_back(std::move(done), "not a web address: " + request.url);
         return;
     }
+    for (auto& [name, value] : request.headers) {
+        if (!IsSafeHeader(name, value)) {
+            impl_->refused.emplace_back(std::move(done),
+                                        "the request's header " + name + " is not sendable");
+            return;
+        }
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         impl_->refused.emplace_back(std::move(done), "could not start the request");
@@ -64,17 +85,21 @@ void CurlHttp::Send(Request request, Callback done) {
     auto& t = impl_->transfers[easy];
     t.done = std::move(done);
     t.requestBody = std::move(request.body);
+    t.received.limit = request.maxResponseBytes;
     for (auto& [name, value] : request.headers)
         t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, impl_->options.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, impl_->options.totalTimeoutMs);
+    // A declared length over the limit fails before any of the body arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(request.maxResponseBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.received);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
     if (t.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
     if (request.method == "POST") {
@@ -109,11 +134,14 @@ void CurlHttp::Poll() {
         curl_slist_free_all(t.headers);
 
         std::string error;
-        if (result != CURLE_OK)
+        if (t.received.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+            error = "the answer is larger than " + std::to_string(t.received.limit) + " bytes";
+        else if (result != CURLE_OK)
             error = t.error[0] ? t.error : curl_easy_strerror(result);
         else if (status < 200 || status > 299)
             error = "HTTP/1.1 " + std::to_string(status);
-        if (t.done) t.done(error.empty(), t.body, error);
+        if (t.received.tooLarge) t.received.body.clear();  // a part is no answer
+        if (t.done) t.done(error.empty(), t.received.body, error);
     }
 }
 

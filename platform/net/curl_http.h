@@ -8,9 +8,16 @@
 
 namespace net {
 
+struct CurlOptions {
+    long connectTimeoutMs = 5000;  // to reach the server
+    long totalTimeoutMs = 20000;   // for the whole request, answer included
+};
+
+// Redirects are never followed (the game's servers answer where they are asked); a redirect
+// fails like any other status outside 200-299.
 class CurlHttp final : public Http {
 public:
-    CurlHttp();
+    explicit CurlHttp(CurlOptions options = {});
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;

@@ -2,6 +2,8 @@
 
 #include "platform/net/scripted_http.h"
 
+#include <string_view>
+
 namespace net {
 
 namespace {
@@ -11,6 +13,21 @@ ScriptedHttp& BuiltIn() {
 }
 Http* current = nullptr;
 }  // namespace
+
+bool IsSafeHeader(const std::string& name, const std::string& value) {
+    static constexpr std::string_view kNameMarks = "!#$%&'*+-.^_`|~";
+    if (name.empty()) return false;
+    for (char c : name) {
+        bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && kNameMarks.find(c) == std::string_view::npos) return false;
+    }
+    for (char c : value) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) return false;
+    }
+    return true;
+}
 
 Http& Current() {
     return current ? *current : BuiltIn();

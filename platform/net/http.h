@@ -13,12 +13,23 @@
 
 namespace net {
 
+// Answers larger than this fail unless the request allows more.
+constexpr size_t kDefaultMaxResponseBytes = 1024 * 1024;
+
 struct Request {
     std::string method = "GET";
     std::string url;
+    // Names and values are sent as they are; one with a line break (or another control
+    // character) fails the request instead, so it can never become a header of its own.
     std::vector<std::pair<std::string, std::string>> headers;  // name, value
     std::string body;
+    // The request fails once the answer's body grows beyond this many bytes.
+    size_t maxResponseBytes = kDefaultMaxResponseBytes;
 };
+
+// True when the name is a header name (letters, digits and !#$%&'*+-.^_`|~) and the value holds
+// no control character but tab.
+bool IsSafeHeader(const std::string& name, const std::string& value);
 
 // ok: the transfer completed with a 2xx status; body: the response text (also on a failed
 // status, when the server sent one); error: why it failed, empty on success.

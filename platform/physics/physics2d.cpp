@@ -3,8 +3,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 
@@ -42,6 +44,27 @@ void Configure(b2World& w) {
 }
 constexpr int kVelocityIterations = 1;
 constexpr int kPositionIterations = 1;
+
+// Box2D aborts on a position or angle that is not finite, and loses all precision far out:
+// a body is never placed beyond this many units from the origin.
+constexpr float kMaxCoordinate = 1e6f;
+
+bool Placeable(float x, float y, float degrees) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(degrees) &&
+           std::fabs(x) <= kMaxCoordinate && std::fabs(y) <= kMaxCoordinate;
+}
+
+// Moves the body where its object stands, or leaves it where it is (and says so) when that
+// is no place for a body.
+void PlaceBody(b2Body& body, const GameObject& o) {
+    const Vec3 p = o.position();
+    const float degrees = o.rotation();
+    if (!Placeable(p.x, p.y, degrees)) {
+        engine::Debug::Log("physics: " + o.name + " is beyond the physics world; its body stays");
+        return;
+    }
+    body.SetTransform(b2Vec2(p.x, p.y), degrees * engine::kDegToRad);
+}
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
@@ -85,8 +108,13 @@ Body* Physics2D::EnsureBody(GameObject& o) {
     b2BodyDef def;
     def.type = b->rigidbody ? ToB2(b->rigidbody->bodyType) : b2_kinematicBody;
     Vec3 p = o.position();
-    def.position.Set(p.x, p.y);
-    def.angle = o.rotation() * engine::kDegToRad;
+    if (Placeable(p.x, p.y, o.rotation())) {
+        def.position.Set(p.x, p.y);
+        def.angle = o.rotation() * engine::kDegToRad;
+    } else {
+        engine::Debug::Log("physics: " + o.name +
+                           " is beyond the physics world; its body starts at the origin");
+    }
     def.gravityScale = b->rigidbody ? b->rigidbody->gravityScale : 0.f;
     def.fixedRotation = false;
     def.bullet = false;
@@ -133,8 +161,7 @@ void Physics2D::SetEnabled(GameObject& o, bool enabled) {
     if (!o.physicsBody) return;
     Body* b = static_cast<Body*>(o.physicsBody);
     if (enabled) {
-        Vec3 p = o.position();
-        b->body->SetTransform(b2Vec2(p.x, p.y), o.rotation() * engine::kDegToRad);
+        PlaceBody(*b->body, o);
         o.transformDirty = false;
     }
     b->body->SetEnabled(enabled);  // disabling ends its contacts (queued by the listener)
@@ -168,13 +195,14 @@ void Physics2D::SyncFromTransforms() {
         Rigidbody2D* rb = b->rigidbody;
         if (rb && rb->hasMoveTarget) {
             rb->hasMoveTarget = false;
-            b->body->SetTransform(b2Vec2(rb->moveTarget.x, rb->moveTarget.y), b->body->GetAngle());
+            if (Placeable(rb->moveTarget.x, rb->moveTarget.y, 0))
+                b->body->SetTransform(b2Vec2(rb->moveTarget.x, rb->moveTarget.y),
+                                      b->body->GetAngle());
             o->transformDirty = false;
             continue;
         }
         if (o->transformDirty) {
-            Vec3 p = o->position();
-            b->body->SetTransform(b2Vec2(p.x, p.y), o->rotation() * engine::kDegToRad);
+            PlaceBody(*b->body, *o);
             o->transformDirty = false;
         }
     }

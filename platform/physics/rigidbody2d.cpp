@@ -2,7 +2,10 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
 
 namespace physics {
@@ -17,6 +20,12 @@ namespace {
 b2Body* BodyOf(const engine::Component& c) {
     auto* b = static_cast<Body*>(c.gameObject().physicsBody);
     return b ? b->body : nullptr;
+}
+
+// Box2D aborts on a speed that is not finite; nothing in a game moves this fast.
+constexpr float kMaxSpeed = 1e6f;
+bool Usable(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxSpeed;
 }
 }  // namespace
 
@@ -48,6 +57,10 @@ engine::Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(engine::Vec2 v) {
+    if (!Usable(v.x) || !Usable(v.y)) {
+        engine::Debug::Log("physics: " + gameObject().name + " was given an unusable velocity");
+        return;
+    }
     pendingVelocity_ = v;
     if (b2Body* b = BodyOf(*this)) b->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
@@ -58,6 +71,10 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!Usable(degreesPerSecond)) {
+        engine::Debug::Log("physics: " + gameObject().name + " was given an unusable spin");
+        return;
+    }
     pendingAngular_ = degreesPerSecond;
     if (b2Body* b = BodyOf(*this)) b->SetAngularVelocity(degreesPerSecond * engine::kDegToRad);
 }

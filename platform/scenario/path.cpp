@@ -1,6 +1,7 @@
 #include "platform/scenario/path.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
@@ -46,18 +47,23 @@ std::optional<double> NumberWord(const Word& w) {
     return w.quoted ? std::nullopt : ParseNumber(w.text);
 }
 
+bool FitsInt(double v) {
+    return v >= static_cast<double>(INT32_MIN) && v <= static_cast<double>(INT32_MAX);
+}
+
 std::string WriteTyped(const reflect::TypeDesc& t, void* at, const Word& w) {
     switch (t.kind) {
         case reflect::Kind::Int: {
             auto n = NumberWord(w);
-            if (!n || *n != std::floor(*n) || std::fabs(*n) > 2147483647.0)
-                return "expected a whole number, got " + Quote(w);
+            if (!n || *n != std::floor(*n) || !FitsInt(*n))
+                return "expected a whole number from -2147483648 to 2147483647, got " + Quote(w);
             *static_cast<int32_t*>(at) = static_cast<int32_t>(*n);
             return {};
         }
         case reflect::Kind::Float: {
             auto n = NumberWord(w);
-            if (!n) return "expected a number, got " + Quote(w);
+            if (!n || !FitsFloat(*n))
+                return "expected a number within the range of a float, got " + Quote(w);
             *static_cast<float*>(at) = static_cast<float>(*n);
             return {};
         }
@@ -75,7 +81,7 @@ std::string WriteTyped(const reflect::TypeDesc& t, void* at, const Word& w) {
                     t.enumSet(at, value);
                     return {};
                 }
-            if (auto n = NumberWord(w); n && *n == std::floor(*n)) {
+            if (auto n = NumberWord(w); n && *n == std::floor(*n) && FitsInt(*n)) {
                 t.enumSet(at, static_cast<int>(*n));
                 return {};
             }
@@ -145,8 +151,12 @@ Resolved ObjectProperty(engine::GameObject& obj, std::string_view name, const st
                 return Value::Float(axis == 0 ? p.x : axis == 1 ? p.y : p.z);
             },
             [live, axis, isUi](const Word& w) {
-                auto n = NumberWord(w);
-                if (!n) return "expected a number, got " + Quote(w);
+                auto n = NumberIn(w, -limits::kMaxPosition, limits::kMaxPosition);
+                if (!n) {
+                    return "expected a position, " +
+                           RangeText(-limits::kMaxPosition, limits::kMaxPosition) + ", got " +
+                           Quote(w);
+                }
                 auto& o = live();
                 auto v = static_cast<float>(*n);
                 if (isUi && axis < 2) {
@@ -233,45 +243,45 @@ Resolved ObjectProperty(engine::GameObject& obj, std::string_view name, const st
 
 Resolved PlatformValue(std::string_view group, std::string_view name) {
     using engine::Time;
-    auto setFloat = [](float* target, bool positive) {
-        return [target, positive](const Word& w) {
-            auto n = NumberWord(w);
-            if (!n) return "expected a number, got " + Quote(w);
-            if (positive && *n <= 0) return "expected a number above 0, got " + Quote(w);
-            if (!positive && *n < 0) return "expected a number not below 0, got " + Quote(w);
+    auto setFloat = [](float* target, double min, double max) {
+        return [=](const Word& w) {
+            auto n = NumberIn(w, min, max);
+            if (!n) return "expected " + RangeText(min, max) + ", got " + Quote(w);
             *target = static_cast<float>(*n);
             return std::string();
         };
     };
-    auto setInt = [](int* target, bool positive) {
-        return [target, positive](const Word& w) {
-            auto n = NumberWord(w);
-            if (!n || *n != std::floor(*n)) return "expected a whole number, got " + Quote(w);
-            if (positive && *n <= 0) return "expected a number above 0, got " + Quote(w);
+    auto setInt = [](int* target, double min, double max) {
+        return [=](const Word& w) {
+            auto n = NumberIn(w, min, max);
+            if (!n || *n != std::floor(*n))
+                return "expected a whole number from " + std::to_string(static_cast<int>(min)) +
+                       " to " + std::to_string(static_cast<int>(max)) + ", got " + Quote(w);
             *target = static_cast<int>(*n);
             return std::string();
         };
     };
+    constexpr double kIntMin = INT32_MIN, kIntMax = INT32_MAX;
     if (group == "Time") {
         if (name == "timeScale")
             return {Property([] { return Value::Float(Time::timeScale); },
-                             setFloat(&Time::timeScale, false))};
+                             setFloat(&Time::timeScale, 0, limits::kMaxTimeScale))};
         if (name == "fixedDeltaTime")
             return {Property([] { return Value::Float(Time::fixedDeltaTime); },
-                             setFloat(&Time::fixedDeltaTime, true))};
+                             setFloat(&Time::fixedDeltaTime, limits::kMinFixedStep, 1))};
         if (name == "time") return {Property([] { return Value::Float(Time::time); })};
         if (name == "frameCount") return {Property([] { return Value::Int(Time::frameCount); })};
     } else if (group == "Application") {
         if (name == "targetFrameRate")
             return {Property([] { return Value::Int(engine::Application::targetFrameRate); },
-                             setInt(&engine::Application::targetFrameRate, false))};
+                             setInt(&engine::Application::targetFrameRate, kIntMin, kIntMax))};
     } else if (group == "Screen") {
         if (name == "width")
             return {Property([] { return Value::Int(engine::Screen::width); },
-                             setInt(&engine::Screen::width, true))};
+                             setInt(&engine::Screen::width, 1, limits::kMaxScreenPixels))};
         if (name == "height")
             return {Property([] { return Value::Int(engine::Screen::height); },
-                             setInt(&engine::Screen::height, true))};
+                             setInt(&engine::Screen::height, 1, limits::kMaxScreenPixels))};
     } else if (group == "Scene") {
         if (name == "name")
             return {Property([] {

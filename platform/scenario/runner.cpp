@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "platform/backend/headless/headless_loop.h"
@@ -135,7 +136,11 @@ private:
         } else if (type == "float") {
             auto v = Number(w[4]);
             if (!v) return Bad("expected a number for a float key, got " + Quote(w[4]));
-            store.SetFloat(key, static_cast<float>(*v));
+            // Beyond a float's range it is stored as infinity, as a damaged store may hold it.
+            store.SetFloat(key, FitsFloat(*v)
+                                    ? static_cast<float>(*v)
+                                    : std::copysign(std::numeric_limits<float>::infinity(),
+                                                    static_cast<float>(*v > 0 ? 1 : -1)));
         } else if (type == "text") {
             store.SetString(key, w[4].text);
         } else {
@@ -244,8 +249,8 @@ private:
         if (i < w.size()) {
             auto s = i + 1 < w.size() && w[i].text == "dt" && !w[i].quoted ? Number(w[i + 1])
                                                                            : std::nullopt;
-            if (!s || *s < 0 || i + 2 != w.size())
-                return Bad("usage: frame [N] [dt S] (S: seconds, not below 0)");
+            if (!s || *s < 0 || *s > limits::kMaxFrameSeconds || i + 2 != w.size())
+                return Bad("usage: frame [N] [dt S] (S: seconds, 0 to 3600)");
             dt = static_cast<float>(*s);
         }
         for (int64_t k = 0; k < count; ++k) loop_.Frame(dt);
@@ -256,16 +261,20 @@ private:
         std::optional<double> seconds;
         float dt = kDefaultFrameSeconds;
         if (w.size() >= 2) seconds = Number(w[1]);
-        bool formOk =
-            seconds && *seconds >= 0 && (w.size() == 2 || (w.size() == 4 && w[2].text == "dt"));
+        bool formOk = seconds && *seconds >= 0 && *seconds <= limits::kMaxWaitSeconds &&
+                      (w.size() == 2 || (w.size() == 4 && w[2].text == "dt"));
         if (formOk && w.size() == 4) {
             auto d = Number(w[3]);
-            formOk = d && *d > 0;
+            formOk = d && *d > 0 && *d <= limits::kMaxFrameSeconds;
             if (formOk) dt = static_cast<float>(*d);
         }
-        if (!formOk) return Bad("usage: wait S [dt D] (S not below 0, D above 0)");
+        if (!formOk)
+            return Bad("usage: wait S [dt D] (S: 0 to 1000000 seconds, D: above 0, at most 3600)");
         // Whole frames until S seconds have passed; a sliver of rounding does not add a frame.
-        auto frames = static_cast<int64_t>(std::ceil(*seconds / dt - 1e-6));
+        const double wholeFrames = std::ceil(*seconds / dt - 1e-6);
+        if (wholeFrames > static_cast<double>(limits::kMaxFrames))
+            return Bad("wait " + Quote(w[1]) + " would run more than 100000000 frames");
+        auto frames = static_cast<int64_t>(wholeFrames);
         for (int64_t k = 0; k < frames; ++k) loop_.Frame(dt);
         return Ok();
     }
@@ -288,8 +297,10 @@ private:
         if (!phase)
             return Bad("a touch phase is began, moved, stationary, ended or cancelled, not '" +
                        w[1].text + "'");
-        auto x = Number(w[2]), y = Number(w[3]);
-        if (!x || !y) return Bad("a touch position is two numbers (screen pixels)");
+        auto x = NumberIn(w[2], -limits::kMaxPosition, limits::kMaxPosition);
+        auto y = NumberIn(w[3], -limits::kMaxPosition, limits::kMaxPosition);
+        if (!x || !y)
+            return Bad("a touch position is two numbers (screen pixels, -1000000 to 1000000)");
         input::Input::SetTouch({static_cast<float>(*x), static_cast<float>(*y)}, *phase);
         return Ok();
     }
@@ -577,8 +588,18 @@ private:
             return Ok();
         }
         if (w.size() == 3 && w[1].text == "advance") {
-            auto s = Number(w[2]);
-            if (!s) return Bad("expected a number of seconds, got " + Quote(w[2]));
+            // Checked before it is turned into ticks: the clock stays within years 1 to 9999.
+            constexpr double kTenThousandYears = 10000 * 366 * 86400.0;
+            auto s = NumberIn(w[2], -kTenThousandYears, kTenThousandYears);
+            const int64_t now = loop_.clock().Now().ticks;
+            const double to = s ? static_cast<double>(now) + *s * device::kTicksPerSecond : 0;
+            if (!s || to < static_cast<double>(device::DateTime::FromParts(1, 1, 1)->ticks) ||
+                to > static_cast<double>(
+                         device::DateTime::FromParts(9999, 12, 31, 23, 59, 59)->ticks))
+                return Bad(
+                    "expected a number of seconds that keeps the clock within the years 1 "
+                    "to 9999, got " +
+                    Quote(w[2]));
             loop_.clock().Advance(device::TimeSpan::FromSeconds(*s));
             return Ok();
         }
@@ -601,8 +622,10 @@ private:
             at = o->position();
             at.z = 0;
         } else {
-            auto x = Number(w[2]), y = Number(w[3]);
-            if (!x || !y) return Bad("usage: spawn PATH X Y | spawn PATH at TAG");
+            auto x = NumberIn(w[2], -limits::kMaxPosition, limits::kMaxPosition);
+            auto y = NumberIn(w[3], -limits::kMaxPosition, limits::kMaxPosition);
+            if (!x || !y)
+                return Bad("usage: spawn PATH X Y | spawn PATH at TAG (X, Y: -1000000 to 1000000)");
             at = {static_cast<float>(*x), static_cast<float>(*y), 0};
         }
         engine::Instantiate(t, at, 0);

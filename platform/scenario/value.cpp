@@ -1,5 +1,6 @@
 #include "platform/scenario/value.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,10 @@ std::string ShortFloat(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     char buf[64];
+    if (!FitsFloat(v)) {
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+    }
     auto f = static_cast<float>(v);
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     if (ec != std::errc()) return std::to_string(v);
@@ -188,8 +193,22 @@ std::optional<double> ParseNumber(std::string_view text) {
             return std::nullopt;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size()) return std::nullopt;
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+bool FitsFloat(double v) {
+    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(FLT_MAX);
+}
+
+std::optional<double> NumberIn(const Word& w, double min, double max) {
+    auto n = w.quoted ? std::nullopt : ParseNumber(w.text);
+    if (!n || *n < min || *n > max) return std::nullopt;
+    return n;
+}
+
+std::string RangeText(double min, double max) {
+    return "a number from " + ShortFloat(min) + " to " + ShortFloat(max);
 }
 
 std::optional<engine::Color> ParseColor(std::string_view text) {
@@ -199,7 +218,7 @@ std::optional<engine::Color> ParseColor(std::string_view text) {
         size_t comma = text.find(',', start);
         if ((i < 3) != (comma != std::string_view::npos)) return std::nullopt;
         auto n = ParseNumber(text.substr(start, i < 3 ? comma - start : std::string_view::npos));
-        if (!n) return std::nullopt;
+        if (!n || !FitsFloat(*n)) return std::nullopt;
         parts[i] = static_cast<float>(*n);
         start = comma + 1;
     }

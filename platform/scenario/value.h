@@ -47,8 +47,30 @@ std::string Format(const Value& v);
 std::string Quote(const Word& w);
 std::string QuoteText(std::string_view text);
 
-// A decimal number: "-3", "0.25", "1e3". nullopt for anything else.
+// A decimal number: "-3", "0.25", "1e3". nullopt for anything else, and for a number too
+// large to hold ("1e999").
 std::optional<double> ParseNumber(std::string_view text);
+
+// The ranges a scenario's numbers are held to (docs/scenario-ranges.md): a number outside
+// what a value can mean is refused, never clamped or converted out of range.
+namespace limits {
+constexpr double kMaxTimeScale = 100;
+constexpr double kMinFixedStep = 0.001;  // seconds; a smaller step takes too many per frame
+// A frame's real time: 0 (a frame that takes no time) up to an hour (a device woken from
+// sleep); a wait's frames last more than 0.
+constexpr double kMaxFrameSeconds = 3600;
+constexpr double kMaxWaitSeconds = 1e6;
+constexpr int64_t kMaxFrames = 100'000'000;  // frames one command may run
+constexpr double kMaxPosition = 1e6;         // world units or screen pixels, either sign
+constexpr double kMaxScreenPixels = 100000;
+}  // namespace limits
+
+// True when the number converts to a finite float.
+bool FitsFloat(double v);
+// The word as a number within [min, max]; nullopt for a quoted word or any other number.
+std::optional<double> NumberIn(const Word& w, double min, double max);
+// "a number from MIN to MAX", for messages.
+std::string RangeText(double min, double max);
 std::optional<engine::Color> ParseColor(std::string_view text);
 
 // Compares `actual OP expected`; floats are equal within 1e-4. Sets `error` (and returns

@@ -48,6 +48,25 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& text
 #endif
 }
 
+constexpr size_t kMaxJsonAnswerBytes = 256 * 1024;
+constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
+constexpr size_t kMinSecretBytes = 32, kMaxSecretBytes = 256;
+constexpr size_t kMaxTokenBytes = 1024;
+
+// A display name the server takes: 1 to 64 bytes of UTF-8 without control characters.
+bool UsableName(const std::string& name) {
+    return IsUsableDisplayName(name) && IsUtf8(name);
+}
+
+// Printable ASCII without blanks: what the game writes as a secret and the server sends as a
+// token, and nothing that could end a header line.
+bool PlainWord(const std::string& text, size_t minBytes, size_t maxBytes) {
+    if (text.size() < minBytes || text.size() > maxBytes) return false;
+    for (char c : text)
+        if (c <= 0x20 || c >= 0x7F) return false;
+    return true;
+}
+
 // The status of a failed request from the transport's error text ("HTTP/1.1 403"); 0 if none.
 int StatusOf(const std::string& error) {
     static const std::string kPrefix = "HTTP/1.1 ";
@@ -71,12 +90,16 @@ uint32_t BigEndian32(const std::string& b, size_t at) {
 
 std::optional<Picture> PictureFromPng(std::string bytes) {
     static const std::string kSignature = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 ||
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature) != 0 || BigEndian32(bytes, 8) != 13 ||
         bytes.compare(12, 4, "IHDR") != 0)
         return std::nullopt;
+    const uint32_t width = BigEndian32(bytes, 16);
+    const uint32_t height = BigEndian32(bytes, 20);
+    if (width < 1 || width > kMaxPictureSide || height < 1 || height > kMaxPictureSide)
+        return std::nullopt;
     Picture p;
-    p.width = static_cast<int>(BigEndian32(bytes, 16));
-    p.height = static_cast<int>(BigEndian32(bytes, 20));
+    p.width = static_cast<int>(width);
+    p.height = static_cast<int>(height);
     p.encoded = std::move(bytes);
     return p;
 }
@@ -84,8 +107,10 @@ std::optional<Picture> PictureFromPng(std::string bytes) {
 ServerSocial::ServerSocial(ServerSocialOptions options) : options_(std::move(options)) {
     if (options_.displayName.empty()) {
         const char* user = std::getenv("USER");
-        options_.displayName = user && *user ? user : "Pilot";
+        if (user) options_.displayName = user;
     }
+    // A login name may be any bytes; the server takes only a short UTF-8 name.
+    if (!UsableName(options_.displayName)) options_.displayName = "Pilot";
 }
 
 void ServerSocial::Init(std::function<void()> done) {
@@ -101,14 +126,15 @@ std::string ServerSocial::DeviceSecret() {
     std::ifstream in(options_.secretFile, std::ios::binary);
     std::string secret;
     if (in) std::getline(in, secret);
-    if (secret.size() >= 32) return secret;
+    if (!secret.empty() && secret.back() == '\r') secret.pop_back();  // edited on Windows
+    if (PlainWord(secret, kMinSecretBytes, kMaxSecretBytes)) return secret;
     secret = RandomHex(32);
     if (!WritePrivateFile(options_.secretFile, secret)) {
         // Someone else made it first (or the folder is not writable): use what is there.
         std::ifstream again(options_.secretFile, std::ios::binary);
         std::string existing;
         if (again) std::getline(again, existing);
-        if (existing.size() >= 32) return existing;
+        if (PlainWord(existing, kMinSecretBytes, kMaxSecretBytes)) return existing;
     }
     return secret;
 }
@@ -118,7 +144,7 @@ std::string ServerSocial::RememberedName() const {
     std::ifstream in(options_.nameFile, std::ios::binary);
     std::string name;
     if (in) std::getline(in, name);
-    return IsUsableDisplayName(name) ? name : std::string();
+    return UsableName(name) ? name : std::string();
 }
 
 void ServerSocial::Remember(const std::string& name) const {
@@ -172,15 +198,21 @@ void ServerSocial::Send(const std::string& name) {
     request.method = "POST";
     request.url = options_.baseUrl + "/social/login";
     request.headers = {{"Content-Type", "application/json"}};
+    // Replacing stray bytes keeps dump() from ever throwing.
     request.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    request.maxResponseBytes = kMaxJsonAnswerBytes;
     const int number = attemptNumber_;
     net::Current().Send(std::move(request), [this, number, name](bool ok, const std::string& text,
                                                                  const std::string& error) {
         if (!attempt_ || number != attemptNumber_) return;  // abandoned
-        auto reply = nlohmann::json::parse(text, nullptr, false);
+        auto reply = NestingWithin(text, kMaxJsonDepth)
+                         ? nlohmann::json::parse(text, nullptr, false)
+                         : nlohmann::json(nlohmann::json::value_t::discarded);
+        // The token goes into a header of every later request: nothing that could end one.
         bool readable = ok && !reply.is_discarded() && reply.is_object() &&
                         reply.value("user_id", nlohmann::json()).is_string() &&
-                        reply.value("access_token", nlohmann::json()).is_string();
+                        reply.value("access_token", nlohmann::json()).is_string() &&
+                        PlainWord(reply["access_token"].get<std::string>(), 1, kMaxTokenBytes);
         if (readable) {
             AccessToken token;
             token.userId = reply["user_id"].get<std::string>();
@@ -223,6 +255,7 @@ void ServerSocial::GraphRequest(std::string path, std::function<void(const Graph
     bool wantsPicture = path.find("/picture") != std::string::npos;
     net::Request request;
     request.url = options_.baseUrl + "/social" + path;
+    request.maxResponseBytes = wantsPicture ? kMaxPictureBytes : kMaxJsonAnswerBytes;
     if (!bearer_.empty()) request.headers = {{"Authorization", "Bearer " + bearer_}};
     net::Current().Send(std::move(request),
                         [wantsPicture, done = std::move(done)](bool ok, const std::string& text,

@@ -10,6 +10,7 @@
 // token are never logged, shown or put in an address.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -62,7 +63,11 @@ private:
     std::vector<std::function<void()>> due_;
 };
 
-// Width and height from a PNG's header; nullopt if the bytes are not a PNG.
+// The largest picture side taken; an avatar is 128 pixels.
+constexpr uint32_t kMaxPictureSide = 4096;
+
+// Width and height from a PNG's header; nullopt if the bytes are not a PNG or a side is 0 or
+// beyond kMaxPictureSide.
 std::optional<Picture> PictureFromPng(std::string bytes);
 
 }  // namespace social

@@ -21,9 +21,24 @@ TEST(RequestLog, MasksCodesAndUnknownQueryValues) {
          "/social/1/picture?type=square&height=128&width=128"},
         {"/social/1?access_token=abc&fields=id", "/social/1?access_token=***&fields=id"},
         {"/social/login?secret=hunter2", "/social/login?secret=***"},
-        {"/a b\x01\xff", "/a b\\x01\\xff"},  // no raw control bytes reach the log
+        {"/a b\x01\xff", "/a b\\x01\\xff"},                // no raw control bytes reach the log
+        {"/x?" + write, "/x?***"},                         // a query key alone
+        {"/x?fields=" + read, "/x?fields=***"},            // even under a harmless key
+        {"/x/%41%42" + read.substr(2), "/x/***"},          // escaped characters count too
+        {"/x/" + read.substr(1), "/x/" + read.substr(1)},  // 23 are not a code
     };
     for (const auto& [target, expected] : cases) EXPECT_EQ(mask_target(target), expected);
+}
+
+TEST(RequestLog, MasksMalformedRequestLines) {
+    const std::string write(44, 'W');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"GET /lb/" + write + "/add/x/1", "GET /lb/***/add/x/1"},
+        {"GET /lb/" + write + "/add/x/1 HTTP/1.1 " + write, "GET /lb/***/add/x/1 HTTP/1.1 ***"},
+        {write + "\x01", "***\\x01"},
+        {"GET  /x?t=" + write, "GET /x?t=***"},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(mask_request_line(line), expected);
 }
 
 TEST(RequestLog, LineHoldsTimeMethodTargetStatusAndDuration) {

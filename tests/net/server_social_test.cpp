@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -259,6 +260,101 @@ TEST(GraphJson, MembersBecomeTexts) {
     EXPECT_EQ(fields->at("o"), R"({"a":1})");
     EXPECT_FALSE(social::ParseResultDictionary("[1]"));
     EXPECT_FALSE(social::ParseResultDictionary("{"));
+}
+
+TEST_F(ServerSocialTest, AnUnusableLoginNameOrSecretFallsBackInsteadOfEndingTheGame) {
+    // The login name from the environment may be any bytes; the server takes 64 of UTF-8.
+    const char* saved = std::getenv("USER");
+    const std::string savedUser = saved ? saved : "";
+    for (const std::string& user :
+         {std::string("\xff\xfe"), std::string(100, 'a'), std::string("a\tb")}) {
+        ::setenv("USER", user.c_str(), 1);
+        options.displayName.clear();
+        social::ServerSocial s(options);
+        social::LoginResult result;
+        LogIn(s, result);
+        EXPECT_EQ(nlohmann::json::parse(http.sentRequests().back().body)["name"], "Pilot");
+    }
+    if (saved) ::setenv("USER", savedUser.c_str(), 1);
+
+    // A kept secret that is not what the game writes is not sent; a fresh one is.
+    std::filesystem::create_directories(dir);
+    for (const std::string& kept : {std::string(40, '\xff'), std::string("short"),
+                                    std::string(40, 'a') + " " + std::string(10, 'b')}) {
+        std::ofstream(options.secretFile, std::ios::binary | std::ios::trunc) << kept;
+        social::ServerSocial s(options);
+        social::LoginResult result;
+        LogIn(s, result);
+        const std::string secret = nlohmann::json::parse(http.sentRequests().back().body)["secret"];
+        EXPECT_EQ(secret.size(), 64u);
+        EXPECT_EQ(secret.find_first_not_of("0123456789abcdef"), std::string::npos);
+    }
+}
+
+TEST_F(ServerSocialTest, ATokenThatCouldBreakAHeaderIsRefused) {
+    for (const char* token :
+         {"abc\\r\\nX-Injected: 1", "abc def", "abc\\u0000d", "\\u00e9t\\u00e9"}) {
+        social::ServerSocial s(options);
+        social::LoginResult result;
+        LogIn(s, result);
+        http.ReplyOldest(true, std::string(R"({"user_id":"42","access_token":")") + token + "\"}");
+        http.Poll();
+        EXPECT_NE(result.error, "") << token;
+        EXPECT_FALSE(s.IsLoggedIn()) << token;
+    }
+}
+
+// The transport holds each answer to its request's limit (tests/net/curl_http_test.cpp).
+TEST_F(ServerSocialTest, AnswersAreHeldToTheirLimits) {
+    social::ServerSocial s(options);
+    social::LoginResult login;
+    LogIn(s, login);
+    EXPECT_EQ(http.sentRequests().back().maxResponseBytes, 256u * 1024u);
+    http.ReplyOldest(true, R"({"user_id":"42","access_token":"tok9"})");
+    http.Poll();
+    social::GraphResult name, picture;
+    s.GraphRequest("/42?fields=id", [&](const social::GraphResult& r) { name = r; });
+    EXPECT_EQ(http.sentRequests().back().maxResponseBytes, 256u * 1024u);
+    s.GraphRequest("/42/picture", [&](const social::GraphResult& r) { picture = r; });
+    EXPECT_EQ(http.sentRequests().back().maxResponseBytes, 2u * 1024u * 1024u);
+}
+
+TEST(PictureFromPng, SizesAreCheckedBeforeUse) {
+    const auto png = [](uint32_t chunkLength, uint32_t width, uint32_t height) {
+        std::string bytes("\x89PNG\r\n\x1a\n", 8);
+        for (uint32_t v : {chunkLength, 0u, width, height}) {
+            if (v == 0u && bytes.size() == 12) {
+                bytes += "IHDR";
+                continue;
+            }
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes += static_cast<char>((v >> shift) & 0xFF);
+        }
+        return bytes;
+    };
+    ASSERT_TRUE(social::PictureFromPng(png(13, 128, 64)));
+    EXPECT_EQ(social::PictureFromPng(png(13, 4096, 1))->width, 4096);
+    EXPECT_FALSE(social::PictureFromPng(png(13, 0, 64)));
+    EXPECT_FALSE(social::PictureFromPng(png(13, 128, 0)));
+    EXPECT_FALSE(social::PictureFromPng(png(13, 4097, 64)));
+    EXPECT_FALSE(social::PictureFromPng(png(13, 0x80000000u, 64)));  // would be negative as int
+    EXPECT_FALSE(social::PictureFromPng(png(12, 128, 64)));          // not a real header chunk
+}
+
+TEST(GraphJson, DeeplyNestedAnswersAreRefusedUnread) {
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(social::ParseResultDictionary(deep));
+    const std::string fine = "{\"a\":" + std::string(60, '[') + std::string(60, ']') + "}";
+    EXPECT_TRUE(social::ParseResultDictionary(fine));
+    EXPECT_TRUE(social::ParseResultDictionary(
+        R"({"a":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})"));
+}
+
+TEST(GraphJson, Utf8IsCheckedStrictly) {
+    EXPECT_TRUE(social::IsUtf8("Zo\xc3\xab \xf0\x9f\x9a\x80"));
+    for (const char* bad :
+         {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\xe2\x82"})
+        EXPECT_FALSE(social::IsUtf8(bad)) << bad;
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,11 +76,27 @@ void ReadReports(int fd, std::vector<Report>& out, long count) {
     }
 }
 
+// Reports to wait for before each kill; the first rounds die while opening or just after.
+// PREFS_KILL_TRIALS=N (the soak run) kills N times instead, each at a random moment in the
+// first 10,000 writes (two reports a write), from PREFS_KILL_SEED or a seed that is printed.
+std::vector<long> KillPoints() {
+    const char* trials = std::getenv("PREFS_KILL_TRIALS");
+    if (!trials) return {0L, 1L, 57L, 400L, 1500L, 4000L};
+    const char* seedText = std::getenv("PREFS_KILL_SEED");
+    const unsigned seed =
+        seedText ? static_cast<unsigned>(std::atol(seedText)) : std::random_device{}();
+    std::printf("store kill test: %s trials, seed %u\n", trials, seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> moment(0, 2 * 10000);
+    std::vector<long> points(static_cast<size_t>(std::max(1L, std::atol(trials))));
+    for (long& p : points) p = moment(random);
+    return points;
+}
+
 TEST(StoreKill, NoReturnedWriteIsLostAndTheStoreStaysHealthy) {
     test::TempFolder folder;
     const auto path = folder / "prefs.db";
-    // Reports to wait for before the kill; the first rounds die while opening or just after.
-    for (long killAfter : {0L, 1L, 57L, 400L, 1500L, 4000L}) {
+    for (long killAfter : KillPoints()) {
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " reports");
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);

@@ -177,7 +177,7 @@ TEST(ScenarioPaths, UnresolvablePathsExitWithTwoAndSayWhy) {
         {"set Ship.panel.fill 1", "cannot be set"},
         {"set Ship.panel 1", "names an object"},
         {"set Time.frameCount 3", "cannot be set"},
-        {"set Time.fixedDeltaTime 0", "above 0"},
+        {"set Time.fixedDeltaTime 0", "from 0.001 to 1"},
         {"set Ship.bullet 1", "a template cannot be set"},
     };
     for (auto& c : cases) {

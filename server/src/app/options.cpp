@@ -81,7 +81,7 @@ Options:
   --read-code CODE         the board's read code (24 lowercase hex digits)
   --pipe-limit N           most entries a board download returns (default 1000)
   --token-lifetime SECS    how long an access token stays valid (default 3600)
-  --threads N              connections served at once (default 128)
+  --threads N              requests handled at once (default 128)
   --web DIR                also serve the game for browsers from DIR (the
                            build/web folder that scripts/web makes) at /,
                            with the page's board settings (this server's

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/board_codes.h"
+#include "http/connection_server.h"
 #include "http/request_log.h"
 #include "storage/storage.h"
 
@@ -19,9 +20,9 @@ struct ServerOptions {
     BoardCodes codes;
     std::size_t pipe_limit = 1000;
     std::chrono::seconds token_lifetime{3600};
-    // Each open connection holds one worker while it is kept alive, so this bounds the
-    // number of clients served at the same time.
+    // Requests handled at the same time; open connections cost no thread while they wait.
     int threads = 128;
+    ConnectionLimits limits;
     std::function<std::int64_t()> now_seconds;  // Unix seconds; the system clock when empty
     LogSink log_sink;                           // standard error when empty
     WebFiles* web_files = nullptr;              // the game's page and files (--web DIR)

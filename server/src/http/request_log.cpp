@@ -20,18 +20,43 @@ bool code_like(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// How many bytes of `text` at `at` make one code-like character: 1 for the character itself,
+// 3 for a "%hh" escape of one, 0 for anything else.
+std::size_t code_like_at(std::string_view text, std::size_t at) {
+    if (code_like(text[at])) return 1;
+    if (text[at] == '%' && at + 2 < text.size()) {
+        const int high = hex_digit(text[at + 1]);
+        const int low = hex_digit(text[at + 2]);
+        if (high >= 0 && low >= 0 && code_like(static_cast<char>(high * 16 + low))) return 3;
+    }
+    return 0;
+}
+
 // Replaces every run of at least kCodeLikeRun code-like characters.
 std::string mask_long_runs(std::string_view text) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (!code_like(text[i])) {
+        if (code_like_at(text, i) == 0) {
             out.push_back(text[i++]);
             continue;
         }
         std::size_t end = i;
-        while (end < text.size() && code_like(text[end])) ++end;
-        if (end - i >= kCodeLikeRun) {
+        std::size_t characters = 0;
+        while (end < text.size()) {
+            const std::size_t width = code_like_at(text, end);
+            if (width == 0) break;
+            end += width;
+            ++characters;
+        }
+        if (characters >= kCodeLikeRun) {
             out += kMask;
         } else {
             out.append(text.substr(i, end - i));
@@ -51,12 +76,12 @@ std::string mask_query(std::string_view query) {
         const std::size_t equals = pair.find('=');
         const std::string_view key = pair.substr(0, equals);
         if (start > 0) out.push_back('&');
-        out.append(key);
+        out.append(mask_long_runs(key));
         if (equals != std::string_view::npos) {
             out.push_back('=');
             bool harmless = false;
             for (const std::string_view known : kHarmlessParameters) harmless |= key == known;
-            out.append(harmless ? pair.substr(equals + 1) : kMask);
+            out.append(harmless ? mask_long_runs(pair.substr(equals + 1)) : kMask);
         }
         start = end + 1;
     }
@@ -97,6 +122,18 @@ std::string mask_target(std::string_view target) {
         masked += mask_query(parts.query);
     }
     return printable(masked);
+}
+
+std::string mask_request_line(std::string_view line) {
+    const std::size_t method_end = line.find(' ');
+    if (method_end == std::string_view::npos) return printable(mask_long_runs(line));
+    std::size_t target_start = method_end;
+    while (target_start < line.size() && line[target_start] == ' ') ++target_start;
+    std::size_t target_end = line.find(' ', target_start);
+    if (target_end == std::string_view::npos) target_end = line.size();
+    return printable(mask_long_runs(line.substr(0, method_end))) + ' ' +
+           mask_target(line.substr(target_start, target_end - target_start)) +
+           printable(mask_long_runs(line.substr(target_end)));
 }
 
 std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view method,

@@ -8,9 +8,14 @@
 namespace online {
 
 // The request target as it may be logged: the board code after "/lb/" and any other run of
-// 24 or more code-like characters become "***", query values other than the known harmless
-// ones ("fields", "type", "height", "width") become "***", and unprintable bytes are escaped.
+// 24 or more code-like characters (escaped ones counted as what they stand for), in the path
+// or the query, become "***"; query values other than the known harmless ones ("fields",
+// "type", "height", "width") become "***", and unprintable bytes are escaped.
 std::string mask_target(std::string_view target);
+
+// A request line the server could not read, masked the same way: its second word is taken
+// as the target; what it holds beyond that is masked for code-like runs and escaped.
+std::string mask_request_line(std::string_view line);
 
 // One line per request: UTC time, method, masked target, status, handling time.
 std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view method,

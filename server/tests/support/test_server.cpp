@@ -72,6 +72,7 @@ void TestServer::start() {
     options.pipe_limit = options_.pipe_limit;
     options.token_lifetime = options_.token_lifetime;
     options.threads = options_.threads;
+    options.limits = options_.limits;
     options.now_seconds = [this] { return now_.load(); };
     options.log_sink = [this](std::string_view line) {
         std::lock_guard lock(log_mutex_);

@@ -50,6 +50,7 @@ struct TestServerOptions {
     std::size_t pipe_limit = 1000;
     std::chrono::seconds token_lifetime{3600};
     int threads = 32;
+    ConnectionLimits limits;
 };
 
 // The real server on a free loopback port, run on a thread of the test, with a clock the test

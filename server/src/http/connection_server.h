@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "http/http_request.h"
+#include "http/reply.h"
+
+namespace online {
+
+// What one connection may cost. A request that breaks a limit is answered with its status and
+// the connection is closed: 413 for a body (chunked or not), 431 for a header line or the header
+// as a whole, 414 for a request line, 408 when the request does not arrive in time.
+struct ConnectionLimits {
+    std::size_t max_body_bytes = 16 * 1024;
+    std::size_t max_line_bytes = 8 * 1024;     // the request line and each header line
+    std::size_t max_header_bytes = 32 * 1024;  // request line and header lines together
+    // A kept-alive connection that sends nothing for this long is closed without an answer.
+    std::chrono::milliseconds idle_timeout{5000};
+    // From a request's first byte to its last (header and body): slow senders are cut off.
+    std::chrono::milliseconds request_timeout{10000};
+    // For an answer to be taken by the client.
+    std::chrono::milliseconds write_timeout{10000};
+    // Beyond this many open connections, new ones wait in the kernel's queue.
+    std::size_t max_connections = 10000;
+};
+
+struct HandledRequest {
+    Reply reply;
+    std::string note;  // for the request log, e.g. why the store failed
+};
+
+// What the request log is told about each answered request.
+struct RequestRecord {
+    std::string method;  // empty when the request line could not be read
+    std::string target;  // as received; for a malformed request, the start of what arrived
+    int status = 0;
+    std::chrono::nanoseconds took{};
+    std::string note;
+};
+
+// One request read from bytes as a connection reads it, with the same parser and limits (for
+// tests and fuzzing): the request when it is whole; else the status it is refused with, or
+// `complete` false while more bytes are needed.
+struct ParsedRequest {
+    bool complete = false;
+    int status = 0;
+    HttpRequest request;
+};
+ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limits = {});
+
+// The connection layer of the server: event-driven sockets (Boost.Asio on epoll) read requests
+// with Boost.Beast's parser on a few I/O threads, however many connections are open or slow,
+// and hand complete requests to a pool of `workers` threads, so a handler that waits (a durable
+// write, a Redis call) never holds up reading or writing other connections.
+class ConnectionServer {
+public:
+    using Handler = std::function<HandledRequest(const HttpRequest&)>;
+    using Logger = std::function<void(const RequestRecord&)>;
+
+    ConnectionServer(ConnectionLimits limits, int workers, Handler handler, Logger logger);
+    ~ConnectionServer();
+    ConnectionServer(const ConnectionServer&) = delete;
+    ConnectionServer& operator=(const ConnectionServer&) = delete;
+
+    // Binds and listens; port 0 picks a free one. Returns the port, throws on failure.
+    int bind(const std::string& host, int port);
+    // Serves until stop(); returns once the requests in progress are answered.
+    void run();
+    // From any thread, also before run() has begun.
+    void stop();
+
+    class Impl;  // shared with the connections it serves
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace online

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace online::test {
+
+// A plain TCP connection to the test server, for sending bytes no HTTP client would: slow,
+// malformed, oversized or half-closed requests.
+class RawClient {
+public:
+    explicit RawClient(int port);
+    ~RawClient();
+    RawClient(RawClient&& other) noexcept;
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    RawClient& operator=(RawClient&&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+    // False once the server has stopped taking bytes (it closed or reset the connection).
+    bool send(std::string_view bytes);
+    // No more bytes from this side; the other direction stays open.
+    void half_close();
+    // Whether the server has sent something (or closed) that is not read yet.
+    bool answer_waiting() const;
+
+    // One whole answer: the status line, headers and a Content-Length body. Nothing when the
+    // connection ends first or `limit` passes.
+    struct Answer {
+        int status = 0;
+        std::string head;
+        std::string body;
+    };
+    std::optional<Answer> read_answer(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // True when the server closes the connection (end of stream or reset) within `limit`,
+    // dropping whatever else arrives meanwhile.
+    bool closed_within(std::chrono::milliseconds limit);
+
+private:
+    // Bytes that arrive within `limit` (fewer at end of stream); false on end or error.
+    bool fill(std::chrono::milliseconds limit);
+
+    int fd_ = -1;
+    std::string pending_;
+    bool ended_ = false;
+};
+
+}  // namespace online::test
