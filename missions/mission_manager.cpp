@@ -242,6 +242,16 @@ engine::Routine MissionManager::ChallengeRoutine(int index) {
     SetText(overTextHolder.txt_Challenge3, record.challenge3Name);
     SetText(overTextHolder.txt_header, "MISSION " + std::to_string(n));
 
+    // A mission an earlier run completed is not completed again: a plain run from the menu
+    // tracks the mission last started from the board (mission 1 after the program starts),
+    // and without this every such run would open on the finished panel and pause. Its
+    // challenges show as done and nothing more is counted. (A mission whose last challenge
+    // was granted on the board has no run's completion yet: its run completes it once.)
+    if (CompletedByEarlierRun(n)) {
+        for (int k = 1; k <= kChallengesPerMission; ++k) record.ChallengeCompleted(k) = true;
+        co_return;
+    }
+
     // The first step runs while the scene starts, before any game time has passed.
     float frameTime = 0;
     for (;;) {
@@ -265,6 +275,17 @@ engine::Routine MissionManager::ChallengeRoutine(int index) {
         co_await engine::NextFrame{};
         frameTime = engine::Time::deltaTime;
     }
+}
+
+bool MissionManager::CompletedByEarlierRun(int n) {
+    prefs::Store& store = prefs::Current();
+    for (int k = 1; k <= kChallengesPerMission; ++k)
+        if (store.GetString(ChallengeMarkerKey(n, k)) != kCompletedMarker) return false;
+    // Mission 25 writes no completion key; a run of it counts as done once the board has
+    // marked it complete (the board then starts runs without a mission).
+    std::string key = MissionCompletedKey(n);
+    if (key.empty()) key = BoardCompletedKey(n);
+    return store.GetString(key) == kCompletedMarker;
 }
 
 void MissionManager::TestChallenge(int index, int k, float frameTime) {

@@ -83,6 +83,7 @@ public:
 private:
     engine::Routine ChallengeRoutine(int index);
     void TestChallenge(int index, int k, float frameTime);
+    static bool CompletedByEarlierRun(int n);  // mission n, as stored when its run starts
     void CompleteChallenge(int n, int k, const char* text);
     void ShowProgress(const ProgressHolder& texts);
 };

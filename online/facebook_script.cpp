@@ -64,15 +64,36 @@ void FacebookScript::Login() {
     });
 }
 
-void FacebookScript::AuthCallback(const social::LoginResult&) {
+void FacebookScript::AuthCallback(const social::LoginResult& result) {
     auto token = social::Current().CurrentAccessToken();
-    if (!token) return;  // cancelled or failed: nothing changes
+    if (!token) {  // cancelled or failed: nothing changes, but for the board that asked
+        LeaveBoardWithoutLogin(result);
+        return;
+    }
     engine::Debug::Log(LogSafe(token->userId));
     GetMailIDButton();
     deviceID = token->userId;
     prefs::Current().SetString("deviceID", deviceID);
     for (const std::string& permission : token->permissions)
         engine::Debug::Log(LogSafe(permission));
+    // The board that asked for this login is downloaded now: left on its connecting indicator
+    // until it is opened again, it looks stuck.
+    if (leaderboardsUI && leaderboardsUI->activeSelf())
+        if (LeaderboardDatabase* board = LeaderboardDatabase::instance.get())
+            board->DownlaodScores();
+}
+
+// The board opened for this login does not wait on its connecting indicator for a login that
+// is not coming: a cancelled one closes it again; a failed one (the server out of reach) lets
+// it download by itself, which says when the board is offline and keeps trying.
+void FacebookScript::LeaveBoardWithoutLogin(const social::LoginResult& result) {
+    if (!leaderboardsUI || !leaderboardsUI->activeSelf()) return;
+    LeaderboardDatabase* board = LeaderboardDatabase::instance.get();
+    if (!board) return;
+    if (result.cancelled)
+        board->OnButtonClickClose();
+    else
+        board->DownlaodScores();
 }
 
 void FacebookScript::GetMailIDButton() {

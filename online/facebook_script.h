@@ -35,4 +35,7 @@ public:
     void AddScore();
     void GetMailIDButton();
     void AuthCallback(const social::LoginResult& result);
+
+private:
+    void LeaveBoardWithoutLogin(const social::LoginResult& result);
 };

@@ -20,6 +20,6 @@ void Interstitial::showad() {
 }
 
 void RequestLevelCompleteAd() {
-    ads::Current().Show("LevelComplete");
+    ads::Current().Show(kLevelCompletePlacement);
     RewardedAdsButton::isrewarded = false;
 }

@@ -7,6 +7,8 @@
 
 // The ad service's identifier of this game, shared by every component that initialises it.
 inline constexpr const char* kAdGameId = "4410021";
+// The interstitial's placement: an advert that grants nothing.
+inline constexpr const char* kLevelCompletePlacement = "LevelComplete";
 
 class Interstitial : public engine::Component {
     COMPONENT(Interstitial)

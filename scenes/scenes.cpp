@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "online/interstitial.h"
 #include "platform/ads/house_ad_film.h"
 #include "platform/engine/world.h"
 #include "scenes/ads/house_film.h"
@@ -24,6 +25,7 @@ void BuildGameplayScene(engine::World& world) {
 void RegisterScenes() {
     SynthesizeGameSounds();
     ads::SetHouseAdFilmMaker([] { return MakeHouseAdFilm(); });
+    ads::SetHouseAdPlacementsWithoutReward({kLevelCompletePlacement});
     // Build order: the menu first, the gameplay scene, then the social login scene.
     engine::World::RegisterScene({"MainMenu", 0, BuildMainMenu});
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});

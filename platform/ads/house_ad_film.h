@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -31,5 +32,10 @@ public:
 // still card.
 void SetHouseAdFilmMaker(std::function<std::unique_ptr<HouseAdFilm>()> maker);
 std::unique_ptr<HouseAdFilm> MakeHouseAdFilm();
+
+// The game names its placements that grant nothing (interstitials, at start-up): their house
+// advert says when it ends instead of promising a reward, and its close control closes at once.
+void SetHouseAdPlacementsWithoutReward(std::vector<std::string> placements);
+bool HouseAdGrantsReward(const std::string& placement);
 
 }  // namespace ads

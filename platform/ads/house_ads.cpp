@@ -22,6 +22,11 @@ std::function<std::unique_ptr<HouseAdFilm>()>& FilmMaker() {
     return maker;
 }
 
+std::vector<std::string>& WithoutReward() {
+    static std::vector<std::string> placements;
+    return placements;
+}
+
 engine::GameObject& UiChild(engine::World& w, const char* name, engine::GameObject& parent) {
     engine::GameObject& o = w.CreateObject(name, "Untagged", &parent);
     o.AddComponent<ui::RectTransform>();
@@ -77,6 +82,15 @@ std::unique_ptr<HouseAdFilm> MakeHouseAdFilm() {
     return FilmMaker() ? FilmMaker()() : nullptr;
 }
 
+void SetHouseAdPlacementsWithoutReward(std::vector<std::string> placements) {
+    WithoutReward() = std::move(placements);
+}
+
+bool HouseAdGrantsReward(const std::string& placement) {
+    const auto& none = WithoutReward();
+    return std::find(none.begin(), none.end(), placement) == none.end();
+}
+
 HouseAds::HouseAds(HouseAdOptions options) : options_(std::move(options)) {}
 
 void HouseAds::Initialize(const std::string&, bool) {
@@ -104,8 +118,10 @@ void HouseAds::Show(const std::string& placement) {
         return;
     }
     placement_ = placement;
+    rewarded_ = HouseAdGrantsReward(placement);
     showing_ = true;
     shownAt_ = engine::Time::unscaledTime;
+    heldAt_ = -1;
     lastSecondsShown_ = -1;
     BuildOverlay();
     ReportStarted(placement);
@@ -184,18 +200,27 @@ void HouseAds::BuildOverlay() {
     ShowSeconds(0);
 }
 
+double HouseAds::Shown() const {
+    return (heldAt_ >= 0 ? heldAt_ : engine::Time::unscaledTime) - shownAt_;
+}
+
 void HouseAds::AskToClose() {
     if (!showing_) return;
-    bool watched = engine::Time::unscaledTime - shownAt_ + 1e-6 >= options_.seconds;
-    if (watched) {
+    bool watched = Shown() + 1e-6 >= options_.seconds;
+    if (watched || !rewarded_) {  // nothing to lose by closing
         Close();
         return;
     }
-    if (auto* o = warning_.get()) o->SetActive(true);
+    auto* o = warning_.get();
+    if (!o) return;
+    o->SetActive(true);
+    if (heldAt_ < 0) heldAt_ = engine::Time::unscaledTime;
 }
 
 void HouseAds::KeepWatching() {
     if (auto* o = warning_.get()) o->SetActive(false);
+    if (heldAt_ >= 0) shownAt_ += engine::Time::unscaledTime - heldAt_;
+    heldAt_ = -1;
 }
 
 void HouseAds::ShowSeconds(double shown) {
@@ -207,18 +232,19 @@ void HouseAds::ShowSeconds(double shown) {
     if (secs != lastSecondsShown_) {
         lastSecondsShown_ = secs;
         if (auto* t = Get<ui::Text>(countdown_))
-            t->text = "Reward in " + std::to_string(secs) + " s";
+            t->text = (rewarded_ ? "Reward in " : "Ends in ") + std::to_string(secs) + " s";
     }
 }
 
 void HouseAds::Close() {
     if (!showing_) return;
-    bool watched = engine::Time::unscaledTime - shownAt_ + 1e-6 >= options_.seconds;
+    bool watched = Shown() + 1e-6 >= options_.seconds;
     Finish(watched ? ShowResult::Finished : ShowResult::Skipped);
 }
 
 void HouseAds::Finish(ShowResult result) {
     showing_ = false;
+    heldAt_ = -1;
     if (overlay_) engine::Destroy(overlay_);
     overlay_ = {};
     countdown_ = {};
@@ -234,8 +260,8 @@ void HouseAds::Poll() {
     if (showing_) {
         if (!overlay_) {
             Finish(ShowResult::Skipped);  // the scene changed under it
-        } else {
-            double shown = engine::Time::unscaledTime - shownAt_;
+        } else if (heldAt_ < 0) {
+            double shown = Shown();
             if (options_.seconds - shown <= 1e-6)
                 Finish(ShowResult::Finished);
             else

@@ -3,6 +3,10 @@
 // countdown with a bar, and a close control. It runs for a few seconds of real time, so a
 // stopped time scale does not hold it, and then ends on its own and reports Finished. The
 // close control first warns that closing now gives no reward; closing anyway reports Skipped.
+// An advert of a placement without reward (SetHouseAdPlacementsWithoutReward) counts down to
+// its end instead, and its close control closes at once.
+// While the warning asks, the advert holds (clip and countdown stand still): it never ends on
+// its own under the question, so the player's answer cannot land on the game behind it.
 // Every placement is ready once initialised: each initialise reports ready for the configured
 // placements and every one named since, and a placement named for the first time is reported
 // ready then.
@@ -46,12 +50,15 @@ private:
     void ShowSeconds(double shown);
     void Learn(const std::string& placement) const;
     void Finish(ShowResult result);
+    double Shown() const;  // real seconds of the advert played so far
 
     HouseAdOptions options_;
     bool initialized_ = false;
     bool showing_ = false;
+    bool rewarded_ = true;  // the advert on screen grants something when watched
     std::string placement_;
-    double shownAt_ = 0;  // unscaled time
+    double shownAt_ = 0;  // unscaled time, moved on by the time the advert was held
+    double heldAt_ = -1;  // unscaled time the close warning opened; below 0 when not held
     int lastSecondsShown_ = -1;
     int adNumber_ = 0;
     engine::ObjectRef overlay_;

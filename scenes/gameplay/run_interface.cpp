@@ -286,7 +286,9 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
 
 void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
     GameObject& layer = ui.Modal("MissionFinishedUI", canvas);
-    GameObject& card = ui.Node("Card", layer, kCentre, {0, 60}, {860, 700});
+    // Below the challenge popup, which the pause that follows holds on screen, and over the
+    // mission's card and the hint of the run's start, which it covers.
+    GameObject& card = ui.Node("Card", layer, kCentre, {0, -97}, {900, 760});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
     ui.Picture("Trophy", card, kTop, {0, -140}, {150, 150}, run_art::kTrophy);
     ui.Label("Title", card, kTop, {0, -285}, {800, 90}, 68, tune::kMissionDoneTitle, tune::kGold,

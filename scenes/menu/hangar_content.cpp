@@ -42,6 +42,7 @@ constexpr float kShipSide = 430;
 constexpr float kDotsY = -692;
 constexpr float kActionY = -790;
 constexpr Vec2 kActionSize{640, 140};
+constexpr float kStatusY = -660, kStatusHeight = 100;
 constexpr float kCardTop = -885;
 constexpr Vec2 kCardSize{1010, 555};
 constexpr float kRowTop = 150, kRowStep = 138;  // rows below the card's top
@@ -116,10 +117,12 @@ GameObject& LockedMarker(MenuUi& ui, GameObject& page, ui::Image& shipPicture) {
                              kCardSize + Vec2{4, 4}, art::Card(kCardSize + Vec2{4, 4}, Tone::Glass),
                              {0.02f, 0.03f, 0.08f, 0.9f});
     cover.raycastTarget = true;
-    ui.Picture("Icon", cover.gameObject(), MenuUi::kCentre, {0, 50}, {110, 110}, art::kLock,
-               art::kMuted);
-    ui.Label("Note", cover.gameObject(), MenuUi::kCentre, {0, -60}, {900, 60}, 40,
-             txt::kUnlockToUpgrade, art::kMuted, ui::Align::Center, true);
+    // On a plate of its own: the shaded rows show through the cover, not through the note.
+    GameObject& plate =
+        ui.Card("NotePlate", cover.gameObject(), MenuUi::kCentre, {0, 0}, {800, 260}, Tone::Navy);
+    ui.Picture("Icon", plate, MenuUi::kCentre, {0, 50}, {110, 110}, art::kLock, art::kMuted);
+    ui.Label("Note", plate, MenuUi::kCentre, {0, -60}, {760, 60}, 40, txt::kUnlockToUpgrade,
+             art::kMuted, ui::Align::Center, true);
     return marker;
 }
 
@@ -298,8 +301,9 @@ void Carousel(MenuUi& ui, GameObject& content, Controllers& c) {
 }
 
 void StatusPopup(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
-    GameObject& popup =
-        ui.Card("PlayerStatus", content, MenuUi::kTop, {0, kDotsY}, {760, 112}, Tone::Navy);
+    // Over the dots, clear of the buy or equip control under it.
+    GameObject& popup = ui.Card("PlayerStatus", content, MenuUi::kTop, {0, kStatusY},
+                                {760, kStatusHeight}, Tone::Navy);
     auto& text = ui.Label("StatusText", popup, MenuUi::kCentre, {0, 0}, {720, 80}, 46, "",
                           art::kGold, ui::Align::Center, true);
     popup.SetActive(false);

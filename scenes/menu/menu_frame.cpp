@@ -153,8 +153,9 @@ GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* ic
     pill.GetComponent<ui::Image>()->sprite = art::Pill(kSize, Tone::Glass);
     ui.Picture("Icon", pill, MenuUi::kLeft, {54, 0}, {70, 70}, icon);
     ui.Picture("Plus", pill, MenuUi::kRight, {-50, 0}, {68, 68}, art::kPlus);
+    // The count keeps to the room between the icon and the "+"; a long one is drawn smaller.
     return ui
-        .Label("Count", pill, MenuUi::kLeft, {190, 0}, {170, 80}, 46, "0", color, ui::Align::Left,
+        .Label("Count", pill, MenuUi::kLeft, {174, 0}, {148, 80}, 44, "0", color, ui::Align::Left,
                true)
         .gameObject();
 }

@@ -16,6 +16,7 @@
 #include "frontend/shop_ui.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/widgets.h"
+#include "scenes/menu/menu_effects.h"
 #include "scenes/menu/menu_ui.h"
 #include "scenes/menu/shop_texts.h"
 #include "scenes/tuning/ship_tuning.h"
@@ -43,10 +44,20 @@ constexpr float kNoAdsY = -1338;
 constexpr Vec2 kNoAdsSize{1010, 140};
 constexpr float kStatusY = -1452;
 constexpr float kNoteY = -1542;
+constexpr float kButtonHeight = 88;  // 44 pixels on the smallest screen, a finger's width
 
 template <class W>
 ObjectRef Ref(W& widget) {
     return widget.gameObject().ref();
+}
+
+// A tile whose button is small: a touch anywhere on the tile presses the button.
+void TapsAsOne(GameObject& tile, GameObject& button) {
+    tile.GetComponent<ui::Image>()->raycastTarget = true;
+    engine::ComponentRef<ui::Button> inner(button.GetComponent<ui::Button>());
+    tile.AddComponent<ui::Button>().AddListener([inner] {
+        if (ui::Button* b = inner.get()) b->Click();
+    });
 }
 
 void SectionTitle(MenuUi& ui, GameObject& content, float y, const char* title, const char* note,
@@ -94,7 +105,7 @@ GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook&
              ui::Align::Center, true);
     countdown = Ref(ui.Label("Countdown", card, MenuUi::kTop, {0, -334}, {460, 48}, 38, "",
                              art::kCyan, ui::Align::Center, true));
-    ui.Button("Get", card, MenuUi::kBottom, {0, 50}, {450, 80}, Tone::Green,
+    ui.Button("Get", card, MenuUi::kBottom, {0, 54}, {450, kButtonHeight}, Tone::Green,
               txt::kFreeInThisEdition, nullptr, MenuCall(&packs, buy));
     return card;
 }
@@ -149,8 +160,9 @@ void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
         ui.Picture("Gem", tile, MenuUi::kTop, {0, -70}, {iconSide, iconSide}, art::kGem);
         ui.Label("Amount", tile, MenuUi::kTop, {0, -150}, {220, 60}, 50,
                  std::to_string(packs[i].gems), art::kCyan, ui::Align::Center, true);
-        ui.Button("Get", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Green, txt::kFree,
-                  nullptr, MenuCall(&shop, packs[i].add));
+        GameObject& get = ui.Button("Get", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Green,
+                                    txt::kFree, nullptr, MenuCall(&shop, packs[i].add));
+        TapsAsOne(tile, get);
     }
 }
 
@@ -173,8 +185,9 @@ void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
         ui.Label("Amount", tile, MenuUi::kTop, {0, -150}, {220, 60}, 50, std::to_string(e.stars),
                  art::kGold, ui::Align::Center, true);
         const std::string cost = std::to_string(e.gems);
-        ui.Button("Take", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Blue, cost.c_str(),
-                  art::kGem, MenuCall(&shop, e.take));
+        GameObject& take = ui.Button("Take", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Blue,
+                                     cost.c_str(), art::kGem, MenuCall(&shop, e.take));
+        TapsAsOne(tile, take);
     }
 }
 
@@ -191,9 +204,14 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
              art::kWhite, ui::Align::Left, true);
     ui.Label("Line", card, MenuUi::kLeft, {150 + 250, -26}, {500, 40}, 28, txt::kNoAdsLine,
              art::kMuted, ui::Align::Left);
-    ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, 82}, Tone::Green,
+    ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, kButtonHeight}, Tone::Green,
               txt::kFreeInThisEdition, nullptr, MenuCall(&shop, &ShopUI::noads));
     shop.NoAds = card.ref();
+    // The card is see-through: what shows behind it only while it is gone.
+    auto& link = content.AddComponent<MenuVisibilityLink>();
+    link.watched = {card.ref()};
+    link.target = done.ref();
+    link.whileNoneShown = true;
 }
 
 void StatusLine(MenuUi& ui, GameObject& content, ShopUI& shop) {

@@ -1,6 +1,6 @@
 // The main menu where a scenario cannot look: the compact count form across its steps, the
-// tablet sizes, the effects switches' feedback sound, and a stored list position that is not
-// a number.
+// tablet sizes, the effects switches' feedback sound, a stored list position that is not a
+// number, and the header's balances drawn between their icons and "+" buttons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "frontend/compact_count.h"
+#include "frontend/shop_ui.h"
 #include "frontend/ui_controller.h"
 #include "missions/menu_mission_manager.h"
 #include "platform/audio/mixer.h"
@@ -17,6 +18,11 @@
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/memory_store.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/texture_atlas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_renderer.h"
+#include "platform/ui/widgets.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -128,6 +134,100 @@ TEST_F(MenuSceneTest, TheBoardOfAnEndedMenuIsGoneForTheSkips) {
     EXPECT_NE(MenuMissionManager::instance.get(), nullptr);
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
     EXPECT_EQ(MenuMissionManager::instance.get(), nullptr);
+}
+
+engine::GameObject* Named(engine::World& world, const std::string& name) {
+    for (engine::GameObject* o : world.objects())
+        if (o && o->name == name) return o;
+    return nullptr;
+}
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    for (const engine::ObjectRef& c : parent.children())
+        if (c && c->name == name) return c.get();
+    return nullptr;
+}
+
+TEST_F(MenuSceneTest, HeaderBalancesKeepClearOfTheirIconAndPlus) {
+    ui::FontFiles fonts = ui::FindDejaVuSans();
+    if (fonts.regular.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    render::TextureAtlas atlas{1024};
+    ui::TextRenderer text{atlas};
+    ASSERT_TRUE(text.Load(fonts));
+    // The widest counts of each step, up to the largest balance the store holds.
+    for (int count : {999, 8888, 88888, 888888, 8888888, std::numeric_limits<int32_t>::max()}) {
+        store.SetInt("TotalStars", count);
+        store.SetInt("TotalGems", count);
+        ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+        Frames(1);
+        for (const char* name : {"StarsBalance", "GemsBalance"}) {
+            engine::GameObject* pill = Named(world, name);
+            ASSERT_NE(pill, nullptr) << name;
+            engine::GameObject* icon = Child(*pill, "Icon");
+            engine::GameObject* plus = Child(*pill, "Plus");
+            engine::GameObject* label = Child(*pill, "Count");
+            ASSERT_TRUE(icon && plus && label) << name;
+            // The reference canvas at 1080 x 1920: a canvas unit is a pixel.
+            const ui::Rect box = label->GetComponent<ui::RectTransform>()->CanvasRect();
+            const ui::Text& t = *label->GetComponent<ui::Text>();
+            ui::TextStyle style;
+            style.pixelSize = t.fontSize;
+            style.align = t.alignment;
+            style.bold = t.bold;
+            render::DrawList ink;
+            text.Draw(ink, t.text, box.x, 0, box.x + box.w, box.h, style);
+            ASSERT_FALSE(ink.vertices.empty()) << name << " " << t.text;
+            float x0 = 1e9f, x1 = -1e9f;
+            for (const render::DrawVertex& v : ink.vertices) {
+                x0 = std::min(x0, v.x);
+                x1 = std::max(x1, v.x);
+            }
+            const ui::Rect i = icon->GetComponent<ui::RectTransform>()->CanvasRect();
+            const ui::Rect p = plus->GetComponent<ui::RectTransform>()->CanvasRect();
+            constexpr float kGap = 6;  // pixels of space on either side
+            EXPECT_GE(x0, i.x + i.w + kGap)
+                << name << " \"" << t.text << "\" reaches into its icon";
+            EXPECT_LE(x1, p.x - kGap) << name << " \"" << t.text << "\" reaches into its plus";
+        }
+        world.UnloadScene();
+    }
+}
+
+TEST_F(MenuSceneTest, TheShopShowsAdvertsAreOffOnlyOnceTheOfferIsGone) {
+    // The offer's card is see-through: the note behind it must not show through it.
+    for (int adFree : {0, 1}) {
+        store.SetInt("AdFree", adFree);
+        ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+        Frames(1);
+        ShopUI* shop = world.Find<ShopUI>();
+        ASSERT_NE(shop, nullptr);
+        shop->openstore();
+        Frames(2);
+        engine::GameObject* note = Named(world, "AdsOff");
+        ASSERT_NE(note, nullptr);
+        ASSERT_EQ(shop->NoAds->activeSelf(), adFree == 0);
+        EXPECT_EQ(note->activeInHierarchy(), adFree == 1) << "AdFree " << adFree;
+        world.UnloadScene();
+    }
+}
+
+TEST_F(MenuSceneTest, TheHangarsStatusPopupKeepsClearOfTheBuyAndEquipControls) {
+    ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+    Frames(1);
+    engine::GameObject* popup = Named(world, "PlayerStatus");
+    ASSERT_NE(popup, nullptr);
+    const ui::Rect p = popup->GetComponent<ui::RectTransform>()->CanvasRect();
+    int controls = 0;
+    for (engine::GameObject* o : world.objects()) {
+        if (!o || (o->name != "BuyButton" && o->name != "EquipControl")) continue;
+        ++controls;
+        // The pages slide sideways under the popup: only the heights matter.
+        const ui::Rect c = o->GetComponent<ui::RectTransform>()->CanvasRect();
+        EXPECT_TRUE(p.y >= c.y + c.h || c.y >= p.y + p.h)
+            << o->name << " [" << c.y << ", " << c.y + c.h << "] under the popup [" << p.y << ", "
+            << p.y + p.h << "]";
+    }
+    EXPECT_EQ(controls, 9);  // ships 2 to 5 can be bought, all five equipped
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "online/facebook_script.h"
@@ -195,6 +196,30 @@ TEST_F(OnlineSceneTest, AHugeBoardAnswerIsNotReadAndTheRetryIsPaced) {
     EXPECT_EQ(http.waitingCount(), 0u);
     Frames(10);
     EXPECT_EQ(http.waitingCount(), 1u);
+}
+
+TEST_F(OnlineSceneTest, TheBoardDoesNotWaitForALoginThatFailed) {
+    // A device that logged in before logs in silently under its name; the server is out of
+    // reach. The board opened for the login downloads by itself and says it is offline.
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream name(dir / "social_name");
+        name << "Ann";
+    }
+    Login().DownloadScores();
+    Frames(1);
+    ASSERT_EQ(http.sentRequests().size(), 1u);
+    EXPECT_EQ(http.sentRequests().back().url, "http://board.test/social/login");
+    http.ReplyOldest(false, "Couldn't connect to server");
+    Frames(2);
+    EXPECT_FALSE(network->IsLoggedIn());
+    ASSERT_EQ(http.sentRequests().size(), 2u);
+    EXPECT_EQ(http.sentRequests().back().url,
+              std::string("http://board.test/lb/") + kRead + "/pipe/");
+    http.ReplyOldest(false, "Couldn't connect to server");
+    Frames(1);
+    EXPECT_TRUE(Login().leaderboardsUI->activeSelf());
+    EXPECT_TRUE(Board().boardOfflineObj->activeInHierarchy());
 }
 
 }  // namespace

@@ -317,3 +317,20 @@ TEST_F(RunScreenTest, GameOverAfterTheContinueAndThePausePanel) {
     PauseMenu::instance->Pause();
     ExpectNoTextOverText("paused");
 }
+
+TEST_F(RunScreenTest, MissionFinishedStaysClearOfTheChallengePopupAndCoversTheRunStart) {
+    // The last challenge completes while the run's first seconds still show the mission's
+    // card and the hint; the pause that follows holds the challenge popup on screen.
+    store.SetString("M1C_CHALLENGE1", "COMPLETED");
+    store.SetString("M1C_CHALLENGE2", "COMPLETED");
+    MissionManager::currentMission = 0;
+    Load();
+    Frames();
+    GameManager::bosseskilled = 1;
+    Frames(3);
+    ASSERT_TRUE(Shown(missions().missionFinishedUI));
+    ASSERT_TRUE(Shown(missions().challengeFinished));
+    ASSERT_TRUE(Shown(missions().missionContent));
+    ASSERT_TRUE(Shown(gm().Tutorial));
+    ExpectNoTextOverText("mission finished");
+}

@@ -1,7 +1,9 @@
 // The game's own house adverts: an overlay over the running game for a few seconds of real
-// time, Skipped when closed early, Finished when watched to the end.
+// time, Skipped when closed early, Finished when watched to the end; held while its close
+// warning asks; an advert without reward says when it ends and closes at once.
 #include <gtest/gtest.h>
 
+#include "platform/ads/house_ad_film.h"
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
@@ -114,6 +116,44 @@ TEST_F(HouseAdsTest, NotInitialisedFailsAndADestroyedListenerHearsNothing) {
     house.Initialize("game", false);
     Frames(1);
     EXPECT_EQ(house.listenerCount(), 0u);
+}
+
+TEST_F(HouseAdsTest, TheCloseWarningHoldsTheAdvert) {
+    house.Initialize("game", false);
+    house.Show("rewardedVideo");
+    Frames(10);  // 1 s of 3
+    FindObject("Close")->GetComponent<ui::Button>()->Click();
+    Frames(50);  // long past its end: still asking, the countdown where it stood
+    EXPECT_TRUE(house.showing());
+    EXPECT_TRUE(FindObject("CloseWarning")->activeSelf());
+    EXPECT_EQ(FindObject("Countdown")->GetComponent<ui::Text>()->text, "Reward in 2 s");
+    FindObject("KeepWatching")->GetComponent<ui::Button>()->Click();
+    Frames(19);
+    EXPECT_TRUE(house.showing());
+    Frames(2);
+    EXPECT_FALSE(house.showing());
+    EXPECT_EQ(watcher->reports[2], "finished rewardedVideo 2");
+}
+
+TEST_F(HouseAdsTest, AnAdvertWithoutRewardSaysWhenItEndsAndClosesAtOnce) {
+    ads::SetHouseAdPlacementsWithoutReward({"LevelComplete"});
+    house.Initialize("game", false);
+    house.Show("LevelComplete");
+    Frames(1);
+    EXPECT_EQ(FindObject("Countdown")->GetComponent<ui::Text>()->text, "Ends in 3 s");
+    FindObject("Close")->GetComponent<ui::Button>()->Click();
+    Frames(1);
+    EXPECT_FALSE(house.showing());
+    EXPECT_EQ(watcher->reports[2], "finished LevelComplete 1");
+    // Rewarded placements still promise their reward and warn before it is given up.
+    house.Show("rewardedVideo");
+    Frames(1);
+    EXPECT_EQ(FindObject("Countdown")->GetComponent<ui::Text>()->text, "Reward in 3 s");
+    FindObject("Close")->GetComponent<ui::Button>()->Click();
+    Frames(1);
+    EXPECT_TRUE(house.showing());
+    EXPECT_TRUE(FindObject("CloseWarning")->activeSelf());
+    ads::SetHouseAdPlacementsWithoutReward({});
 }
 
 }  // namespace
