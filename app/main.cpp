@@ -363,6 +363,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spaceshooter: %s\n", check->message.c_str());
         return kUsageError;
     }
+    // The demo bot flies runs: with it the game starts in a run unless a scene is named.
+    if (const char* bot = std::getenv("SPACESHOOTER_AUTOPILOT");
+        bot && std::string_view(bot) == "1" && cl.app.startScene.empty() && !cl.scenarioFile)
+        cl.app.startScene = "SampleScene";
     if (cl.printSettingsPath) {
         const std::filesystem::path file = prefs::DefaultSettingsPath();
         LoadOnlineSettingsOrSay(file);

@@ -1,5 +1,7 @@
 #include "platform/backend/web/gl_renderer.h"
 
+#include "platform/render/portrait_fit.h"
+
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
@@ -58,19 +60,8 @@ enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 }  // namespace
 
 Viewport FitPortrait(int outputW, int outputH) {
-    Viewport v;
-    if (outputW <= 0 || outputH <= 0) return v;
-    // Width-limited or height-limited, whichever leaves the whole 9:16 picture visible.
-    if (outputW * 16 <= outputH * 9) {
-        v.w = outputW;
-        v.h = std::min(outputH, (outputW * 16 + 4) / 9);
-    } else {
-        v.h = outputH;
-        v.w = std::min(outputW, (outputH * 9 + 8) / 16);
-    }
-    v.x = (outputW - v.w) / 2;
-    v.y = (outputH - v.h) / 2;
-    return v;
+    render::PictureRect r = render::FitPortrait(outputW, outputH);
+    return {r.x, r.y, r.w, r.h};
 }
 
 GlRenderer::~GlRenderer() {
