@@ -372,13 +372,14 @@ const cases = {
       await phone.tapControl('OkButton');
       await page.waitForFunction(() => /can't be reached/.test(Module.game.read('LoginDialog.problemText.text')),
                                  null, {timeout: 5000});
+      // Cancelling the login closes the board that asked for it.
       await phone.tapControl('CancelButton');
       await phone.until('LoginDialog.panel.active', 'false');
+      await phone.until('FacebookScript.leaderboardsUI.active', 'false');
       // A board download (as after a login) fails at once: the board says it is offline.
       assert.ok(await page.evaluate(() => Module.game.call('LeaderboardDatabase.DownlaodScores')));
-      await phone.until('LeaderboardDatabase.boardOfflineObj.active', 'true');
-      assert.equal(await phone.read('LeaderboardDatabase.connectingToServerObj.active'), 'true');
-      await phone.tapControl('CloseButton');
+      await phone.until('LeaderboardDatabase.boardOfflineObj.activeSelf', 'true');
+      assert.equal(await phone.read('LeaderboardDatabase.connectingToServerObj.activeSelf'), 'true');
       await phone.tapControl('HomeButton');
       await phone.menu();
       assert.ok(phone.console.some((l) => /gave no board settings/.test(l)));
