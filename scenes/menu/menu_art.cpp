@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/shapes.h"
+#include "scenes/art/rounded_rect.h"
 
 namespace menu_art {
 
@@ -19,25 +20,8 @@ using render::Shapes;
 constexpr float kPi = 3.14159265358979f;
 constexpr Color kInk{0.96f, 0.97f, 1.0f, 1};
 
-// A rounded rectangle in the unit square, for a picture stretched to `aspect` (width over
-// height): `radius` and `inset` are fractions of the height, so corners come out circular.
 std::vector<Vec2> RoundedRect(float aspect, float radius, float inset = 0) {
-    radius = std::min(radius, 0.5f - inset);
-    float rx = radius / aspect, ry = radius;
-    float x0 = -0.5f + inset / aspect, x1 = 0.5f - inset / aspect;
-    float y0 = -0.5f + inset, y1 = 0.5f - inset;
-    rx = std::min(rx, (x1 - x0) * 0.5f);
-    const Vec2 centres[] = {
-        {x1 - rx, y1 - ry}, {x0 + rx, y1 - ry}, {x0 + rx, y0 + ry}, {x1 - rx, y0 + ry}};
-    std::vector<Vec2> pts;
-    constexpr int kSteps = 8;
-    for (int corner = 0; corner < 4; ++corner)
-        for (int i = 0; i <= kSteps; ++i) {
-            float a = (static_cast<float>(corner) + static_cast<float>(i) / kSteps) * (kPi / 2);
-            pts.push_back(
-                {centres[corner].x + rx * std::cos(a), centres[corner].y + ry * std::sin(a)});
-        }
-    return pts;
+    return art::RoundedRect(aspect, radius, inset, 8, true);
 }
 
 // The rim between the outline of RoundedRect(aspect, radius) and the one `edge` inside it, as

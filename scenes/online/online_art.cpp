@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/shapes.h"
+#include "scenes/art/rounded_rect.h"
 
 namespace {
 
@@ -15,23 +16,8 @@ using render::Shapes;
 
 constexpr float kPi = 3.14159265358979f;
 
-// A rounded rectangle in the unit square for a picture stretched to `aspect` (width over
-// height); `radius` and `inset` are fractions of the height, so corners come out circular.
 std::vector<Vec2> Rounded(float aspect, float radius, float inset = 0) {
-    float rx = radius / aspect, ry = radius;
-    float x0 = -0.5f + inset / aspect, x1 = 0.5f - inset / aspect;
-    float y0 = -0.5f + inset, y1 = 0.5f - inset;
-    const Vec2 centres[] = {
-        {x1 - rx, y1 - ry}, {x0 + rx, y1 - ry}, {x0 + rx, y0 + ry}, {x1 - rx, y0 + ry}};
-    std::vector<Vec2> pts;
-    constexpr int kSteps = 7;
-    for (int corner = 0; corner < 4; ++corner)
-        for (int i = 0; i <= kSteps; ++i) {
-            float a = (static_cast<float>(corner) + static_cast<float>(i) / kSteps) * (kPi / 2);
-            pts.push_back(
-                {centres[corner].x + rx * std::cos(a), centres[corner].y + ry * std::sin(a)});
-        }
-    return pts;
+    return art::RoundedRect(aspect, radius, inset);
 }
 
 Shape Key(float aspect, Color face) {
