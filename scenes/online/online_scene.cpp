@@ -20,6 +20,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/back_control.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/vertical_layout.h"
@@ -246,7 +247,8 @@ void BuildFront(Ui& ui, GameObject& canvas, FacebookScript& login, LoadSceneFace
              tune::kTextMuted);
     login.facebookLoginButton = loginButton.ref();
     ui.Button("HomeButton", front, kBottom, {0, 170}, {460, 150}, run_art::kButtonGrey,
-              tune::kHomeLabel, run_art::kHomeIcon, Call(&home, &LoadSceneFacebook::Home));
+              tune::kHomeLabel, run_art::kHomeIcon, Call(&home, &LoadSceneFacebook::Home))
+        .AddComponent<ui::BackControl>();
 }
 
 // ---- the board panel ---------------------------------------------------------------------------
@@ -263,7 +265,8 @@ void BuildBoard(Ui& ui, GameObject& canvas, FacebookScript& login, LeaderboardDa
     ui.Label("BoardTitle", card, kTop, {-20, -105}, {600, 110}, 76, tune::kBoardTitle,
              tune::kTextWhite, ui::Align::Center, true);
     ui.Button("CloseButton", card, kTopRight, {-95, -105}, {120, 120}, art::kClose, nullptr,
-              nullptr, Call(&board, &LeaderboardDatabase::OnButtonClickClose));
+              nullptr, Call(&board, &LeaderboardDatabase::OnButtonClickClose))
+        .AddComponent<ui::BackControl>();
 
     // The list: a scroll view whose content stacks the rows.
     GameObject& view = ui.Node("ListView", card, kTop, {0, -215 - 700}, {950, 1400});
@@ -384,7 +387,8 @@ void BuildLoginDialog(Ui& ui, GameObject& canvas) {
     busy.SetActive(false);
     dialog.busyObj = busy.ref();
     ui.Button("CancelButton", card, kBottom, {-215, 120}, {400, 150}, run_art::kButtonGrey,
-              tune::kCancelLabel, nullptr, Call(&dialog, &LoginDialog::Cancel));
+              tune::kCancelLabel, nullptr, Call(&dialog, &LoginDialog::Cancel))
+        .AddComponent<ui::BackControl>();
     GameObject& ok = ui.Button("OkButton", card, kBottom, {215, 120}, {400, 150}, run_art::kButton,
                                tune::kOkLabel, nullptr, Call(&dialog, &LoginDialog::Confirm));
     dialog.confirmButton = ok.GetComponent<ui::Button>();
