@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/notice_overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "scenes/art/run_art.h"
@@ -361,6 +362,12 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
               tune::kRestartLabel, run_art::kRestartIcon, Call(&gm, &GameManager::Restart));
     ui.Button("HomeButton", panel, kBottom, {215, 305}, {400, 150}, run_art::kButtonBlue,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&gm, &GameManager::home));
+    // A notice of the platform (progress that could not be saved) stands below the buttons
+    // here, not over the title.
+    auto& spot =
+        ui.Node("NoticeSpot", panel, kBottom, {0, 105}, {1000, 170}).AddComponent<ui::NoticeSpot>();
+    spot.anchor = {0.5f, 0};
+    spot.position = {0, 105};
     gm.GameOverPanel = panel.ref();
 }
 
