@@ -9,6 +9,7 @@
 #include "core/scene_loader.h"
 #include "enemies/scroll_bg.h"
 #include "online/connecting_dots.h"
+#include "online/empty_board_note.h"
 #include "online/facebook_script.h"
 #include "online/high_score_text.h"
 #include "online/leaderboard_database.h"
@@ -303,6 +304,16 @@ void BuildBoard(Ui& ui, GameObject& canvas, FacebookScript& login, LeaderboardDa
              tune::kTextWhite);
     offline.SetActive(false);
     board.boardOfflineObj = offline.ref();
+
+    // A board that answered without entries says so.
+    GameObject& empty = ui.Node("BoardEmpty", card, kCentre, {0, 40}, {900, 300});
+    ui.Picture("EmptyCard", empty, kCentre, {0, 0}, {820, 300}, run_art::kCard);
+    ui.Label("EmptyTitle", empty, kTop, {0, -80}, {760, 80}, 56, tune::kEmptyTitle, tune::kCyan,
+             ui::Align::Center, true);
+    ui.Label("EmptyLine", empty, kBottom, {0, 95}, {760, 130}, 38, tune::kEmptyLine,
+             tune::kTextWhite);
+    empty.SetActive(false);
+    card.AddComponent<EmptyBoardNote>().note = empty.ref();
 }
 
 // ---- the login dialog ------------------------------------------------------------------------
