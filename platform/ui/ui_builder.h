@@ -79,6 +79,12 @@ private:
     UiLook look_;
 };
 
+// The object a widget sits on, as a handle.
+template <class W>
+engine::ObjectRef Ref(W& widget) {
+    return widget.gameObject().ref();
+}
+
 // A method of a component as a click action; it does nothing once the component is gone.
 template <class T, class F>
 std::function<void()> Call(T* component, F method) {

@@ -29,6 +29,7 @@ namespace {
 using engine::GameObject;
 using engine::ObjectRef;
 using engine::Vec2;
+using ui::Ref;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = hangar_texts;
@@ -52,11 +53,6 @@ constexpr Vec2 kBarSize{520, 30};
 constexpr engine::Color kHealthColour{1.0f, 0.36f, 0.42f, 1};
 constexpr engine::Color kRateColour{0.35f, 0.90f, 1.0f, 1};
 constexpr engine::Color kDamageColour{1.0f, 0.64f, 0.22f, 1};
-
-template <class W>
-ObjectRef Ref(W& widget) {
-    return widget.gameObject().ref();
-}
 
 std::string Format(const char* format, int value) {
     char buffer[64];

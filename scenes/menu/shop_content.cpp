@@ -26,6 +26,7 @@ namespace {
 using engine::GameObject;
 using engine::ObjectRef;
 using engine::Vec2;
+using ui::Ref;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = shop_texts;
@@ -45,11 +46,6 @@ constexpr Vec2 kNoAdsSize{1010, 140};
 constexpr float kStatusY = -1452;
 constexpr float kNoteY = -1542;
 constexpr float kButtonHeight = 88;  // 44 pixels on the smallest screen, a finger's width
-
-template <class W>
-ObjectRef Ref(W& widget) {
-    return widget.gameObject().ref();
-}
 
 // A tile whose button is small: a touch anywhere on the tile presses the button.
 void TapsAsOne(GameObject& tile, GameObject& button) {
