@@ -16,6 +16,7 @@
 #include "platform/backend/frame_driver.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/random.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite_cache.h"
@@ -23,8 +24,18 @@
 #include "platform/render/world_drawer.h"
 #include "platform/ui/canvas_drawer.h"
 #include "platform/ui/text_renderer.h"
+#include "scenes/scenes.h"
 
 namespace bench {
+
+// A fresh start for a benchmark on the game's scenes: the platform's values reset, a screen of
+// width x height pixels.
+inline void PrepareScenes(int width, int height) {
+    headless::ResetPlatformValues();
+    engine::Screen::width = width;
+    engine::Screen::height = height;
+    RegisterScenes();
+}
 
 // The atlas, sprite cache and text renderer a window hands the frame driver to present.
 struct Presenter {

@@ -65,10 +65,7 @@ void BM_ShowcaseDrawList(benchmark::State& state) {
 BENCHMARK(BM_ShowcaseDrawList)->Unit(benchmark::kMicrosecond);
 
 void BM_BossFightDrawList(benchmark::State& state) {
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
+    bench::PrepareScenes(kWidth, kHeight);
     static headless::Loop loop;
     bench::StartBossFight(loop);
     static bench::DrawListFrame frame(kWidth, kHeight);

@@ -31,10 +31,7 @@ constexpr float kFrame = 1.f / 60.f;
 
 void BM_HangarShopFrame(benchmark::State& state) {
     const int screen = static_cast<int>(state.range(0));
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
+    bench::PrepareScenes(kWidth, kHeight);
     static headless::Loop loop;
     prefs::Store& store = loop.store();
     store.Clear();

@@ -46,10 +46,7 @@ double Overdraw(const render::DrawList& list) {
 
 void BM_MenuFrame(benchmark::State& state) {
     const int screen = static_cast<int>(state.range(0));
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
+    bench::PrepareScenes(kWidth, kHeight);
     static headless::Loop loop;
     prefs::Store& store = loop.store();
     store.Clear();

@@ -77,10 +77,7 @@ Window* PrepareWindow(benchmark::State& state) {
         state.SkipWithError(("no display: " + why).c_str());
         return nullptr;
     }
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
+    bench::PrepareScenes(kWidth, kHeight);
     return &window;
 }
 
