@@ -1,3 +1,5 @@
+#include <array>
+
 #include "core/continue_gems_button.h"
 #include "core/game_manager.h"
 #include "core/pause_menu.h"
@@ -170,6 +172,20 @@ void BuildRunPopups(UiBuilder& ui, GameObject& layer, GameManager& gm) {
 
 // ---- mission panels ----------------------------------------------------------------------------
 
+// One challenge's two texts on a mission card: where their objects go, and their names.
+struct ChallengeSlot {
+    engine::ObjectRef* name;
+    engine::ObjectRef* progress;
+    const char* nameObject;
+    const char* progressObject;
+};
+
+std::array<ChallengeSlot, 3> ChallengeSlots(TextHolder& texts, ProgressHolder& progress) {
+    return {{{&texts.txt_Challenge1, &progress.txt_Progress1, "txt_Challenge1", "txt_Progress1"},
+             {&texts.txt_Challenge2, &progress.txt_Progress2, "txt_Challenge2", "txt_Progress2"},
+             {&texts.txt_Challenge3, &progress.txt_Progress3, "txt_Challenge3", "txt_Progress3"}}};
+}
+
 void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
     // The current mission's challenges, shown for the first seconds of a run.
     GameObject& content = ui.Node("MissionContent", canvas, {0.5f, 0.5f}, {0, 0}, {900, 560});
@@ -178,25 +194,18 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
                                               "", tune::kGold, ui::Align::Center, true)
                                          .gameObject()
                                          .ref();
-    engine::ObjectRef* rows[] = {&missions.textHolder.txt_Challenge1,
-                                 &missions.textHolder.txt_Challenge2,
-                                 &missions.textHolder.txt_Challenge3};
-    engine::ObjectRef* progress[] = {&missions.progressHolder.txt_Progress1,
-                                     &missions.progressHolder.txt_Progress2,
-                                     &missions.progressHolder.txt_Progress3};
-    const char* rowNames[] = {"txt_Challenge1", "txt_Challenge2", "txt_Challenge3"};
-    const char* progressNames[] = {"txt_Progress1", "txt_Progress2", "txt_Progress3"};
+    const auto rows = ChallengeSlots(missions.textHolder, missions.progressHolder);
     for (int i = 0; i < 3; ++i) {
         float y = -200.f - 110.f * static_cast<float>(i);
         ui.Picture("Bullet", content, kTop, {-390, y}, {40, 40}, run_art::kBullet);
-        *rows[i] = ui.Label(rowNames[i], content, kTop, {-105, y}, {490, 100}, 34, "", kWhite,
-                            ui::Align::Left)
-                       .gameObject()
-                       .ref();
-        *progress[i] = ui.Label(progressNames[i], content, kTop, {290, y}, {280, 100}, 30, "",
-                                tune::kGold, ui::Align::Right, true)
-                           .gameObject()
-                           .ref();
+        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-105, y}, {490, 100}, 34, "",
+                                 kWhite, ui::Align::Left)
+                            .gameObject()
+                            .ref();
+        *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {290, y}, {280, 100},
+                                     30, "", tune::kGold, ui::Align::Right, true)
+                                .gameObject()
+                                .ref();
     }
     ShowEffects(content, "popup");
     content.SetActive(false);
@@ -270,24 +279,17 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
                                                   34, "", tune::kGold, ui::Align::Center, true)
                                              .gameObject()
                                              .ref();
-    engine::ObjectRef* names[] = {&missions.overTextHolder.txt_Challenge1,
-                                  &missions.overTextHolder.txt_Challenge2,
-                                  &missions.overTextHolder.txt_Challenge3};
-    engine::ObjectRef* progress[] = {&missions.overProgressHolder.txt_Progress1,
-                                     &missions.overProgressHolder.txt_Progress2,
-                                     &missions.overProgressHolder.txt_Progress3};
-    const char* nameNames[] = {"txt_Challenge1", "txt_Challenge2", "txt_Challenge3"};
-    const char* progressNames[] = {"txt_Progress1", "txt_Progress2", "txt_Progress3"};
+    const auto rows = ChallengeSlots(missions.overTextHolder, missions.overProgressHolder);
     for (int i = 0; i < 3; ++i) {
         float y = -94.f - 60.f * static_cast<float>(i);
-        *names[i] = ui.Label(nameNames[i], block, kTop, {-135, y}, {550, 60}, 25, "", kWhite,
-                             ui::Align::Left)
-                        .gameObject()
-                        .ref();
-        *progress[i] = ui.Label(progressNames[i], block, kTop, {285, y}, {270, 60}, 26, "",
-                                tune::kGold, ui::Align::Right, true)
-                           .gameObject()
-                           .ref();
+        *rows[i].name = ui.Label(rows[i].nameObject, block, kTop, {-135, y}, {550, 60}, 25, "",
+                                 kWhite, ui::Align::Left)
+                            .gameObject()
+                            .ref();
+        *rows[i].progress = ui.Label(rows[i].progressObject, block, kTop, {285, y}, {270, 60}, 26,
+                                     "", tune::kGold, ui::Align::Right, true)
+                                .gameObject()
+                                .ref();
     }
     missions.overMission = block.ref();
 
