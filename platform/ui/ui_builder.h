@@ -71,7 +71,6 @@ public:
                        std::function<void()> action, float captionSize = 0);
 
     engine::World& world() { return w_; }
-    const UiLook& look() const { return look_; }
 
 private:
     engine::World& w_;

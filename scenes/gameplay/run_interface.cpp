@@ -44,18 +44,16 @@ using ui::UiBuilder;
 // The run's look: its text white, the dim shade of its modal layers, its buttons' icon and
 // caption places, the click sound.
 ui::UiLook RunLook() {
-    ui::UiLook look;
-    look.text = tune::kTextWhite;
-    look.shade = run_art::kDim;
-    look.button.iconSize = 0.56f;
-    look.button.iconCentre = 0.55f;
-    look.button.iconGap = 10;
-    look.button.margin = 20;
-    look.button.marginBesideIcon = 20;
-    look.button.captionSize = 0.36f;
-    look.button.captionColor = kWhite;
-    look.clickClip = "click";
-    return look;
+    return {.text = tune::kTextWhite,
+            .shade = run_art::kDim,
+            .button = {.iconSize = 0.56f,
+                       .iconCentre = 0.55f,
+                       .iconGap = 10,
+                       .margin = 20,
+                       .marginBesideIcon = 20,
+                       .captionSize = 0.36f,
+                       .captionColor = kWhite},
+            .clickClip = "click"};
 }
 
 // A sound played each time `o` is shown, and a pop-in animation.

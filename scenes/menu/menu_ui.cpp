@@ -13,20 +13,18 @@ namespace art = menu_art;
 namespace {
 
 ui::UiLook MenuLook() {
-    ui::UiLook look;
-    look.text = art::kWhite;
-    look.shade = art::kShade;
-    look.button.iconSize = 0.5f;
-    look.button.iconCentre = 0.55f;
-    look.button.iconGap = 8;
-    look.button.margin = 24;
-    look.button.marginBesideIcon = 24;
-    look.button.captionSize = 0.36f;
-    look.button.captionMax = 54;
-    look.button.captionColor = art::kWhite;
-    look.button.loneIconSize = 0.56f;
-    look.clickClip = "click";
-    return look;
+    return {.text = art::kWhite,
+            .shade = art::kShade,
+            .button = {.iconSize = 0.5f,
+                       .iconCentre = 0.55f,
+                       .iconGap = 8,
+                       .margin = 24,
+                       .marginBesideIcon = 24,
+                       .captionSize = 0.36f,
+                       .captionMax = 54,
+                       .captionColor = art::kWhite,
+                       .loneIconSize = 0.56f},
+            .clickClip = "click"};
 }
 
 }  // namespace

@@ -46,19 +46,17 @@ using ui::UiBuilder;
 // The board's look: its text white, its modal shade, its buttons' icon and caption places, the
 // click sound.
 ui::UiLook BoardLook() {
-    ui::UiLook look;
-    look.text = tune::kTextWhite;
-    look.shade = "rect";
-    look.shadeColor = tune::kShade;
-    look.button.iconSize = 0.5f;
-    look.button.iconCentre = 0.6f;
-    look.button.iconGap = 8;
-    look.button.margin = 16;
-    look.button.marginBesideIcon = 28;
-    look.button.captionSize = 0.34f;
-    look.button.captionColor = {1, 1, 1, 1};
-    look.clickClip = "click";
-    return look;
+    return {.text = tune::kTextWhite,
+            .shade = "rect",
+            .shadeColor = tune::kShade,
+            .button = {.iconSize = 0.5f,
+                       .iconCentre = 0.6f,
+                       .iconGap = 8,
+                       .margin = 16,
+                       .marginBesideIcon = 28,
+                       .captionSize = 0.34f,
+                       .captionColor = {1, 1, 1, 1}},
+            .clickClip = "click"};
 }
 
 // ---- the backdrop ----------------------------------------------------------------------------
