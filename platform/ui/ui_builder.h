@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/world.h"

@@ -1,6 +1,8 @@
-// The menu's widget helper: every element of the menu canvas is made through it, so the menu,
-// the mission board, the hangar and the shop share one look (sizes in 1080 x 1920 reference
-// units; at 540 pixels wide one unit is half a pixel, so controls are at least 88 units).
+// The menu's widget helper: the shared UI builder in the menu's look, with its cards, toned
+// buttons, screens and modal panels. Every element of the menu canvas is made through it, so the
+// menu, the mission board, the hangar and the shop share one look (sizes in 1080 x 1920
+// reference units; at 540 pixels wide one unit is half a pixel, so controls are at least 88
+// units).
 #pragma once
 
 #include <functional>
