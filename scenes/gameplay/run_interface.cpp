@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/back_control.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/notice_overlay.h"
 #include "platform/ui/rect_transform.h"
@@ -376,7 +377,8 @@ void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
                   if (panel) panel->SetActive(false);  // rated: the offer has done its job
               });
     ui.Button("LaterButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButtonGrey,
-              tune::kRateLaterLabel, nullptr, Call(&gm, &GameManager::closerateus));
+              tune::kRateLaterLabel, nullptr, Call(&gm, &GameManager::closerateus))
+        .AddComponent<ui::BackControl>();  // Escape is "later" too
     ShowEffects(card, "popup");
     gm.rateus = layer.ref();
 }
