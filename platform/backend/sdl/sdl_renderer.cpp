@@ -67,6 +67,10 @@ Renderer::~Renderer() {
 
 bool Renderer::Create(SDL_Window* window, bool vsync, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Everything is drawn in order, flat: no depth or stencil buffer (as large as the window
+    // itself with a software rasteriser).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
