@@ -66,7 +66,7 @@ TEST(TextureAtlas, FillsUpThenStartsOverLargerAtTheNextFrame) {
     EXPECT_FALSE(atlas.full());
     EXPECT_GT(atlas.generation(), generation);
     // The opaque block untextured geometry samples survives every reset.
-    const uint8_t* solid = atlas.pixels().data();
+    const uint8_t* solid = atlas.pixels();
     EXPECT_EQ(solid[0], 255);
     EXPECT_EQ(solid[3], 255);
     EXPECT_TRUE(atlas.dirty());

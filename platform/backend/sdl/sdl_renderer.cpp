@@ -118,13 +118,13 @@ void Renderer::UploadAtlas(render::TextureAtlas& atlas) {
                 "the CPU",
                 driver_.c_str());
         }
-        atlas.MarkDirty(0, size);
+        atlas.MarkDirty(0, atlas.usedRows());  // the rows below are never read
     }
     if (!atlas.dirty()) return;
     // ABGR8888 is R, G, B, A in memory: the atlas's own layout.
     int y0 = atlas.dirtyBegin(), y1 = atlas.dirtyEnd();
     SDL_Rect r{0, y0, size, y1 - y0};
-    SDL_UpdateTexture(atlasTexture_, &r, atlas.pixels().data() + static_cast<size_t>(y0) * size * 4,
+    SDL_UpdateTexture(atlasTexture_, &r, atlas.pixels() + static_cast<size_t>(y0) * size * 4,
                       size * 4);
     atlas.ClearDirty();
 }
@@ -239,8 +239,7 @@ void Renderer::DrawOnCpu(const render::DrawList& list, const render::TextureAtla
         cpuH_ = h;
     }
     if (!cpuTexture_) return;
-    render::Rasterize(list, atlas.pixels().data(), atlas.size(), cpuPixels_, true,
-                      cpuScale_.scale());
+    render::Rasterize(list, atlas.pixels(), atlas.size(), cpuPixels_, true, cpuScale_.scale());
     SDL_UpdateTexture(cpuTexture_, nullptr, cpuPixels_.data(), w * 4);
     SDL_Rect dst{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderCopy(renderer_, cpuTexture_, nullptr, &dst);
