@@ -67,6 +67,11 @@ Renderer::~Renderer() {
 
 bool Renderer::Create(SDL_Window* window, bool vsync, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The OpenGL renderer's fixed-function path draws the game's pictures the same, texel
+    // for texel: the shader path compiles some fifteen programs at start, nearly all for
+    // picture formats the game never uses (about 9 MB with a software rasteriser). The
+    // environment variable of the same name still decides where it is set.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     // Everything is drawn in order, flat: no depth or stencil buffer (as large as the window
     // itself with a software rasteriser).
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
