@@ -8,8 +8,6 @@ namespace physics {
 
 namespace {
 
-constexpr int kContactBlock = 256;
-
 // Box2D's default contact filter.
 bool ShouldCollide(const b2Filter& a, const b2Filter& b) {
     if (a.groupIndex == b.groupIndex && a.groupIndex != 0) return a.groupIndex > 0;
@@ -40,21 +38,6 @@ TriggerWorld::TriggerWorld(b2Vec2 gravity) : gravity_(gravity) {}
 
 TriggerWorld::~TriggerWorld() = default;
 
-TriggerContact* TriggerWorld::NewContact() {
-    if (!freeContacts_) {
-        contactBlocks_.push_back(std::make_unique<TriggerContact[]>(kContactBlock));
-        TriggerContact* block = contactBlocks_.back().get();
-        for (int i = 0; i < kContactBlock; ++i) {
-            block[i].next = freeContacts_;
-            freeContacts_ = &block[i];
-        }
-    }
-    TriggerContact* c = freeContacts_;
-    freeContacts_ = c->next;
-    *c = TriggerContact{};
-    return c;
-}
-
 void TriggerWorld::AddBody(TriggerBody& b, b2BodyType type, b2Vec2 position, float angle,
                            bool enabled) {
     b.type = type;
@@ -69,8 +52,20 @@ void TriggerWorld::AddBody(TriggerBody& b, b2BodyType type, b2Vec2 position, flo
     b.mass = b.invMass = 0;
     b.enabled = enabled;
     b.hasShape = false;
-    b.proxyId = b2BroadPhase::e_nullProxy;
-    b.contacts = nullptr;
+    b.proxyId = GridBroadPhase::kNullProxy;
+    b.serial = bodiesAdded_++;
+    if (freeSlots_.empty()) {
+        b.slot = static_cast<int32_t>(bodies_.size());
+        bodies_.push_back(&b);
+        boxes_.emplace_back();
+    } else {
+        b.slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        bodies_[static_cast<size_t>(b.slot)] = &b;
+    }
+    BodyBoxes& boxes = BoxesOf(b);
+    boxes = BodyBoxes{};
+    boxes.moves = type != b2_staticBody;
     b.older = newest_;
     b.newer = nullptr;
     if (newest_) newest_->newer = &b;
@@ -87,18 +82,22 @@ void TriggerWorld::RemoveBody(TriggerBody& b) {
     if (newest_ == &b) newest_ = b.older;
     if (oldest_ == &b) oldest_ = b.newer;
     b.newer = b.older = nullptr;
+    bodies_[static_cast<size_t>(b.slot)] = nullptr;
+    freeSlots_.push_back(b.slot);
+    b.slot = -1;
 }
 
 void TriggerWorld::CreateProxy(TriggerBody& b) {
-    b.shape.ComputeAABB(&b.box, b.xf, 0);
-    b.proxyId = broadPhase_.CreateProxy(b.box, &b);
-    b.fat = broadPhase_.GetFatAABB(b.proxyId);
+    BodyBoxes& boxes = BoxesOf(b);
+    b.shape.ComputeAABB(&boxes.box, b.xf, 0);
+    b.proxyId = broadPhase_.CreateProxy(boxes.box, &b);
+    boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
 void TriggerWorld::DestroyProxy(TriggerBody& b) {
-    if (b.proxyId == b2BroadPhase::e_nullProxy) return;
+    if (b.proxyId == GridBroadPhase::kNullProxy) return;
     broadPhase_.DestroyProxy(b.proxyId);
-    b.proxyId = b2BroadPhase::e_nullProxy;
+    b.proxyId = GridBroadPhase::kNullProxy;
 }
 
 void TriggerWorld::SetShape(TriggerBody& b, const b2PolygonShape& shape, b2Filter filter,
@@ -147,6 +146,7 @@ void TriggerWorld::SetTransform(TriggerBody& b, b2Vec2 position, float angle) {
 void TriggerWorld::SetType(TriggerBody& b, b2BodyType type) {
     if (b.type == type) return;
     b.type = type;
+    BoxesOf(b).moves = type != b2_staticBody;
     ResetMassData(b);
     if (type == b2_staticBody) {
         b.velocity.SetZero();
@@ -157,7 +157,7 @@ void TriggerWorld::SetType(TriggerBody& b, b2BodyType type) {
     }
     DestroyContactsOf(b);
     // Pairs with the new type are looked for after the next step's motion.
-    if (b.proxyId != b2BroadPhase::e_nullProxy) broadPhase_.TouchProxy(b.proxyId);
+    if (b.proxyId != GridBroadPhase::kNullProxy) broadPhase_.TouchProxy(b.proxyId);
 }
 
 void TriggerWorld::ResetMassData(TriggerBody& b) {
@@ -189,39 +189,37 @@ void TriggerWorld::ResetMassData(TriggerBody& b) {
 
 void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
                                       const b2Transform& xf2) {
-    if (b.proxyId == b2BroadPhase::e_nullProxy) return;
+    if (b.proxyId == GridBroadPhase::kNullProxy) return;
+    BodyBoxes& boxes = BoxesOf(b);
     b2AABB aabb1, aabb;
     b.shape.ComputeAABB(&aabb1, xf1, 0);
-    b.shape.ComputeAABB(&b.box, xf2, 0);
-    aabb.Combine(aabb1, b.box);
-    broadPhase_.MoveProxy(b.proxyId, aabb, b.box.GetCenter() - aabb1.GetCenter());
-    b.fat = broadPhase_.GetFatAABB(b.proxyId);
+    b.shape.ComputeAABB(&boxes.box, xf2, 0);
+    aabb.Combine(aabb1, boxes.box);
+    if (broadPhase_.MoveProxy(b.proxyId, aabb, boxes.box.GetCenter() - aabb1.GetCenter()))
+        boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
 void TriggerWorld::AddPair(TriggerBody* a, TriggerBody* b) {
     if (a == b) return;
-    for (ContactEdge* e = b->contacts; e; e = e->next)
-        if (e->other == a) return;  // one collider a body: the same pair
+    for (int32_t e = BoxesOf(*b).firstEdge; e >= 0;) {
+        const Contact& c = ContactOf(e);
+        if (c.a == a->slot || c.b == a->slot) return;  // one collider a body: the same pair
+        e = c.next[e & 1];
+    }
     if (a->type != b2_dynamicBody && b->type != b2_dynamicBody) return;
     if (!ShouldCollide(a->filter, b->filter)) return;
     if (!a->sensor && !b->sensor) return;  // two solid colliders: nothing to report
-    TriggerContact* c = NewContact();
-    c->a = a;
-    c->b = b;
-    c->next = contacts_;
-    if (contacts_) contacts_->prev = c;
-    contacts_ = c;
-    auto link = [c](ContactEdge& e, TriggerBody* self, TriggerBody* other) {
-        e.other = other;
-        e.contact = c;
-        e.prev = nullptr;
-        e.next = self->contacts;
-        if (self->contacts) self->contacts->prev = &e;
-        self->contacts = &e;
-    };
-    link(c->edgeA, a, b);
-    link(c->edgeB, b, a);
-    ++contactCount_;
+    const auto index = static_cast<int32_t>(contacts_.size());
+    Contact& c = contacts_.emplace_back();
+    c.a = a->slot;
+    c.b = b->slot;
+    for (int side = 0; side < 2; ++side) {
+        int32_t& first = boxes_[static_cast<size_t>(side == 0 ? c.a : c.b)].firstEdge;
+        const int32_t edge = 2 * index + side;
+        c.next[side] = first;
+        if (first >= 0) ContactOf(first).prev[first & 1] = edge;
+        first = edge;
+    }
 }
 
 void TriggerWorld::FindNewContacts() {
@@ -229,52 +227,103 @@ void TriggerWorld::FindNewContacts() {
     broadPhase_.UpdatePairs(&sink);
 }
 
-void TriggerWorld::Destroy(TriggerContact* c) {
-    if (listener_ && c->touching) listener_->OnContact(*c->a, *c->b, false);
-    if (c->prev) c->prev->next = c->next;
-    if (c->next) c->next->prev = c->prev;
-    if (contacts_ == c) contacts_ = c->next;
-    auto unlink = [](ContactEdge& e, TriggerBody* self) {
-        if (e.prev) e.prev->next = e.next;
-        if (e.next) e.next->prev = e.prev;
-        if (self->contacts == &e) self->contacts = e.next;
-    };
-    unlink(c->edgeA, c->a);
-    unlink(c->edgeB, c->b);
-    c->next = freeContacts_;
-    freeContacts_ = c;
-    --contactCount_;
+// Takes an edge out of its body's list.
+void TriggerWorld::Unlink(int32_t edge) {
+    Contact& c = ContactOf(edge);
+    const int side = edge & 1;
+    const int32_t prev = c.prev[side], next = c.next[side];
+    if (prev >= 0)
+        ContactOf(prev).next[prev & 1] = next;
+    else
+        boxes_[static_cast<size_t>(side == 0 ? c.a : c.b)].firstEdge = next;
+    if (next >= 0) ContactOf(next).prev[next & 1] = prev;
+}
+
+// A contact has moved to the place of `edge`'s: its neighbours learn of it.
+void TriggerWorld::Relink(int32_t edge) {
+    Contact& c = ContactOf(edge);
+    const int side = edge & 1;
+    const int32_t prev = c.prev[side], next = c.next[side];
+    if (prev >= 0)
+        ContactOf(prev).next[prev & 1] = edge;
+    else
+        boxes_[static_cast<size_t>(side == 0 ? c.a : c.b)].firstEdge = edge;
+    if (next >= 0) ContactOf(next).prev[next & 1] = edge;
+}
+
+void TriggerWorld::Queue(const Contact& c, bool begin) {
+    if (!listener_) return;
+    const TriggerBody& a = *bodies_[static_cast<size_t>(c.a)];
+    const TriggerBody& b = *bodies_[static_cast<size_t>(c.b)];
+    events_.push_back({uint64_t{a.serial} << 32 | b.serial, c.a, c.b, begin});
+}
+
+void TriggerWorld::TellQueued() {
+    if (events_.empty()) return;
+    std::sort(events_.begin(), events_.end(),
+              [](const Event& x, const Event& y) { return x.order < y.order; });
+    if (listener_)
+        for (const Event& e : events_)
+            listener_->OnContact(*bodies_[static_cast<size_t>(e.a)],
+                                 *bodies_[static_cast<size_t>(e.b)], e.begin);
+    events_.clear();
+}
+
+// The last contact takes the place of the one destroyed.
+void TriggerWorld::Destroy(size_t index, bool tellNow) {
+    Contact& c = contacts_[index];
+    if (c.touching) {
+        if (tellNow) {
+            if (listener_)
+                listener_->OnContact(*bodies_[static_cast<size_t>(c.a)],
+                                     *bodies_[static_cast<size_t>(c.b)], false);
+        } else {
+            Queue(c, false);
+        }
+    }
+    const auto at = static_cast<int32_t>(index);
+    Unlink(2 * at);
+    Unlink(2 * at + 1);
+    const size_t last = contacts_.size() - 1;
+    if (index != last) {
+        contacts_[index] = contacts_[last];
+        Relink(2 * at);
+        Relink(2 * at + 1);
+    }
+    contacts_.pop_back();
 }
 
 void TriggerWorld::DestroyContactsOf(TriggerBody& b) {
-    while (b.contacts) Destroy(b.contacts->contact);  // newest first
-}
-
-void TriggerWorld::Update(TriggerContact& c) {
-    bool was = c.touching;
-    bool touching = !Apart(c.a->box, c.b->box) &&
-                    b2TestOverlap(&c.a->shape, 0, &c.b->shape, 0, c.a->xf, c.b->xf);
-    c.touching = touching;
-    if (listener_ && was != touching) listener_->OnContact(*c.a, *c.b, touching);
+    // Newest first.
+    while (BoxesOf(b).firstEdge >= 0) Destroy(static_cast<size_t>(BoxesOf(b).firstEdge >> 1), true);
 }
 
 void TriggerWorld::Collide() {
-    TriggerContact* c = contacts_;
-    while (c) {
-        bool activeA = c->a->type != b2_staticBody, activeB = c->b->type != b2_staticBody;
-        if (!activeA && !activeB) {
-            c = c->next;
+    for (size_t i = 0; i < contacts_.size();) {
+        Contact& c = contacts_[i];
+        const BodyBoxes& a = boxes_[static_cast<size_t>(c.a)];
+        const BodyBoxes& b = boxes_[static_cast<size_t>(c.b)];
+        if (!a.moves && !b.moves) {
+            ++i;
             continue;
         }
-        if (!b2TestOverlap(c->a->fat, c->b->fat)) {
-            TriggerContact* gone = c;
-            c = c->next;
-            Destroy(gone);
+        if (!b2TestOverlap(a.fat, b.fat)) {
+            Destroy(i, false);  // the last contact, not yet looked at, comes to i
             continue;
         }
-        Update(*c);
-        c = c->next;
+        bool touching = false;
+        if (!Apart(a.box, b.box)) {
+            const TriggerBody& ba = *bodies_[static_cast<size_t>(c.a)];
+            const TriggerBody& bb = *bodies_[static_cast<size_t>(c.b)];
+            touching = b2TestOverlap(&ba.shape, 0, &bb.shape, 0, ba.xf, bb.xf);
+        }
+        if (touching != c.touching) {
+            c.touching = touching;
+            Queue(c, touching);
+        }
+        ++i;
     }
+    TellQueued();
 }
 
 void TriggerWorld::Solve(float h) {

@@ -1,14 +1,18 @@
 // The trigger world against Box2D's own world: the same bodies, moves, teleports, hides,
 // retypes and removals on both, step by step, must give the same contacts beginning and ending
-// in the same order, and the same places.
+// at the same steps with the same bodies first, the same number of contacts, and the same
+// places. Within one step the events are compared as sets: Box2D's order there follows the
+// shape of its broadphase tree, the trigger world's the bodies' creation order.
 #include "platform/physics/trigger_world.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,7 +36,11 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-std::string Show(const std::vector<Event>& events) {
+// A step's events, in a fixed order.
+std::string Show(std::vector<Event> events) {
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        return std::tie(x.a, x.b, x.begin) < std::tie(y.a, y.b, y.begin);
+    });
     std::string s;
     for (const Event& e : events)
         s += (e.begin ? "+" : "-") + std::to_string(e.a) + "/" + std::to_string(e.b) + " ";
@@ -88,6 +96,9 @@ protected:
     Lcg rng{0};
     int nextId = 1;
     bool solids = false;  // some colliders are not triggers
+    float reach = 1;      // how far from the middle bodies are placed
+    float adds = 0.15f;     // how often a change adds a body
+    float removes = 0.10f;  // and how often it removes one
 
     b2BodyType RandomType() {
         float r = rng.Next();
@@ -96,7 +107,9 @@ protected:
 
     void GiveShape(Pair& p) {
         b2PolygonShape shape;
-        shape.SetAsBox(rng.Range(0.05f, 0.5f), rng.Range(0.05f, 0.5f),
+        // Now and then a collider as big as a wall.
+        const float size = rng.Next() < 0.05f ? 8.f : 1.f;
+        shape.SetAsBox(rng.Range(0.05f, 0.5f) * size, rng.Range(0.05f, 0.5f) * size,
                        b2Vec2(rng.Range(-0.2f, 0.2f), rng.Range(-0.2f, 0.2f)), 0.f);
         b2Filter filter;
         filter.categoryBits = static_cast<uint16>(1u << rng.Below(3));
@@ -120,7 +133,7 @@ protected:
         Pair p;
         b2BodyDef def;
         def.type = RandomType();
-        def.position.Set(rng.Range(-3, 3), rng.Range(-5, 5));
+        def.position.Set(rng.Range(-3, 3) * reach, rng.Range(-5, 5) * reach);
         def.angle = rng.Range(-3, 3);
         def.gravityScale = rng.Next() < 0.3f ? 1.f : 0.f;
         def.enabled = rng.Next() < 0.9f;
@@ -145,7 +158,7 @@ protected:
             p.theirs->SetAngularVelocity(w);
             p.ours->SetAngularVelocity(w);
         } else if (r < 0.6f) {
-            b2Vec2 at(rng.Range(-3, 3), rng.Range(-5, 5));
+            b2Vec2 at(rng.Range(-3, 3) * reach, rng.Range(-5, 5) * reach);
             float angle = rng.Range(-3, 3);
             p.theirs->SetTransform(at, angle);
             ours.world.SetTransform(*p.ours, at, angle);
@@ -173,12 +186,14 @@ protected:
         for (int i = 0; i < startBodies; ++i) Add();
         for (int step = 0; step < steps; ++step) {
             int changes = rng.Below(6);
-            for (int k = 0; k < changes && !bodies.empty(); ++k) {
+            for (int k = 0; k < changes; ++k) {
                 float r = rng.Next();
-                size_t i = static_cast<size_t>(rng.Below(static_cast<int>(bodies.size())));
-                if (r < 0.15f)
+                if (bodies.empty() || r < adds) {
                     Add();
-                else if (r < 0.25f)
+                    continue;
+                }
+                size_t i = static_cast<size_t>(rng.Below(static_cast<int>(bodies.size())));
+                if (r < adds + removes)
                     Remove(i);
                 else
                     Mess(bodies[i]);
@@ -186,7 +201,7 @@ protected:
             // Bodies that wander far are brought back, so that they keep meeting.
             for (Pair& p : bodies) {
                 b2Vec2 at = p.theirs->GetPosition();
-                if (std::abs(at.x) > 4 || std::abs(at.y) > 6) {
+                if (std::abs(at.x) > 4 * reach || std::abs(at.y) > 6 * reach) {
                     p.theirs->SetTransform(b2Vec2(0, 0), p.theirs->GetAngle());
                     ours.world.SetTransform(*p.ours, b2Vec2(0, 0), p.ours->angle());
                 }
@@ -206,7 +221,7 @@ protected:
             ref.events.clear();
             ours.events.clear();
         }
-        // Removing everything ends every contact still touching, in the same order.
+        // Removing everything ends every contact still touching.
         while (!bodies.empty()) Remove(bodies.size() - 1);
         EXPECT_EQ(Show(ref.events), Show(ours.events));
     }
@@ -223,6 +238,17 @@ TEST_P(TriggerWorldTest, TriggersMeetSolidCollidersAsInBox2D) {
     rng.s = static_cast<uint32_t>(GetParam()) + 1000;
     solids = true;
     Run(300, 60);
+    EXPECT_GT(seen, 100);
+}
+
+// A world that keeps emptying and filling again: the broadphase's ids, which decide which body
+// of a pair comes first, are handed out differently while it has fewer than two boxes.
+TEST_P(TriggerWorldTest, BodiesComingAndGoingInAnAlmostEmptyWorld) {
+    rng.s = static_cast<uint32_t>(GetParam()) + 2000;
+    solids = GetParam() % 2 == 0;
+    reach = 0.1f;
+    adds = removes = 0.3f;
+    Run(600, 2);
     EXPECT_GT(seen, 100);
 }
 

@@ -1,0 +1,212 @@
+#include "platform/physics/grid_broad_phase.h"
+
+#include <box2d/b2_common.h>
+
+#include <cmath>
+
+namespace physics {
+
+namespace {
+
+// A box covering more cells than this goes to the short list of big boxes.
+constexpr int64_t kMaxCells = 16;
+// Cells far out are folded onto the edge of this range (nothing in a game is that far).
+constexpr float kMaxCell = 1 << 30;
+
+bool Overlap(const b2AABB& a, const b2AABB& b) {
+    return !(b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
+             a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y);
+}
+
+int32_t CellCoordinate(float v) {
+    float c = std::floor(v / GridBroadPhase::kCellSize);
+    if (!(c > -kMaxCell)) return static_cast<int32_t>(-kMaxCell);  // also when not a number
+    if (c > kMaxCell) return static_cast<int32_t>(kMaxCell);
+    return static_cast<int32_t>(c);
+}
+
+}  // namespace
+
+GridBroadPhase::GridBroadPhase() {
+    Rehash(64);
+}
+
+GridBroadPhase::Cell GridBroadPhase::CellOf(b2Vec2 p) {
+    return {CellCoordinate(p.x), CellCoordinate(p.y)};
+}
+
+// Box2D's tree takes ids from one pool for its boxes and for its inner nodes, the last one
+// given back first, new ones counting up from 0. Putting a box into a tree that has boxes adds
+// an inner node above it; taking one out of a tree with two or more gives back that inner node
+// first and then the box's id. Which inner node that is depends on the tree's shape, but it is
+// never handed to a box: a box takes the id on top, which is always a box's (given back on top
+// of its inner node, or alone when the tree became empty, and then taken by the very next box).
+int32_t GridBroadPhase::NewId() {
+    int32_t id = kInner;
+    if (!freeIds_.empty()) {
+        id = freeIds_.back();
+        freeIds_.pop_back();
+    }
+    if (id == kInner) id = nextFresh_++;  // (never an inner node's id, see above)
+    if (liveCount_ > 0) {                 // the inner node above the new box
+        if (!freeIds_.empty())
+            freeIds_.pop_back();
+        else
+            ++nextFresh_;
+    }
+    ++liveCount_;
+    if (proxies_.size() < static_cast<size_t>(nextFresh_))
+        proxies_.resize(static_cast<size_t>(nextFresh_));
+    return id;
+}
+
+void GridBroadPhase::FreeId(int32_t id) {
+    if (liveCount_ >= 2) freeIds_.push_back(kInner);
+    freeIds_.push_back(id);
+    --liveCount_;
+}
+
+int32_t GridBroadPhase::CreateProxy(const b2AABB& aabb, void* userData) {
+    int32_t id = NewId();
+    Proxy& p = proxies_[static_cast<size_t>(id)];
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    p.fat.lowerBound = aabb.lowerBound - r;
+    p.fat.upperBound = aabb.upperBound + r;
+    p.userData = userData;
+    p.live = true;
+    p.moved = true;
+    Insert(id);
+    moveBuffer_.push_back(id);
+    if (static_cast<size_t>(liveCount_) > buckets_.size()) Rehash(buckets_.size() * 2);
+    return id;
+}
+
+void GridBroadPhase::DestroyProxy(int32_t id) {
+    for (int32_t& m : moveBuffer_)
+        if (m == id) m = kNullProxy;
+    Remove(id);
+    Proxy& p = proxies_[static_cast<size_t>(id)];
+    p.live = false;
+    p.moved = false;
+    p.userData = nullptr;
+    FreeId(id);
+}
+
+bool GridBroadPhase::MoveProxy(int32_t id, const b2AABB& aabb, b2Vec2 displacement) {
+    Proxy& p = proxies_[static_cast<size_t>(id)];
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    b2AABB fat;
+    fat.lowerBound = aabb.lowerBound - r;
+    fat.upperBound = aabb.upperBound + r;
+    // Stretched the way the box goes, so that it need not be put anew every step.
+    const b2Vec2 d = b2_aabbMultiplier * displacement;
+    if (d.x < 0.f)
+        fat.lowerBound.x += d.x;
+    else
+        fat.upperBound.x += d.x;
+    if (d.y < 0.f)
+        fat.lowerBound.y += d.y;
+    else
+        fat.upperBound.y += d.y;
+    if (p.fat.Contains(aabb)) {
+        // Still inside; kept unless the fattened box has become much too big.
+        b2AABB huge;
+        huge.lowerBound = fat.lowerBound - 4.f * r;
+        huge.upperBound = fat.upperBound + 4.f * r;
+        if (huge.Contains(p.fat)) return false;
+    }
+    Remove(id);
+    p.fat = fat;
+    Insert(id);
+    p.moved = true;
+    moveBuffer_.push_back(id);
+    return true;
+}
+
+void GridBroadPhase::Insert(int32_t id) {
+    Proxy& p = proxies_[static_cast<size_t>(id)];
+    p.lo = CellOf(p.fat.lowerBound);
+    p.hi = CellOf(p.fat.upperBound);
+    const int64_t cells = (int64_t{p.hi.x} - p.lo.x + 1) * (int64_t{p.hi.y} - p.lo.y + 1);
+    if (cells > kMaxCells) {
+        p.bigIndex = static_cast<int32_t>(big_.size());
+        big_.push_back(id);
+        return;
+    }
+    p.bigIndex = -1;
+    for (int32_t y = p.lo.y; y <= p.hi.y; ++y)
+        for (int32_t x = p.lo.x; x <= p.hi.x; ++x)
+            Bucket({x, y}).push_back({p.fat, {x, y}, p.lo, id});
+}
+
+void GridBroadPhase::Remove(int32_t id) {
+    Proxy& p = proxies_[static_cast<size_t>(id)];
+    if (p.bigIndex >= 0) {
+        const int32_t last = big_.back();
+        big_[static_cast<size_t>(p.bigIndex)] = last;
+        proxies_[static_cast<size_t>(last)].bigIndex = p.bigIndex;
+        big_.pop_back();
+        p.bigIndex = -1;
+        return;
+    }
+    for (int32_t y = p.lo.y; y <= p.hi.y; ++y)
+        for (int32_t x = p.lo.x; x <= p.hi.x; ++x) {
+            std::vector<Entry>& bucket = Bucket({x, y});
+            for (Entry& e : bucket)
+                if (e.id == id && e.cell == Cell{x, y}) {
+                    e = bucket.back();
+                    bucket.pop_back();
+                    break;
+                }
+        }
+}
+
+void GridBroadPhase::Rehash(size_t buckets) {
+    buckets_.clear();
+    buckets_.resize(buckets);
+    for (size_t id = 0; id < proxies_.size(); ++id)
+        if (proxies_[id].live && proxies_[id].bigIndex < 0) Insert(static_cast<int32_t>(id));
+}
+
+void GridBroadPhase::AddCandidate(int32_t query, int32_t other) {
+    if (other == query) return;
+    // Both moved: the pair is found from the one with the lower id only.
+    if (proxies_[static_cast<size_t>(other)].moved && other > query) return;
+    pairs_.push_back({std::min(query, other), std::max(query, other)});
+}
+
+void GridBroadPhase::Query(int32_t id) {
+    const Proxy& q = proxies_[static_cast<size_t>(id)];
+    if (q.bigIndex >= 0) {
+        // A big box looks at every box.
+        for (size_t other = 0; other < proxies_.size(); ++other)
+            if (proxies_[other].live && Overlap(q.fat, proxies_[other].fat))
+                AddCandidate(id, static_cast<int32_t>(other));
+        return;
+    }
+    for (int32_t y = q.lo.y; y <= q.hi.y; ++y)
+        for (int32_t x = q.lo.x; x <= q.hi.x; ++x)
+            for (const Entry& e : Bucket({x, y})) {
+                // Entries of other cells sharing the bucket, and pairs that meet in another
+                // cell, are skipped.
+                if (!(e.cell == Cell{x, y})) continue;
+                if (std::max(q.lo.x, e.first.x) != x || std::max(q.lo.y, e.first.y) != y) continue;
+                if (Overlap(q.fat, e.fat)) AddCandidate(id, e.id);
+            }
+    for (int32_t other : big_)
+        if (Overlap(q.fat, proxies_[static_cast<size_t>(other)].fat)) AddCandidate(id, other);
+}
+
+void GridBroadPhase::FindPairs() {
+    pairs_.clear();
+    for (size_t i = 0; i < moveBuffer_.size(); ++i)
+        if (moveBuffer_[i] != kNullProxy) Query(moveBuffer_[i]);
+}
+
+void GridBroadPhase::ClearMoves() {
+    for (int32_t id : moveBuffer_)
+        if (id != kNullProxy) proxies_[static_cast<size_t>(id)].moved = false;
+    moveBuffer_.clear();
+}
+
+}  // namespace physics

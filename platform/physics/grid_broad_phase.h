@@ -1,0 +1,103 @@
+// The broadphase of the trigger world: boxes on a uniform grid, so that looking for a moved
+// box's neighbours costs the same however many boxes there are (at the same density).
+//
+// It keeps the rules of Box2D's broadphase that decide when pairs are looked for and which box
+// is a pair's first: a box is kept fattened by a margin and stretched along its motion, is moved
+// (and looked at for new pairs) only when it leaves its fattened box, and gets the very proxy id
+// Box2D would give it. Box2D's tree hands out ids from one pool for boxes and for its inner
+// nodes; which ids boxes get depends only on the order of creations and removals and on how many
+// boxes there are (see NewId), so it can be followed without the tree. What differs is the
+// order of the pairs found in one update, which the trigger world does not rely on.
+//
+// Boxes that span many cells are kept in a short list of their own instead.
+#pragma once
+
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace physics {
+
+class GridBroadPhase {
+public:
+    static constexpr int32_t kNullProxy = -1;
+    static constexpr float kCellSize = 1.f;  // about the size of a ship
+
+    GridBroadPhase();
+
+    int32_t CreateProxy(const b2AABB& aabb, void* userData);
+    void DestroyProxy(int32_t id);
+    // Returns true when the box left its fattened box and was put anew.
+    bool MoveProxy(int32_t id, const b2AABB& aabb, b2Vec2 displacement);
+    // Looked at for new pairs at the next update, as if it had moved.
+    void TouchProxy(int32_t id) { moveBuffer_.push_back(id); }
+    const b2AABB& GetFatAABB(int32_t id) const { return proxies_[static_cast<size_t>(id)].fat; }
+    void* GetUserData(int32_t id) const { return proxies_[static_cast<size_t>(id)].userData; }
+    int proxyCount() const { return liveCount_; }
+
+    // Hands `sink->AddPair(userDataA, userDataB)` every pair of fattened boxes that overlap and
+    // of which one moved since the last update; A has the lower proxy id. A pair may come twice.
+    template <class Sink>
+    void UpdatePairs(Sink* sink) {
+        FindPairs();
+        for (const Pair& p : pairs_) sink->AddPair(GetUserData(p.a), GetUserData(p.b));
+        ClearMoves();
+    }
+
+private:
+    struct Cell {
+        int32_t x, y;
+        bool operator==(const Cell&) const = default;
+    };
+    // One box in one cell; carries what a neighbour search reads.
+    struct Entry {
+        b2AABB fat;
+        Cell cell;   // the cell this entry is in (buckets are shared by cells)
+        Cell first;  // the lowest cell of the box: a pair is reported in one cell only
+        int32_t id;
+    };
+    struct Proxy {
+        b2AABB fat;
+        void* userData = nullptr;
+        Cell lo{0, 0}, hi{-1, -1};  // cells covered, when on the grid
+        int32_t bigIndex = -1;      // place in big_, when not on the grid
+        bool live = false;
+        bool moved = false;
+    };
+    struct Pair {
+        int32_t a, b;
+    };
+
+    int32_t NewId();
+    void FreeId(int32_t id);
+    void Insert(int32_t id);
+    void Remove(int32_t id);
+    void Query(int32_t id);
+    void AddCandidate(int32_t query, int32_t other);
+    void FindPairs();
+    void ClearMoves();
+    void Rehash(size_t buckets);
+    std::vector<Entry>& Bucket(Cell c) {
+        uint32_t h =
+            static_cast<uint32_t>(c.x) * 73856093u ^ static_cast<uint32_t>(c.y) * 19349663u;
+        return buckets_[h & (buckets_.size() - 1)];
+    }
+    static Cell CellOf(b2Vec2 p);
+
+    std::vector<Proxy> proxies_;
+    std::vector<std::vector<Entry>> buckets_;
+    std::vector<int32_t> big_;
+    std::vector<int32_t> moveBuffer_;
+    std::vector<Pair> pairs_;
+    int liveCount_ = 0;
+    // Box2D's id pool, followed: ids given back (kInner marks one an inner node gave back),
+    // and the next id never used.
+    static constexpr int32_t kInner = -1;
+    std::vector<int32_t> freeIds_;
+    int32_t nextFresh_ = 0;
+};
+
+}  // namespace physics
