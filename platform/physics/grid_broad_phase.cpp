@@ -135,8 +135,7 @@ void GridBroadPhase::Insert(int32_t id) {
     }
     p.bigIndex = -1;
     for (int32_t y = p.lo.y; y <= p.hi.y; ++y)
-        for (int32_t x = p.lo.x; x <= p.hi.x; ++x)
-            Bucket({x, y}).push_back({p.fat, {x, y}, p.lo, id});
+        for (int32_t x = p.lo.x; x <= p.hi.x; ++x) Add({x, y}, {p.fat, {x, y}, p.lo, id});
 }
 
 void GridBroadPhase::Remove(int32_t id) {
@@ -150,20 +149,56 @@ void GridBroadPhase::Remove(int32_t id) {
         return;
     }
     for (int32_t y = p.lo.y; y <= p.hi.y; ++y)
-        for (int32_t x = p.lo.x; x <= p.hi.x; ++x) {
-            std::vector<Entry>& bucket = Bucket({x, y});
-            for (Entry& e : bucket)
-                if (e.id == id && e.cell == Cell{x, y}) {
-                    e = bucket.back();
-                    bucket.pop_back();
-                    break;
-                }
+        for (int32_t x = p.lo.x; x <= p.hi.x; ++x) Take({x, y}, id);
+}
+
+void GridBroadPhase::Add(Cell c, const Entry& e) {
+    int32_t& first = Bucket(c);
+    if (first < 0 || BlockAt(first).count == kBlockEntries) {
+        if (freeBlocks_ < 0) {
+            // Doubled, so that a world that has settled never grows it again.
+            const auto old = static_cast<int32_t>(blocks_.size());
+            blocks_.resize(std::max<size_t>(64, blocks_.size() * 2));
+            for (auto i = static_cast<int32_t>(blocks_.size()) - 1; i >= old; --i) {
+                BlockAt(i).next = freeBlocks_;
+                freeBlocks_ = i;
+            }
         }
+        const int32_t b = freeBlocks_;
+        freeBlocks_ = BlockAt(b).next;
+        BlockAt(b).count = 0;
+        BlockAt(b).next = first;
+        first = b;
+    }
+    Block& head = BlockAt(first);
+    head.entries[head.count++] = e;
+}
+
+// The last entry of the first block fills the hole.
+void GridBroadPhase::Take(Cell c, int32_t id) {
+    int32_t& first = Bucket(c);
+    Block& head = BlockAt(first);
+    for (int32_t b = first; b >= 0; b = BlockAt(b).next) {
+        Block& block = BlockAt(b);
+        for (int i = 0; i < block.count; ++i) {
+            Entry& e = block.entries[i];
+            if (e.id != id || !(e.cell == c)) continue;
+            e = head.entries[--head.count];
+            if (head.count == 0) {
+                const int32_t empty = first;
+                first = head.next;
+                head.next = freeBlocks_;
+                freeBlocks_ = empty;
+            }
+            return;
+        }
+    }
 }
 
 void GridBroadPhase::Rehash(size_t buckets) {
-    buckets_.clear();
-    buckets_.resize(buckets);
+    buckets_.assign(buckets, -1);
+    blocks_.clear();
+    freeBlocks_ = -1;
     for (size_t id = 0; id < proxies_.size(); ++id)
         if (proxies_[id].live && proxies_[id].bigIndex < 0) Insert(static_cast<int32_t>(id));
 }
@@ -186,12 +221,17 @@ void GridBroadPhase::Query(int32_t id) {
     }
     for (int32_t y = q.lo.y; y <= q.hi.y; ++y)
         for (int32_t x = q.lo.x; x <= q.hi.x; ++x)
-            for (const Entry& e : Bucket({x, y})) {
-                // Entries of other cells sharing the bucket, and pairs that meet in another
-                // cell, are skipped.
-                if (!(e.cell == Cell{x, y})) continue;
-                if (std::max(q.lo.x, e.first.x) != x || std::max(q.lo.y, e.first.y) != y) continue;
-                if (Overlap(q.fat, e.fat)) AddCandidate(id, e.id);
+            for (int32_t b = Bucket({x, y}); b >= 0; b = BlockAt(b).next) {
+                const Block& block = BlockAt(b);
+                for (int i = 0; i < block.count; ++i) {
+                    const Entry& e = block.entries[i];
+                    // Entries of other cells sharing the bucket, and pairs that meet in
+                    // another cell, are skipped.
+                    if (!(e.cell == Cell{x, y})) continue;
+                    if (std::max(q.lo.x, e.first.x) != x || std::max(q.lo.y, e.first.y) != y)
+                        continue;
+                    if (Overlap(q.fat, e.fat)) AddCandidate(id, e.id);
+                }
             }
     for (int32_t other : big_)
         if (Overlap(q.fat, proxies_[static_cast<size_t>(other)].fat)) AddCandidate(id, other);

@@ -59,6 +59,14 @@ private:
         Cell first;  // the lowest cell of the box: a pair is reported in one cell only
         int32_t id;
     };
+    // A bucket is a chain of blocks from one pool, the first one the only one not full, so
+    // that the pool, not every bucket, has to grow when boxes crowd somewhere new.
+    static constexpr int kBlockEntries = 7;
+    struct Block {
+        Entry entries[kBlockEntries];
+        int32_t count = 0;
+        int32_t next = -1;
+    };
     struct Proxy {
         b2AABB fat;
         void* userData = nullptr;
@@ -80,15 +88,20 @@ private:
     void FindPairs();
     void ClearMoves();
     void Rehash(size_t buckets);
-    std::vector<Entry>& Bucket(Cell c) {
-        uint32_t h =
+    int32_t& Bucket(Cell c) {
+        const uint32_t h =
             static_cast<uint32_t>(c.x) * 73856093u ^ static_cast<uint32_t>(c.y) * 19349663u;
         return buckets_[h & (buckets_.size() - 1)];
     }
+    void Add(Cell c, const Entry& e);
+    void Take(Cell c, int32_t id);
+    Block& BlockAt(int32_t i) { return blocks_[static_cast<size_t>(i)]; }
     static Cell CellOf(b2Vec2 p);
 
     std::vector<Proxy> proxies_;
-    std::vector<std::vector<Entry>> buckets_;
+    std::vector<int32_t> buckets_;  // the first block of each, or -1
+    std::vector<Block> blocks_;
+    int32_t freeBlocks_ = -1;
     std::vector<int32_t> big_;
     std::vector<int32_t> moveBuffer_;
     std::vector<Pair> pairs_;
