@@ -201,11 +201,7 @@ void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
 
 void TriggerWorld::AddPair(TriggerBody* a, TriggerBody* b) {
     if (a == b) return;
-    for (int32_t e = BoxesOf(*b).firstEdge; e >= 0;) {
-        const Contact& c = ContactOf(e);
-        if (c.a == a->slot || c.b == a->slot) return;  // one collider a body: the same pair
-        e = c.next[e & 1];
-    }
+    if (paired_.Contains(a->slot, b->slot)) return;  // one collider a body: the same pair
     if (a->type != b2_dynamicBody && b->type != b2_dynamicBody) return;
     if (!ShouldCollide(a->filter, b->filter)) return;
     if (!a->sensor && !b->sensor) return;  // two solid colliders: nothing to report
@@ -213,6 +209,7 @@ void TriggerWorld::AddPair(TriggerBody* a, TriggerBody* b) {
     Contact& c = contacts_.emplace_back();
     c.a = a->slot;
     c.b = b->slot;
+    paired_.Insert(c.a, c.b);
     for (int side = 0; side < 2; ++side) {
         int32_t& first = boxes_[static_cast<size_t>(side == 0 ? c.a : c.b)].firstEdge;
         const int32_t edge = 2 * index + side;
@@ -281,6 +278,7 @@ void TriggerWorld::Destroy(size_t index, bool tellNow) {
             Queue(c, false);
         }
     }
+    paired_.Erase(c.a, c.b);
     const auto at = static_cast<int32_t>(index);
     Unlink(2 * at);
     Unlink(2 * at + 1);
@@ -331,12 +329,12 @@ void TriggerWorld::Solve(float h) {
     // gravity first), with Box2D's limits per step; then the broadphase learns of the move.
     for (TriggerBody* b = newest_; b; b = b->older) {
         if (!b->enabled || b->type == b2_staticBody) continue;
-        b2Vec2 c = b->sweep.c;
-        float a = b->sweep.a;
+        const b2Vec2 c0 = b->sweep.c;
+        const float a0 = b->sweep.a;
         b2Vec2 v = b->velocity;
         float w = b->angularVelocity;
-        b->sweep.c0 = c;
-        b->sweep.a0 = a;
+        b->sweep.c0 = c0;
+        b->sweep.a0 = a0;
         if (b->type == b2_dynamicBody) {
             v += h * b->invMass * (b->gravityScale * b->mass * gravity_);  // no damping
         }
@@ -345,20 +343,18 @@ void TriggerWorld::Solve(float h) {
             v *= b2_maxTranslation / translation.Length();
         float rotation = h * w;
         if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
-        c += h * v;
-        a += h * w;
+        const b2Vec2 c = c0 + h * v;
+        const float a = a0 + h * w;
         b->sweep.c = c;
         b->sweep.a = a;
         b->velocity = v;
         b->angularVelocity = w;
         b->xf.q.Set(a);
         b->xf.p = c - b2Mul(b->xf.q, b->sweep.localCenter);
-    }
-    for (TriggerBody* b = newest_; b; b = b->older) {
-        if (!b->enabled || b->type == b2_staticBody) continue;
+        // Where it was, as Box2D works it out from the sweep.
         b2Transform xf1;
-        xf1.q.Set(b->sweep.a0);
-        xf1.p = b->sweep.c0 - b2Mul(xf1.q, b->sweep.localCenter);
+        xf1.q.Set(a0);
+        xf1.p = c0 - b2Mul(xf1.q, b->sweep.localCenter);
         SynchronizeFixture(*b, xf1, b->xf);
     }
     FindNewContacts();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/physics/grid_broad_phase.h"
+#include "platform/physics/pair_set.h"
 
 namespace physics {
 
@@ -141,6 +142,7 @@ private:
     std::vector<TriggerBody*> bodies_;  // by slot
     std::vector<int32_t> freeSlots_;
     std::vector<Contact> contacts_;  // in no particular order
+    PairSet paired_;                 // the bodies of every contact
     std::vector<Event> events_;      // of the step under way
     bool newContacts_ = false;
 };
