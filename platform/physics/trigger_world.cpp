@@ -3,6 +3,7 @@
 #include <box2d/b2_collision.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace physics {
 
@@ -22,6 +23,53 @@ bool Apart(const b2AABB& a, const b2AABB& b) {
     return b.lowerBound.x - a.upperBound.x > kSureGap ||
            a.lowerBound.x - b.upperBound.x > kSureGap ||
            b.lowerBound.y - a.upperBound.y > kSureGap || a.lowerBound.y - b.upperBound.y > kSureGap;
+}
+
+// A box collider whose corners lie on two lines along each of the body's axes, with the
+// usual rounding.
+bool IsUprightBox(const b2PolygonShape& s) {
+    if (s.m_count != 4 || s.m_radius != b2_polygonRadius) return false;
+    b2Vec2 lo = s.m_vertices[0], hi = s.m_vertices[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = b2Min(lo, s.m_vertices[i]);
+        hi = b2Max(hi, s.m_vertices[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2 v = s.m_vertices[i];
+        if ((v.x != lo.x && v.x != hi.x) || (v.y != lo.y && v.y != hi.y)) return false;
+    }
+    return true;
+}
+
+bool Unturned(const b2Rot& q) {
+    return q.s == 0.f && q.c == 1.f;
+}
+
+// For two upright boxes on unturned bodies the tight boxes tell the overlap test's answer
+// (the cores, the tight boxes less the rounding radius, must be nearer than the two radii)
+// except within this much of the edge, where the exact test decides; and except far out,
+// where float steps grow too coarse for that margin.
+constexpr float kEdgeBand = 1e-4f;
+constexpr float kNearOrigin = 100.f;
+
+enum class Answer { Apart, Touching, Unsure };
+
+Answer UprightBoxes(const b2AABB& a, const b2AABB& b) {
+    const float far =
+        std::max({std::fabs(a.lowerBound.x), std::fabs(a.lowerBound.y), std::fabs(a.upperBound.x),
+                  std::fabs(a.upperBound.y), std::fabs(b.lowerBound.x), std::fabs(b.lowerBound.y),
+                  std::fabs(b.upperBound.x), std::fabs(b.upperBound.y)});
+    if (!(far < kNearOrigin)) return Answer::Unsure;
+    constexpr float kRadii = 2 * b2_polygonRadius;
+    // The gaps between the cores along each axis (none when they overlap along it).
+    const float gx = std::max(
+        0.f, std::max(b.lowerBound.x - a.upperBound.x, a.lowerBound.x - b.upperBound.x) + kRadii);
+    const float gy = std::max(
+        0.f, std::max(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y) + kRadii);
+    const float d2 = gx * gx + gy * gy;
+    if (d2 < (kRadii - kEdgeBand) * (kRadii - kEdgeBand)) return Answer::Touching;
+    if (d2 > (kRadii + kEdgeBand) * (kRadii + kEdgeBand)) return Answer::Apart;
+    return Answer::Unsure;
 }
 
 }  // namespace
@@ -90,6 +138,7 @@ void TriggerWorld::RemoveBody(TriggerBody& b) {
 void TriggerWorld::CreateProxy(TriggerBody& b) {
     BodyBoxes& boxes = BoxesOf(b);
     b.shape.ComputeAABB(&boxes.box, b.xf, 0);
+    boxes.upright = b.uprightBox && Unturned(b.xf.q);
     b.proxyId = broadPhase_.CreateProxy(boxes.box, &b);
     boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
@@ -107,6 +156,7 @@ void TriggerWorld::SetShape(TriggerBody& b, const b2PolygonShape& shape, b2Filte
     b.filter = filter;
     b.sensor = sensor;
     b.hasShape = true;
+    b.uprightBox = IsUprightBox(shape);
     if (b.enabled) CreateProxy(b);
     ResetMassData(b);
     newContacts_ = true;  // pairs are looked for at the start of the next step
@@ -194,6 +244,7 @@ void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
     b2AABB aabb1, aabb;
     b.shape.ComputeAABB(&aabb1, xf1, 0);
     b.shape.ComputeAABB(&boxes.box, xf2, 0);
+    boxes.upright = b.uprightBox && Unturned(xf2.q);
     aabb.Combine(aabb1, boxes.box);
     if (broadPhase_.MoveProxy(b.proxyId, aabb, boxes.box.GetCenter() - aabb1.GetCenter()))
         boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
@@ -296,6 +347,20 @@ void TriggerWorld::DestroyContactsOf(TriggerBody& b) {
     while (BoxesOf(b).firstEdge >= 0) Destroy(static_cast<size_t>(BoxesOf(b).firstEdge >> 1), true);
 }
 
+bool TriggerWorld::Touching(const Contact& c) const {
+    const BodyBoxes& a = boxes_[static_cast<size_t>(c.a)];
+    const BodyBoxes& b = boxes_[static_cast<size_t>(c.b)];
+    if (a.upright && b.upright) {
+        const Answer answer = UprightBoxes(a.box, b.box);
+        if (answer != Answer::Unsure) return answer == Answer::Touching;
+    } else if (Apart(a.box, b.box)) {
+        return false;
+    }
+    const TriggerBody& ba = *bodies_[static_cast<size_t>(c.a)];
+    const TriggerBody& bb = *bodies_[static_cast<size_t>(c.b)];
+    return b2TestOverlap(&ba.shape, 0, &bb.shape, 0, ba.xf, bb.xf);
+}
+
 void TriggerWorld::Collide() {
     for (size_t i = 0; i < contacts_.size();) {
         Contact& c = contacts_[i];
@@ -309,12 +374,7 @@ void TriggerWorld::Collide() {
             Destroy(i, false);  // the last contact, not yet looked at, comes to i
             continue;
         }
-        bool touching = false;
-        if (!Apart(a.box, b.box)) {
-            const TriggerBody& ba = *bodies_[static_cast<size_t>(c.a)];
-            const TriggerBody& bb = *bodies_[static_cast<size_t>(c.b)];
-            touching = b2TestOverlap(&ba.shape, 0, &bb.shape, 0, ba.xf, bb.xf);
-        }
+        const bool touching = Touching(c);
         if (touching != c.touching) {
             c.touching = touching;
             Queue(c, touching);

@@ -55,8 +55,9 @@ private:
     friend class TriggerWorld;
     TriggerBody* newer = nullptr;  // the world's list, newest first
     TriggerBody* older = nullptr;
-    int32_t slot = -1;    // in the world's arrays
-    uint32_t serial = 0;  // the world's count of bodies when this one came
+    int32_t slot = -1;        // in the world's arrays
+    bool uprightBox = false;  // the collider is a box with its sides along the body's axes
+    uint32_t serial = 0;      // the world's count of bodies when this one came
 };
 
 class ContactListener {
@@ -100,6 +101,7 @@ private:
         b2AABB box;              // the shape where the body is (tight)
         b2AABB fat;              // its box in the broadphase
         bool moves = false;      // not static
+        bool upright = false;    // an unturned box on an unturned body (see Touching)
         int32_t firstEdge = -1;  // its contacts, newest first
     };
     // Two colliders whose broadphase boxes overlap; `touching` while the shapes overlap. Each
@@ -127,6 +129,7 @@ private:
     void SynchronizeFixture(TriggerBody& b, const b2Transform& xf1, const b2Transform& xf2);
     void CreateProxy(TriggerBody& b);
     void DestroyProxy(TriggerBody& b);
+    bool Touching(const Contact& c) const;
     void Queue(const Contact& c, bool begin);
     void TellQueued();
     Contact& ContactOf(int32_t edge) { return contacts_[static_cast<size_t>(edge >> 1)]; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +87,7 @@ struct Pair {
     b2Body* theirs = nullptr;
     b2Fixture* fixture = nullptr;
     std::unique_ptr<Numbered> ours;
+    bool upright = false;  // never turned (the common case in the game, tested apart)
 };
 
 class TriggerWorldTest : public ::testing::TestWithParam<int> {
@@ -134,7 +136,8 @@ protected:
         b2BodyDef def;
         def.type = RandomType();
         def.position.Set(rng.Range(-3, 3) * reach, rng.Range(-5, 5) * reach);
-        def.angle = rng.Range(-3, 3);
+        p.upright = rng.Next() < 0.4f;
+        def.angle = p.upright ? 0.f : rng.Range(-3, 3);
         def.gravityScale = rng.Next() < 0.3f ? 1.f : 0.f;
         def.enabled = rng.Next() < 0.9f;
         def.userData.pointer = static_cast<uintptr_t>(nextId);
@@ -153,13 +156,13 @@ protected:
             b2Vec2 v(rng.Range(-4, 4), rng.Range(-4, 4));
             p.theirs->SetLinearVelocity(v);
             p.ours->SetVelocity(v);
-        } else if (r < 0.4f) {
+        } else if (r < 0.4f && !p.upright) {
             float w = rng.Range(-6, 6);
             p.theirs->SetAngularVelocity(w);
             p.ours->SetAngularVelocity(w);
         } else if (r < 0.6f) {
             b2Vec2 at(rng.Range(-3, 3) * reach, rng.Range(-5, 5) * reach);
-            float angle = rng.Range(-3, 3);
+            float angle = p.upright ? 0.f : rng.Range(-3, 3);
             p.theirs->SetTransform(at, angle);
             ours.world.SetTransform(*p.ours, at, angle);
         } else if (r < 0.75f) {
@@ -253,5 +256,63 @@ TEST_P(TriggerWorldTest, BodiesComingAndGoingInAnAlmostEmptyWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TriggerWorldTest, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
+
+namespace {
+
+// Two unturned boxes a hair's breadth from touching, side by side and corner to corner, near
+// the middle and far out: whether they touch is what Box2D's overlap test says, which counts
+// the rounding of the boxes' corners and a small tolerance.
+TEST(TriggerWorldEdges, UnturnedBoxesTouchExactlyWhenBox2DSaysSo) {
+    const float radii = 2 * b2_polygonRadius;
+    const float diagonal = radii / std::sqrt(2.f);
+    struct Case {
+        float gapX, gapY;  // between the boxes' cores
+    };
+    std::vector<Case> cases;
+    for (float d : {-2e-4f, -2e-5f, -1e-6f, 0.f, 1e-6f, 2e-6f, 2e-5f, 2e-4f}) {
+        cases.push_back({radii + d, -0.1f});
+        cases.push_back({-0.1f, radii + d});
+        cases.push_back({diagonal + d, diagonal + d});
+    }
+    int touching = 0, apart = 0;
+    for (float origin : {0.f, 37.f, 3000.f})
+        for (const Case& c : cases) {
+            Reference ref;
+            Ours ours;
+            const float half = 0.25f;
+            const b2Vec2 at[2] = {b2Vec2(origin, -origin),
+                                  b2Vec2(origin + 2 * half + c.gapX, -origin + 2 * half + c.gapY)};
+            Numbered mine[2];
+            for (int i = 0; i < 2; ++i) {
+                b2BodyDef def;
+                def.type = i == 0 ? b2_staticBody : b2_dynamicBody;
+                def.gravityScale = 0;
+                def.position = at[i];
+                def.userData.pointer = static_cast<uintptr_t>(i + 1);
+                b2PolygonShape shape;
+                // Core half-widths of `half`: the box grows by the rounding radius.
+                shape.SetAsBox(half, half);
+                b2FixtureDef fd;
+                fd.shape = &shape;
+                fd.isSensor = true;
+                ref.world.CreateBody(&def)->CreateFixture(&fd);
+                mine[i].id = i + 1;
+                ours.world.AddBody(mine[i], def.type, def.position, 0.f, true);
+                mine[i].gravityScale = 0;
+                ours.world.SetShape(mine[i], shape, b2Filter{}, true);
+            }
+            ref.world.Step(0.02f, 1, 1);
+            ours.world.Step(0.02f);
+            EXPECT_EQ(Show(ref.events), Show(ours.events))
+                << "gaps " << c.gapX << ", " << c.gapY << " at " << origin;
+            (ref.events.empty() ? apart : touching) += 1;
+            ours.world.RemoveBody(mine[0]);
+            ours.world.RemoveBody(mine[1]);
+        }
+    EXPECT_GT(touching, 10);
+    EXPECT_GT(apart, 10);
+}
 
 }  // namespace
