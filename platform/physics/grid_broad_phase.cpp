@@ -18,6 +18,11 @@ bool Overlap(const b2AABB& a, const b2AABB& b) {
              a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y);
 }
 
+bool OverlapNoBranch(const b2AABB& a, const b2AABB& b) {
+    return (b.lowerBound.x <= a.upperBound.x) & (b.lowerBound.y <= a.upperBound.y) &
+           (a.lowerBound.x <= b.upperBound.x) & (a.lowerBound.y <= b.upperBound.y);
+}
+
 int32_t CellCoordinate(float v) {
     float c = std::floor(v / GridBroadPhase::kCellSize);
     if (!(c > -kMaxCell)) return static_cast<int32_t>(-kMaxCell);  // also when not a number
@@ -226,11 +231,12 @@ void GridBroadPhase::Query(int32_t id) {
                 for (int i = 0; i < block.count; ++i) {
                     const Entry& e = block.entries[i];
                     // Entries of other cells sharing the bucket, and pairs that meet in
-                    // another cell, are skipped.
-                    if (!(e.cell == Cell{x, y})) continue;
-                    if (std::max(q.lo.x, e.first.x) != x || std::max(q.lo.y, e.first.y) != y)
-                        continue;
-                    if (Overlap(q.fat, e.fat)) AddCandidate(id, e.id);
+                    // another cell, are skipped. (One branch, not four: which entries
+                    // pass cannot be foreseen.)
+                    const bool here = (e.cell.x == x) & (e.cell.y == y) &
+                                      (std::max(q.lo.x, e.first.x) == x) &
+                                      (std::max(q.lo.y, e.first.y) == y);
+                    if (here & OverlapNoBranch(q.fat, e.fat)) AddCandidate(id, e.id);
                 }
             }
     for (int32_t other : big_)
