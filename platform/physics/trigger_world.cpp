@@ -41,10 +41,6 @@ bool IsUprightBox(const b2PolygonShape& s) {
     return true;
 }
 
-bool Unturned(const b2Rot& q) {
-    return q.s == 0.f && q.c == 1.f;
-}
-
 // For two upright boxes on unturned bodies the tight boxes tell the overlap test's answer
 // (the cores, the tight boxes less the rounding radius, must be nearer than the two radii)
 // except within this much of the edge, where the exact test decides; and except far out,
@@ -52,20 +48,25 @@ bool Unturned(const b2Rot& q) {
 constexpr float kEdgeBand = 1e-4f;
 constexpr float kNearOrigin = 100.f;
 
+bool UprightAt(bool uprightBox, const b2Rot& q, const b2AABB& box) {
+    return uprightBox && q.s == 0.f && q.c == 1.f && box.lowerBound.x > -kNearOrigin &&
+           box.lowerBound.y > -kNearOrigin && box.upperBound.x < kNearOrigin &&
+           box.upperBound.y < kNearOrigin;
+}
+
+float Larger(float a, float b) {
+    return a > b ? a : b;
+}
+
 enum class Answer { Apart, Touching, Unsure };
 
 Answer UprightBoxes(const b2AABB& a, const b2AABB& b) {
-    const float far =
-        std::max({std::fabs(a.lowerBound.x), std::fabs(a.lowerBound.y), std::fabs(a.upperBound.x),
-                  std::fabs(a.upperBound.y), std::fabs(b.lowerBound.x), std::fabs(b.lowerBound.y),
-                  std::fabs(b.upperBound.x), std::fabs(b.upperBound.y)});
-    if (!(far < kNearOrigin)) return Answer::Unsure;
     constexpr float kRadii = 2 * b2_polygonRadius;
     // The gaps between the cores along each axis (none when they overlap along it).
-    const float gx = std::max(
-        0.f, std::max(b.lowerBound.x - a.upperBound.x, a.lowerBound.x - b.upperBound.x) + kRadii);
-    const float gy = std::max(
-        0.f, std::max(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y) + kRadii);
+    const float gx = Larger(
+        0.f, Larger(b.lowerBound.x - a.upperBound.x, a.lowerBound.x - b.upperBound.x) + kRadii);
+    const float gy = Larger(
+        0.f, Larger(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y) + kRadii);
     const float d2 = gx * gx + gy * gy;
     if (d2 < (kRadii - kEdgeBand) * (kRadii - kEdgeBand)) return Answer::Touching;
     if (d2 > (kRadii + kEdgeBand) * (kRadii + kEdgeBand)) return Answer::Apart;
@@ -138,7 +139,7 @@ void TriggerWorld::RemoveBody(TriggerBody& b) {
 void TriggerWorld::CreateProxy(TriggerBody& b) {
     BodyBoxes& boxes = BoxesOf(b);
     b.shape.ComputeAABB(&boxes.box, b.xf, 0);
-    boxes.upright = b.uprightBox && Unturned(b.xf.q);
+    boxes.upright = UprightAt(b.uprightBox, b.xf.q, boxes.box);
     b.proxyId = broadPhase_.CreateProxy(boxes.box, &b);
     boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
@@ -244,7 +245,7 @@ void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
     b2AABB aabb1, aabb;
     b.shape.ComputeAABB(&aabb1, xf1, 0);
     b.shape.ComputeAABB(&boxes.box, xf2, 0);
-    boxes.upright = b.uprightBox && Unturned(xf2.q);
+    boxes.upright = UprightAt(b.uprightBox, xf2.q, boxes.box);
     aabb.Combine(aabb1, boxes.box);
     if (broadPhase_.MoveProxy(b.proxyId, aabb, boxes.box.GetCenter() - aabb1.GetCenter()))
         boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
