@@ -138,7 +138,7 @@ void TriggerWorld::RemoveBody(TriggerBody& b) {
 
 void TriggerWorld::CreateProxy(TriggerBody& b) {
     BodyBoxes& boxes = BoxesOf(b);
-    b.shape.ComputeAABB(&boxes.box, b.xf, 0);
+    ComputeBox(b, b.xf, &boxes.box);
     boxes.upright = UprightAt(b.uprightBox, b.xf.q, boxes.box);
     b.proxyId = broadPhase_.CreateProxy(boxes.box, &b);
     boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
@@ -158,6 +158,11 @@ void TriggerWorld::SetShape(TriggerBody& b, const b2PolygonShape& shape, b2Filte
     b.sensor = sensor;
     b.hasShape = true;
     b.uprightBox = IsUprightBox(shape);
+    b.cornerLo = b.cornerHi = shape.m_vertices[0];
+    for (int i = 1; i < shape.m_count; ++i) {
+        b.cornerLo = b2Min(b.cornerLo, shape.m_vertices[i]);
+        b.cornerHi = b2Max(b.cornerHi, shape.m_vertices[i]);
+    }
     if (b.enabled) CreateProxy(b);
     ResetMassData(b);
     newContacts_ = true;  // pairs are looked for at the start of the next step
@@ -238,13 +243,26 @@ void TriggerWorld::ResetMassData(TriggerBody& b) {
     b.velocity += b2Cross(b.angularVelocity, b.sweep.c - oldCenter);
 }
 
+// The collider's box where the body is, as the shape works it out; for an upright box on an
+// unturned body that is its corners moved there (the same sums, so the same bits), which
+// saves reading the shape.
+void TriggerWorld::ComputeBox(const TriggerBody& b, const b2Transform& xf, b2AABB* box) {
+    if (b.uprightBox && xf.q.s == 0.f && xf.q.c == 1.f) {
+        const b2Vec2 r(b2_polygonRadius, b2_polygonRadius);
+        box->lowerBound = (b.cornerLo + xf.p) - r;
+        box->upperBound = (b.cornerHi + xf.p) + r;
+        return;
+    }
+    b.shape.ComputeAABB(box, xf, 0);
+}
+
 void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
                                       const b2Transform& xf2) {
     if (b.proxyId == GridBroadPhase::kNullProxy) return;
     BodyBoxes& boxes = BoxesOf(b);
     b2AABB aabb1, aabb;
-    b.shape.ComputeAABB(&aabb1, xf1, 0);
-    b.shape.ComputeAABB(&boxes.box, xf2, 0);
+    ComputeBox(b, xf1, &aabb1);
+    ComputeBox(b, xf2, &boxes.box);
     boxes.upright = UprightAt(b.uprightBox, xf2.q, boxes.box);
     aabb.Combine(aabb1, boxes.box);
     if (broadPhase_.MoveProxy(b.proxyId, aabb, boxes.box.GetCenter() - aabb1.GetCenter()))

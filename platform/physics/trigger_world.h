@@ -24,6 +24,7 @@
 
 namespace physics {
 
+// What a step reads of every body comes first: two cache lines, the collider after them.
 struct TriggerBody {
     b2BodyType type = b2_dynamicBody;
     bool enabled = true;
@@ -36,10 +37,6 @@ struct TriggerBody {
     float angularVelocity = 0;  // radians per second
     float gravityScale = 1;
     float mass = 0, invMass = 0;
-
-    // The collider, at most one box.
-    b2PolygonShape shape;
-    b2Filter filter;
 
     b2Vec2 position() const { return xf.p; }
     float angle() const { return sweep.a; }
@@ -55,9 +52,15 @@ private:
     friend class TriggerWorld;
     TriggerBody* newer = nullptr;  // the world's list, newest first
     TriggerBody* older = nullptr;
-    int32_t slot = -1;        // in the world's arrays
-    bool uprightBox = false;  // the collider is a box with its sides along the body's axes
-    uint32_t serial = 0;      // the world's count of bodies when this one came
+    int32_t slot = -1;          // in the world's arrays
+    uint32_t serial = 0;        // the world's count of bodies when this one came
+    bool uprightBox = false;    // the collider is a box with its sides along the body's axes,
+    b2Vec2 cornerLo, cornerHi;  // from here to here around the origin
+
+public:
+    // The collider, at most one box.
+    b2PolygonShape shape;
+    b2Filter filter;
 };
 
 class ContactListener {
@@ -126,6 +129,7 @@ private:
     void Relink(int32_t edge);
     void DestroyContactsOf(TriggerBody& b);
     void ResetMassData(TriggerBody& b);
+    static void ComputeBox(const TriggerBody& b, const b2Transform& xf, b2AABB* box);
     void SynchronizeFixture(TriggerBody& b, const b2Transform& xf1, const b2Transform& xf2);
     void CreateProxy(TriggerBody& b);
     void DestroyProxy(TriggerBody& b);
