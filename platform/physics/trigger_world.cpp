@@ -3,6 +3,7 @@
 #include <box2d/b2_collision.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace physics {
@@ -428,11 +429,13 @@ void TriggerWorld::Solve(float h) {
         b->sweep.a = a;
         b->velocity = v;
         b->angularVelocity = w;
-        b->xf.q.Set(a);
+        // The body's rotation is always the one of its angle, so a body that did not turn
+        // keeps it, and it is the rotation where the body was.
+        b2Transform xf1;
+        xf1.q = b->xf.q;
+        if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(a0)) b->xf.q.Set(a);
         b->xf.p = c - b2Mul(b->xf.q, b->sweep.localCenter);
         // Where it was, as Box2D works it out from the sweep.
-        b2Transform xf1;
-        xf1.q.Set(a0);
         xf1.p = c0 - b2Mul(xf1.q, b->sweep.localCenter);
         SynchronizeFixture(*b, xf1, b->xf);
     }
