@@ -224,21 +224,26 @@ void GridBroadPhase::Query(int32_t id) {
                 AddCandidate(id, static_cast<int32_t>(other));
         return;
     }
+    // The boxes met are written down without branching on whether they count (which
+    // cannot be foreseen); the rules for pairs come after, for those that do.
+    size_t met = 0;
     for (int32_t y = q.lo.y; y <= q.hi.y; ++y)
         for (int32_t x = q.lo.x; x <= q.hi.x; ++x)
             for (int32_t b = Bucket({x, y}); b >= 0; b = BlockAt(b).next) {
                 const Block& block = BlockAt(b);
+                if (met + kBlockEntries > met_.size()) met_.resize(2 * met_.size());
                 for (int i = 0; i < block.count; ++i) {
                     const Entry& e = block.entries[i];
                     // Entries of other cells sharing the bucket, and pairs that meet in
-                    // another cell, are skipped. (One branch, not four: which entries
-                    // pass cannot be foreseen.)
+                    // another cell, are skipped.
                     const bool here = (e.cell.x == x) & (e.cell.y == y) &
                                       (std::max(q.lo.x, e.first.x) == x) &
                                       (std::max(q.lo.y, e.first.y) == y);
-                    if (here & OverlapNoBranch(q.fat, e.fat)) AddCandidate(id, e.id);
+                    met_[met] = e.id;
+                    met += here & OverlapNoBranch(q.fat, e.fat);
                 }
             }
+    for (size_t i = 0; i < met; ++i) AddCandidate(id, met_[i]);
     for (int32_t other : big_)
         if (Overlap(q.fat, proxies_[static_cast<size_t>(other)].fat)) AddCandidate(id, other);
 }

@@ -105,6 +105,7 @@ private:
     std::vector<int32_t> big_;
     std::vector<int32_t> moveBuffer_;
     std::vector<Pair> pairs_;
+    std::vector<int32_t> met_ = std::vector<int32_t>(64);  // of one query
     int liveCount_ = 0;
     // Box2D's id pool, followed: ids given back (kInner marks one an inner node gave back),
     // and the next id never used.

@@ -59,7 +59,7 @@ float Larger(float a, float b) {
     return a > b ? a : b;
 }
 
-enum class Answer { Apart, Touching, Unsure };
+enum class Answer { Unsure = 0, Touching = 1, Apart = 2 };
 
 Answer UprightBoxes(const b2AABB& a, const b2AABB& b) {
     constexpr float kRadii = 2 * b2_polygonRadius;
@@ -69,9 +69,10 @@ Answer UprightBoxes(const b2AABB& a, const b2AABB& b) {
     const float gy = Larger(
         0.f, Larger(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y) + kRadii);
     const float d2 = gx * gx + gy * gy;
-    if (d2 < (kRadii - kEdgeBand) * (kRadii - kEdgeBand)) return Answer::Touching;
-    if (d2 > (kRadii + kEdgeBand) * (kRadii + kEdgeBand)) return Answer::Apart;
-    return Answer::Unsure;
+    // Worked out without branching on the answer, which cannot be foreseen.
+    const int touching = d2 < (kRadii - kEdgeBand) * (kRadii - kEdgeBand);
+    const int apart = d2 > (kRadii + kEdgeBand) * (kRadii + kEdgeBand);
+    return static_cast<Answer>(touching | (apart << 1));
 }
 
 }  // namespace
