@@ -71,13 +71,13 @@ void GridBroadPhase::FreeId(int32_t id) {
     --liveCount_;
 }
 
-int32_t GridBroadPhase::CreateProxy(const b2AABB& aabb, void* userData) {
+int32_t GridBroadPhase::CreateProxy(const b2AABB& aabb, int32_t tag) {
     int32_t id = NewId();
     Proxy& p = proxies_[static_cast<size_t>(id)];
     const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
     p.fat.lowerBound = aabb.lowerBound - r;
     p.fat.upperBound = aabb.upperBound + r;
-    p.userData = userData;
+    p.tag = tag;
     p.live = true;
     p.moved = true;
     Insert(id);
@@ -93,7 +93,7 @@ void GridBroadPhase::DestroyProxy(int32_t id) {
     Proxy& p = proxies_[static_cast<size_t>(id)];
     p.live = false;
     p.moved = false;
-    p.userData = nullptr;
+    p.tag = -1;
     FreeId(id);
 }
 
@@ -211,8 +211,10 @@ void GridBroadPhase::Rehash(size_t buckets) {
 void GridBroadPhase::AddCandidate(int32_t query, int32_t other) {
     if (other == query) return;
     // Both moved: the pair is found from the one with the lower id only.
-    if (proxies_[static_cast<size_t>(other)].moved && other > query) return;
-    pairs_.push_back({std::min(query, other), std::max(query, other)});
+    const Proxy& o = proxies_[static_cast<size_t>(other)];
+    if (o.moved && other > query) return;
+    const int32_t tag = proxies_[static_cast<size_t>(query)].tag;
+    pairs_.push_back(query < other ? Pair{tag, o.tag} : Pair{o.tag, tag});
 }
 
 void GridBroadPhase::Query(int32_t id) {

@@ -28,22 +28,22 @@ public:
 
     GridBroadPhase();
 
-    int32_t CreateProxy(const b2AABB& aabb, void* userData);
+    // `tag` is the owner's number for the box, handed back with its pairs.
+    int32_t CreateProxy(const b2AABB& aabb, int32_t tag);
     void DestroyProxy(int32_t id);
     // Returns true when the box left its fattened box and was put anew.
     bool MoveProxy(int32_t id, const b2AABB& aabb, b2Vec2 displacement);
     // Looked at for new pairs at the next update, as if it had moved.
     void TouchProxy(int32_t id) { moveBuffer_.push_back(id); }
     const b2AABB& GetFatAABB(int32_t id) const { return proxies_[static_cast<size_t>(id)].fat; }
-    void* GetUserData(int32_t id) const { return proxies_[static_cast<size_t>(id)].userData; }
     int proxyCount() const { return liveCount_; }
 
-    // Hands `sink->AddPair(userDataA, userDataB)` every pair of fattened boxes that overlap and
+    // Hands `sink->AddPair(tagA, tagB)` every pair of fattened boxes that overlap and
     // of which one moved since the last update; A has the lower proxy id. A pair may come twice.
     template <class Sink>
     void UpdatePairs(Sink* sink) {
         FindPairs();
-        for (const Pair& p : pairs_) sink->AddPair(GetUserData(p.a), GetUserData(p.b));
+        for (const Pair& p : pairs_) sink->AddPair(p.tagA, p.tagB);
         ClearMoves();
     }
 
@@ -69,14 +69,14 @@ private:
     };
     struct Proxy {
         b2AABB fat;
-        void* userData = nullptr;
+        int32_t tag = -1;
         Cell lo{0, 0}, hi{-1, -1};  // cells covered, when on the grid
         int32_t bigIndex = -1;      // place in big_, when not on the grid
         bool live = false;
         bool moved = false;
     };
     struct Pair {
-        int32_t a, b;
+        int32_t tagA, tagB;  // of the box with the lower id, and of the other
     };
 
     int32_t NewId();

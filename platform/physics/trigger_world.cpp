@@ -80,9 +80,7 @@ Answer UprightBoxes(const b2AABB& a, const b2AABB& b) {
 // The broadphase hands new pairs to an object with this one method.
 struct PairSink {
     TriggerWorld* world;
-    void AddPair(void* a, void* b) {
-        world->AddPair(static_cast<TriggerBody*>(a), static_cast<TriggerBody*>(b));
-    }
+    void AddPair(int32_t slotA, int32_t slotB) { world->AddPair(slotA, slotB); }
 };
 
 TriggerWorld::TriggerWorld(b2Vec2 gravity) : gravity_(gravity) {}
@@ -142,7 +140,7 @@ void TriggerWorld::CreateProxy(TriggerBody& b) {
     BodyBoxes& boxes = BoxesOf(b);
     ComputeBox(b, b.xf, &boxes.box);
     boxes.upright = UprightAt(b.uprightBox, b.xf.q, boxes.box);
-    b.proxyId = broadPhase_.CreateProxy(boxes.box, &b);
+    b.proxyId = broadPhase_.CreateProxy(boxes.box, b.slot);
     boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
@@ -271,9 +269,11 @@ void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
         boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
-void TriggerWorld::AddPair(TriggerBody* a, TriggerBody* b) {
-    if (a == b) return;
-    if (paired_.Contains(a->slot, b->slot)) return;  // one collider a body: the same pair
+void TriggerWorld::AddPair(int32_t slotA, int32_t slotB) {
+    if (slotA == slotB) return;
+    if (paired_.Contains(slotA, slotB)) return;  // one collider a body: the same pair
+    const TriggerBody* a = bodies_[static_cast<size_t>(slotA)];
+    const TriggerBody* b = bodies_[static_cast<size_t>(slotB)];
     if (a->type != b2_dynamicBody && b->type != b2_dynamicBody) return;
     if (!ShouldCollide(a->filter, b->filter)) return;
     if (!a->sensor && !b->sensor) return;  // two solid colliders: nothing to report

@@ -120,7 +120,7 @@ private:
         bool begin;
     };
     friend struct PairSink;
-    void AddPair(TriggerBody* a, TriggerBody* b);
+    void AddPair(int32_t slotA, int32_t slotB);
     void FindNewContacts();
     void Collide();
     void Solve(float h);
