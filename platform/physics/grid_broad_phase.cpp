@@ -97,8 +97,7 @@ void GridBroadPhase::DestroyProxy(int32_t id) {
     FreeId(id);
 }
 
-bool GridBroadPhase::MoveProxy(int32_t id, const b2AABB& aabb, b2Vec2 displacement) {
-    Proxy& p = proxies_[static_cast<size_t>(id)];
+b2AABB GridBroadPhase::Fattened(const b2AABB& aabb, b2Vec2 displacement) {
     const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
     b2AABB fat;
     fat.lowerBound = aabb.lowerBound - r;
@@ -113,15 +112,25 @@ bool GridBroadPhase::MoveProxy(int32_t id, const b2AABB& aabb, b2Vec2 displaceme
         fat.lowerBound.y += d.y;
     else
         fat.upperBound.y += d.y;
-    if (p.fat.Contains(aabb)) {
-        // Still inside; kept unless the fattened box has become much too big.
-        b2AABB huge;
-        huge.lowerBound = fat.lowerBound - 4.f * r;
-        huge.upperBound = fat.upperBound + 4.f * r;
-        if (huge.Contains(p.fat)) return false;
-    }
+    return fat;
+}
+
+bool GridBroadPhase::Fits(const b2AABB& fat, const b2AABB& aabb, b2Vec2 displacement) {
+    if (!fat.Contains(aabb)) return false;
+    // Still inside; kept unless the fattened box has become much too big.
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    const b2AABB wanted = Fattened(aabb, displacement);
+    b2AABB huge;
+    huge.lowerBound = wanted.lowerBound - 4.f * r;
+    huge.upperBound = wanted.upperBound + 4.f * r;
+    return huge.Contains(fat);
+}
+
+bool GridBroadPhase::MoveProxy(int32_t id, const b2AABB& aabb, b2Vec2 displacement) {
+    Proxy& p = proxies_[static_cast<size_t>(id)];
+    if (Fits(p.fat, aabb, displacement)) return false;
     Remove(id);
-    p.fat = fat;
+    p.fat = Fattened(aabb, displacement);
     Insert(id);
     p.moved = true;
     moveBuffer_.push_back(id);

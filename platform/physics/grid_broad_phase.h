@@ -33,6 +33,9 @@ public:
     void DestroyProxy(int32_t id);
     // Returns true when the box left its fattened box and was put anew.
     bool MoveProxy(int32_t id, const b2AABB& aabb, b2Vec2 displacement);
+    // Whether a box now at `aabb`, moved by `displacement`, is left in its fattened box `fat`
+    // by MoveProxy (so that a caller who keeps a copy of `fat` need not ask).
+    static bool Fits(const b2AABB& fat, const b2AABB& aabb, b2Vec2 displacement);
     // Looked at for new pairs at the next update, as if it had moved.
     void TouchProxy(int32_t id) { moveBuffer_.push_back(id); }
     const b2AABB& GetFatAABB(int32_t id) const { return proxies_[static_cast<size_t>(id)].fat; }
@@ -79,6 +82,7 @@ private:
         int32_t tagA, tagB;  // of the box with the lower id, and of the other
     };
 
+    static b2AABB Fattened(const b2AABB& aabb, b2Vec2 displacement);
     int32_t NewId();
     void FreeId(int32_t id);
     void Insert(int32_t id);

@@ -265,8 +265,10 @@ void TriggerWorld::SynchronizeFixture(TriggerBody& b, const b2Transform& xf1,
     ComputeBox(b, xf2, &boxes.box);
     boxes.upright = UprightAt(b.uprightBox, xf2.q, boxes.box);
     aabb.Combine(aabb1, boxes.box);
-    if (broadPhase_.MoveProxy(b.proxyId, aabb, boxes.box.GetCenter() - aabb1.GetCenter()))
-        boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
+    const b2Vec2 displacement = boxes.box.GetCenter() - aabb1.GetCenter();
+    if (GridBroadPhase::Fits(boxes.fat, aabb, displacement)) return;
+    broadPhase_.MoveProxy(b.proxyId, aabb, displacement);
+    boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
 void TriggerWorld::AddPair(int32_t slotA, int32_t slotB) {
