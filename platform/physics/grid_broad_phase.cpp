@@ -83,6 +83,14 @@ int32_t GridBroadPhase::CreateProxy(const b2AABB& aabb, int32_t tag) {
     Insert(id);
     moveBuffer_.push_back(id);
     if (static_cast<size_t>(liveCount_) > buckets_.size()) Rehash(buckets_.size() * 2);
+    // Boxes spread out and crowd as they move, which takes more blocks: the pool grows here,
+    // when a box comes, to twice what is used, rather than in the middle of a settled world.
+    while (2 * usedBlocks_ > blocks_.size()) GrowBlocks();
+    // A query meets each box about once, and an update finds a pair or two a box: room for
+    // them is made now too.
+    const auto live = static_cast<size_t>(liveCount_);
+    if (met_.size() < 2 * live) met_.resize(4 * live);
+    pairs_.reserve(2 * live);
     return id;
 }
 
@@ -149,7 +157,9 @@ void GridBroadPhase::Insert(int32_t id) {
     }
     p.bigIndex = -1;
     for (int32_t y = p.lo.y; y <= p.hi.y; ++y)
-        for (int32_t x = p.lo.x; x <= p.hi.x; ++x) Add({x, y}, {p.fat, {x, y}, p.lo, id});
+        for (int32_t x = p.lo.x; x <= p.hi.x; ++x)
+            Add({x, y},
+                {p.fat, id, static_cast<uint8_t>(x - p.lo.x), static_cast<uint8_t>(y - p.lo.y)});
 }
 
 void GridBroadPhase::Remove(int32_t id) {
@@ -163,21 +173,24 @@ void GridBroadPhase::Remove(int32_t id) {
         return;
     }
     for (int32_t y = p.lo.y; y <= p.hi.y; ++y)
-        for (int32_t x = p.lo.x; x <= p.hi.x; ++x) Take({x, y}, id);
+        for (int32_t x = p.lo.x; x <= p.hi.x; ++x)
+            Take({x, y}, id, static_cast<uint8_t>(x - p.lo.x), static_cast<uint8_t>(y - p.lo.y));
+}
+
+void GridBroadPhase::GrowBlocks() {
+    const auto old = static_cast<int32_t>(blocks_.size());
+    blocks_.resize(std::max<size_t>(64, blocks_.size() * 2));
+    for (auto i = static_cast<int32_t>(blocks_.size()) - 1; i >= old; --i) {
+        BlockAt(i).next = freeBlocks_;
+        freeBlocks_ = i;
+    }
 }
 
 void GridBroadPhase::Add(Cell c, const Entry& e) {
     int32_t& first = Bucket(c);
     if (first < 0 || BlockAt(first).count == kBlockEntries) {
-        if (freeBlocks_ < 0) {
-            // Doubled, so that a world that has settled never grows it again.
-            const auto old = static_cast<int32_t>(blocks_.size());
-            blocks_.resize(std::max<size_t>(64, blocks_.size() * 2));
-            for (auto i = static_cast<int32_t>(blocks_.size()) - 1; i >= old; --i) {
-                BlockAt(i).next = freeBlocks_;
-                freeBlocks_ = i;
-            }
-        }
+        if (freeBlocks_ < 0) GrowBlocks();
+        ++usedBlocks_;
         const int32_t b = freeBlocks_;
         freeBlocks_ = BlockAt(b).next;
         BlockAt(b).count = 0;
@@ -189,20 +202,21 @@ void GridBroadPhase::Add(Cell c, const Entry& e) {
 }
 
 // The last entry of the first block fills the hole.
-void GridBroadPhase::Take(Cell c, int32_t id) {
+void GridBroadPhase::Take(Cell c, int32_t id, uint8_t column, uint8_t row) {
     int32_t& first = Bucket(c);
     Block& head = BlockAt(first);
     for (int32_t b = first; b >= 0; b = BlockAt(b).next) {
         Block& block = BlockAt(b);
         for (int i = 0; i < block.count; ++i) {
             Entry& e = block.entries[i];
-            if (e.id != id || !(e.cell == c)) continue;
+            if (e.id != id || e.column != column || e.row != row) continue;
             e = head.entries[--head.count];
             if (head.count == 0) {
                 const int32_t empty = first;
                 first = head.next;
                 head.next = freeBlocks_;
                 freeBlocks_ = empty;
+                --usedBlocks_;
             }
             return;
         }
@@ -213,6 +227,7 @@ void GridBroadPhase::Rehash(size_t buckets) {
     buckets_.assign(buckets, -1);
     blocks_.clear();
     freeBlocks_ = -1;
+    usedBlocks_ = 0;
     for (size_t id = 0; id < proxies_.size(); ++id)
         if (proxies_[id].live && proxies_[id].bigIndex < 0) Insert(static_cast<int32_t>(id));
 }
@@ -245,11 +260,9 @@ void GridBroadPhase::Query(int32_t id) {
                 if (met + kBlockEntries > met_.size()) met_.resize(2 * met_.size());
                 for (int i = 0; i < block.count; ++i) {
                     const Entry& e = block.entries[i];
-                    // Entries of other cells sharing the bucket, and pairs that meet in
-                    // another cell, are skipped.
-                    const bool here = (e.cell.x == x) & (e.cell.y == y) &
-                                      (std::max(q.lo.x, e.first.x) == x) &
-                                      (std::max(q.lo.y, e.first.y) == y);
+                    // Pairs that meet in a lower cell too are skipped.
+                    const bool here =
+                        ((q.lo.x == x) | (e.column == 0)) & ((q.lo.y == y) | (e.row == 0));
                     met_[met] = e.id;
                     met += here & OverlapNoBranch(q.fat, e.fat);
                 }

@@ -55,16 +55,18 @@ private:
         int32_t x, y;
         bool operator==(const Cell&) const = default;
     };
-    // One box in one cell; carries what a neighbour search reads.
+    // One box in one cell; carries what a neighbour search reads, in few bytes. A pair of
+    // boxes is reported from the lowest cell they share only: the one where each of them is
+    // in its first column or the other box begins, and the same for rows. (Cells that share
+    // a bucket may make a pair come twice, which the owner of the boxes allows for.)
     struct Entry {
         b2AABB fat;
-        Cell cell;   // the cell this entry is in (buckets are shared by cells)
-        Cell first;  // the lowest cell of the box: a pair is reported in one cell only
         int32_t id;
+        uint8_t column, row;  // of the cell among the box's cells, from 0
     };
     // A bucket is a chain of blocks from one pool, the first one the only one not full, so
     // that the pool, not every bucket, has to grow when boxes crowd somewhere new.
-    static constexpr int kBlockEntries = 7;
+    static constexpr int kBlockEntries = 10;
     struct Block {
         Entry entries[kBlockEntries];
         int32_t count = 0;
@@ -97,8 +99,9 @@ private:
             static_cast<uint32_t>(c.x) * 73856093u ^ static_cast<uint32_t>(c.y) * 19349663u;
         return buckets_[h & (buckets_.size() - 1)];
     }
+    void GrowBlocks();
     void Add(Cell c, const Entry& e);
-    void Take(Cell c, int32_t id);
+    void Take(Cell c, int32_t id, uint8_t column, uint8_t row);
     Block& BlockAt(int32_t i) { return blocks_[static_cast<size_t>(i)]; }
     static Cell CellOf(b2Vec2 p);
 
@@ -106,6 +109,7 @@ private:
     std::vector<int32_t> buckets_;  // the first block of each, or -1
     std::vector<Block> blocks_;
     int32_t freeBlocks_ = -1;
+    size_t usedBlocks_ = 0;
     std::vector<int32_t> big_;
     std::vector<int32_t> moveBuffer_;
     std::vector<Pair> pairs_;

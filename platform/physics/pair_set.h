@@ -44,6 +44,10 @@ public:
         slots_[i] = kEmpty;
         --size_;
     }
+    // Room for this many pairs without growing.
+    void Reserve(size_t pairs) {
+        while (2 * pairs > slots_.size()) Grow();
+    }
     void Clear() {
         std::fill(slots_.begin(), slots_.end(), kEmpty);
         size_ = 0;

@@ -141,6 +141,12 @@ void TriggerWorld::CreateProxy(TriggerBody& b) {
     ComputeBox(b, b.xf, &boxes.box);
     boxes.upright = UprightAt(b.uprightBox, b.xf.q, boxes.box);
     b.proxyId = broadPhase_.CreateProxy(boxes.box, b.slot);
+    // Room for the contacts of a crowd, made when a collider comes rather than when the
+    // crowd gathers.
+    const auto colliders = static_cast<size_t>(broadPhase_.proxyCount());
+    contacts_.reserve(8 * colliders);
+    paired_.Reserve(8 * colliders);
+    events_.reserve(2 * colliders);
     boxes.fat = broadPhase_.GetFatAABB(b.proxyId);
 }
 
