@@ -36,7 +36,7 @@ public:
     // Whether a box now at `aabb`, moved by `displacement`, is left in its fattened box `fat`
     // by MoveProxy (so that a caller who keeps a copy of `fat` need not ask).
     static bool Fits(const b2AABB& fat, const b2AABB& aabb, b2Vec2 displacement);
-    // Looked at for new pairs at the next update, as if it had moved.
+    // Looked at for new pairs at the next update (without counting as moved).
     void TouchProxy(int32_t id) { moveBuffer_.push_back(id); }
     const b2AABB& GetFatAABB(int32_t id) const { return proxies_[static_cast<size_t>(id)].fat; }
     int proxyCount() const { return liveCount_; }
