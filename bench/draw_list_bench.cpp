@@ -11,55 +11,22 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/game_manager.h"
-#include "enemies/autopilot.h"
-#include "enemies/boss_enemy.h"
-#include "enemies/boss_fight.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/render/draw_list.h"
 #include "platform/render/showcase_scene.h"
-#include "platform/render/sprite_cache.h"
-#include "platform/render/texture_atlas.h"
-#include "platform/render/world_drawer.h"
-#include "platform/ui/canvas_drawer.h"
-#include "platform/ui/text_renderer.h"
 #include "scenes/scenes.h"
 
+#include "bench/bench_fixture.h"
 #include "bench/count_allocations.h"
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-// What the desktop front end keeps from frame to frame to build its list.
-struct Frame {
-    render::TextureAtlas atlas;
-    render::SpriteCache cache{atlas};
-    ui::TextRenderer text{atlas};
-    render::WorldDrawer world;
-    ui::CanvasDrawer canvases;
-    render::DrawList list;
-
-    Frame() { text.Load(ui::FindDejaVuSans()); }
-    void Build(engine::World& w) {
-        atlas.BeginFrame();
-        cache.BeginFrame();
-        text.BeginFrame();
-        list.Clear();
-        list.width = kWidth;
-        list.height = kHeight;
-        list.solidU = atlas.solidU();
-        list.solidV = atlas.solidV();
-        world.Build(w, list, &cache);
-        canvases.Build(w, list, &text, &cache);
-    }
-};
-
-void Measure(benchmark::State& state, engine::World& w, Frame& frame,
+void Measure(benchmark::State& state, engine::World& w, bench::DrawListFrame& frame,
              const std::function<void()>& between) {
     for (int i = 0; i < 120; ++i) {  // warm: pictures painted, glyphs made, buffers grown
         between();
@@ -91,35 +58,19 @@ void BM_ShowcaseDrawList(benchmark::State& state) {
     engine::Random::InitState(3);
     render::RegisterShowcaseScene();
     loop.world().LoadSceneNow("RenderShowcase");
-    static Frame frame;
+    static bench::DrawListFrame frame(kWidth, kHeight);
     Measure(state, loop.world(), frame, [] { loop.Frame(1.f / 60); });
     loop.world().UnloadScene();
 }
 BENCHMARK(BM_ShowcaseDrawList)->Unit(benchmark::kMicrosecond);
 
 void BM_BossFightDrawList(benchmark::State& state) {
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
+    bench::PrepareScenes(kWidth, kHeight);
     static headless::Loop loop;
-    loop.store().SetInt("SelectedPlayer", 5);
-    engine::Random::InitState(21);
-    loop.world().LoadSceneNow("SampleScene");
-    // The boss fight starts now; the autopilot flies the ship, nobody dies.
-    if (auto* f = loop.world().Find<BossFight>()) f->BossTime = 0;
-    Autopilot::engaged = true;
-    auto keepFighting = [] {
-        GameManager::PlayerHealth = 1e6f;
-        for (auto* c : engine::World::current->components())
-            if (auto* b = dynamic_cast<BossEnemy*>(c)) b->BossHealth = 1e9f;
-        loop.Frame(1.f / 60);
-    };
-    for (int i = 0; i < 360; ++i) keepFighting();  // the boss is in and firing
-    static Frame frame;
-    Measure(state, loop.world(), frame, keepFighting);
-    Autopilot::engaged = false;
-    loop.world().UnloadScene();
+    bench::StartBossFight(loop);
+    static bench::DrawListFrame frame(kWidth, kHeight);
+    Measure(state, loop.world(), frame, [] { bench::KeepFighting(loop); });
+    bench::EndBossFight(loop);
 }
 BENCHMARK(BM_BossFightDrawList)->Unit(benchmark::kMicrosecond);
 

@@ -18,12 +18,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/render/sprite_cache.h"
-#include "platform/render/texture_atlas.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text_renderer.h"
 #include "scenes/scenes.h"
 
+#include "bench/bench_fixture.h"
 #include "bench/count_allocations.h"
 
 namespace {
@@ -31,23 +29,9 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;
 constexpr float kFrame = 1.f / 60.f;
 
-struct Presenter {
-    render::TextureAtlas atlas;
-    render::SpriteCache cache{atlas};
-    ui::TextRenderer text{atlas};
-    backend::Presentation present;
-    Presenter() {
-        text.Load(ui::FindDejaVuSans());
-        present = {kWidth, kHeight, &text, &cache, &atlas};
-    }
-};
-
 void BM_HangarShopFrame(benchmark::State& state) {
     const int screen = static_cast<int>(state.range(0));
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
+    bench::PrepareScenes(kWidth, kHeight);
     static headless::Loop loop;
     prefs::Store& store = loop.store();
     store.Clear();
@@ -61,7 +45,7 @@ void BM_HangarShopFrame(benchmark::State& state) {
     engine::World& world = loop.world();
     world.LoadSceneNow("MainMenu");
 
-    static Presenter presenter;
+    static bench::Presenter presenter(kWidth, kHeight);
     backend::FrameDriver driver(world);
     // Open the screen as its tile would.
     auto* carousel = world.Find<ShipCarousel>();
@@ -79,21 +63,7 @@ void BM_HangarShopFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 240; ++i) step();  // warm: pictures painted, glyphs made
 
-    std::vector<double> work;
-    work.reserve(1 << 20);
-    const size_t before = allocations;
-    for (auto _ : state) {
-        step();
-        work.push_back((driver.simSeconds() + driver.drawListSeconds()) * 1e3);
-    }
-    const size_t made = allocations - before;
-    std::sort(work.begin(), work.end());
-    if (!work.empty()) {
-        state.counters["work_median_ms"] = work[work.size() / 2];
-        state.counters["work_p95_ms"] = work[work.size() * 95 / 100];
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(made) / static_cast<double>(work.size());
-    }
+    bench::MeasureFrameWork(state, driver, allocations, step);
     state.counters["triangles"] = static_cast<double>(driver.list().triangleCount());
     world.UnloadScene();
 }

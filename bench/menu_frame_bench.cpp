@@ -20,29 +20,16 @@
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/render/sprite_cache.h"
-#include "platform/render/texture_atlas.h"
-#include "platform/ui/text_renderer.h"
 #include "platform/ui/widgets.h"
 #include "scenes/scenes.h"
 
+#include "bench/bench_fixture.h"
 #include "bench/count_allocations.h"
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr float kFrame = 1.f / 60.f;
-
-struct Presenter {
-    render::TextureAtlas atlas;
-    render::SpriteCache cache{atlas};
-    ui::TextRenderer text{atlas};
-    backend::Presentation present;
-    Presenter() {
-        text.Load(ui::FindDejaVuSans());
-        present = {kWidth, kHeight, &text, &cache, &atlas};
-    }
-};
 
 // Pixels covered by the list's triangles over the screen's pixels: what a software renderer
 // (as under a virtual display) pays for, more than for the game work.
@@ -59,10 +46,7 @@ double Overdraw(const render::DrawList& list) {
 
 void BM_MenuFrame(benchmark::State& state) {
     const int screen = static_cast<int>(state.range(0));
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
+    bench::PrepareScenes(kWidth, kHeight);
     static headless::Loop loop;
     prefs::Store& store = loop.store();
     store.Clear();
@@ -77,7 +61,7 @@ void BM_MenuFrame(benchmark::State& state) {
     for (int k = 1; k <= 3; ++k) store.SetString("M7C_CHALLENGE" + std::to_string(k), "COMPLETED");
     loop.world().LoadSceneNow("MainMenu");
 
-    static Presenter presenter;
+    static bench::Presenter presenter(kWidth, kHeight);
     backend::FrameDriver driver(loop.world());
     auto* view = loop.world().Find<ui::ScrollRect>();
     auto step = [&] {
@@ -91,21 +75,7 @@ void BM_MenuFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 240; ++i) step();  // warm: pictures painted, glyphs made, fade gone
 
-    std::vector<double> work;
-    work.reserve(1 << 20);
-    const size_t before = allocations;
-    for (auto _ : state) {
-        step();
-        work.push_back((driver.simSeconds() + driver.drawListSeconds()) * 1e3);
-    }
-    const size_t made = allocations - before;
-    std::sort(work.begin(), work.end());
-    if (!work.empty()) {
-        state.counters["work_median_ms"] = work[work.size() / 2];
-        state.counters["work_p95_ms"] = work[work.size() * 95 / 100];
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(made) / static_cast<double>(work.size());
-    }
+    bench::MeasureFrameWork(state, driver, allocations, step);
     state.counters["triangles"] = static_cast<double>(driver.list().triangleCount());
     state.counters["overdraw"] = Overdraw(driver.list());
     loop.world().UnloadScene();

@@ -11,26 +11,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/game_manager.h"
-#include "enemies/autopilot.h"
-#include "enemies/boss_enemy.h"
-#include "enemies/boss_fight.h"
 #include "platform/backend/frame_driver.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/render/draw_list.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/sprite_cache.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/render/texture_atlas.h"
-#include "platform/render/world_drawer.h"
-#include "platform/ui/canvas_drawer.h"
-#include "platform/ui/text_renderer.h"
 #include "scenes/scenes.h"
+
+#include "bench/bench_fixture.h"
 
 namespace {
 
@@ -76,74 +67,42 @@ void HideLayers(engine::World& w, int hidden) {
         if (c) c->enabled = (hidden & kSprites) == 0;
 }
 
-// The one window of the program: null (and the reason in `error`) without a display.
-Window* TheWindow(std::string& error) {
+// The one window of the program, with the platform's values set for a new benchmark; null,
+// and the benchmark skipped, without a display.
+Window* PrepareWindow(benchmark::State& state) {
     static Window window;
     static std::string why;
     static bool open = window.Open(why);
-    error = why;
-    return open ? &window : nullptr;
+    if (!open) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return nullptr;
+    }
+    bench::PrepareScenes(kWidth, kHeight);
+    return &window;
 }
 
 void BM_RenderBossFight(benchmark::State& state) {
-    std::string error;
-    Window* w = TheWindow(error);
-    if (!w) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
+    Window* w = PrepareWindow(state);
+    if (!w) return;
     Window& window = *w;
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
     static headless::Loop loop;
-    loop.store().SetInt("SelectedPlayer", 5);
-    engine::Random::InitState(21);
-    loop.world().LoadSceneNow("SampleScene");
-    if (auto* f = loop.world().Find<BossFight>()) f->BossTime = 0;
-    Autopilot::engaged = true;
-    for (int i = 0; i < 360; ++i) {  // the boss is in and firing
-        GameManager::PlayerHealth = 1e6f;
-        for (auto* c : engine::World::current->components())
-            if (auto* b = dynamic_cast<BossEnemy*>(c)) b->BossHealth = 1e9f;
-        loop.Frame(1.f / 60);
-    }
+    bench::StartBossFight(loop);
     const auto hidden = static_cast<int>(state.range(0));
     HideLayers(loop.world(), hidden);
-    render::TextureAtlas atlas;
-    render::SpriteCache cache{atlas};
-    ui::TextRenderer text{atlas};
-    text.Load(ui::FindDejaVuSans());
-    render::WorldDrawer world;
-    ui::CanvasDrawer canvases;
-    render::DrawList list;
-    auto build = [&] {
-        atlas.BeginFrame();
-        cache.BeginFrame();
-        text.BeginFrame();
-        list.Clear();
-        list.width = kWidth;
-        list.height = kHeight;
-        list.solidU = atlas.solidU();
-        list.solidV = atlas.solidV();
-        world.Build(loop.world(), list, &cache);
-        if ((hidden & kInterface) == 0) canvases.Build(loop.world(), list, &text, &cache);
-    };
-    build();
+    bench::DrawListFrame frame(kWidth, kHeight);
+    frame.Build(loop.world(), (hidden & kInterface) == 0);
     sdl::Viewport vp = sdl::FitPortrait(kWidth, kHeight);
     for (int i = 0; i < 30; ++i) {  // shaders compiled, the atlas uploaded
-        window.renderer.Draw(list, atlas, vp);
+        window.renderer.Draw(frame.list, frame.atlas, vp);
         window.renderer.Present();
     }
     for (auto _ : state) {
-        window.renderer.Draw(list, atlas, vp);
+        window.renderer.Draw(frame.list, frame.atlas, vp);
         window.renderer.Present();
     }
-    state.counters["triangles"] = static_cast<double>(list.triangleCount());
+    state.counters["triangles"] = static_cast<double>(frame.list.triangleCount());
     HideLayers(loop.world(), 0);
-    Autopilot::engaged = false;
-    loop.world().UnloadScene();
+    bench::EndBossFight(loop);
 }
 BENCHMARK(BM_RenderBossFight)
     ->ArgName("left_out")
@@ -160,36 +119,24 @@ BENCHMARK(BM_RenderBossFight)
 // The main menu's home screen (where the game starts), drawn the same way: its frame built by
 // the frame driver as the window does, then drawn and presented over and over.
 void BM_RenderMenu(benchmark::State& state) {
-    std::string error;
-    Window* w = TheWindow(error);
-    if (!w) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
+    Window* w = PrepareWindow(state);
+    if (!w) return;
     Window& window = *w;
-    headless::ResetPlatformValues();
-    engine::Screen::width = kWidth;
-    engine::Screen::height = kHeight;
-    RegisterScenes();
     static headless::Loop loop;
     loop.store().Clear();
     loop.store().SetInt("MusicOn", 1);
     loop.store().SetInt("SFXOn", 1);
     loop.world().LoadSceneNow("MainMenu");
-    render::TextureAtlas atlas;
-    render::SpriteCache cache{atlas};
-    ui::TextRenderer text{atlas};
-    text.Load(ui::FindDejaVuSans());
-    backend::Presentation present{kWidth, kHeight, &text, &cache, &atlas};
+    bench::Presenter presenter(kWidth, kHeight);
     backend::FrameDriver driver(loop.world());
-    for (int i = 0; i < 240; ++i) driver.Frame(1.f / 60, &present);  // the fade is over
+    for (int i = 0; i < 240; ++i) driver.Frame(1.f / 60, &presenter.present);  // the fade is over
     sdl::Viewport vp = sdl::FitPortrait(kWidth, kHeight);
     for (int i = 0; i < 30; ++i) {
-        window.renderer.Draw(driver.list(), atlas, vp);
+        window.renderer.Draw(driver.list(), presenter.atlas, vp);
         window.renderer.Present();
     }
     for (auto _ : state) {
-        window.renderer.Draw(driver.list(), atlas, vp);
+        window.renderer.Draw(driver.list(), presenter.atlas, vp);
         window.renderer.Present();
     }
     state.counters["triangles"] = static_cast<double>(driver.list().triangleCount());

@@ -1,6 +1,6 @@
 #include "platform/net/curl_http.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
 
 #include <map>
 #include <string>
@@ -43,6 +43,8 @@ struct CurlHttp::Impl {
         char error[CURL_ERROR_SIZE] = {};
     };
     CurlOptions options;
+    // Loaded and made at the first request: a run that never goes online never loads libcurl.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::map<CURL*, Transfer> transfers;
     // Requests refused before they started; reported at the next Poll like any other outcome.
@@ -51,18 +53,36 @@ struct CurlHttp::Impl {
 
 CurlHttp::CurlHttp(CurlOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    impl_->multi = curl_multi_init();
 }
 
 CurlHttp::~CurlHttp() {
+    if (!impl_->multi) return;
+    const CurlLibrary& c = *impl_->curl;
     for (auto& [easy, t] : impl_->transfers) {
-        curl_multi_remove_handle(impl_->multi, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(t.headers);
+        c.multi_remove_handle(impl_->multi, easy);
+        c.easy_cleanup(easy);
+        c.slist_free_all(t.headers);
     }
-    curl_multi_cleanup(impl_->multi);
-    curl_global_cleanup();
+    c.multi_cleanup(impl_->multi);
+    c.global_cleanup();
+}
+
+bool CurlHttp::Start(std::string* why) {
+    if (impl_->multi) return true;
+    const CurlLibrary* c = LoadCurl(why);
+    if (!c) return false;
+    if (c->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        *why = "the network library did not start";
+        return false;
+    }
+    impl_->multi = c->multi_init();
+    if (!impl_->multi) {
+        c->global_cleanup();
+        *why = "the network library did not start";
+        return false;
+    }
+    impl_->curl = c;
+    return true;
 }
 
 void CurlHttp::Send(Request request, Callback done) {
@@ -77,7 +97,13 @@ void CurlHttp::Send(Request request, Callback done) {
             return;
         }
     }
-    CURL* easy = curl_easy_init();
+    std::string why;
+    if (!Start(&why)) {
+        impl_->refused.emplace_back(std::move(done), why);
+        return;
+    }
+    const CurlLibrary& c = *impl_->curl;
+    CURL* easy = c.easy_init();
     if (!easy) {
         impl_->refused.emplace_back(std::move(done), "could not start the request");
         return;
@@ -87,29 +113,29 @@ void CurlHttp::Send(Request request, Callback done) {
     t.requestBody = std::move(request.body);
     t.received.limit = request.maxResponseBytes;
     for (auto& [name, value] : request.headers)
-        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        t.headers = c.slist_append(t.headers, (name + ": " + value).c_str());
 
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, impl_->options.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, impl_->options.totalTimeoutMs);
+    c.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, impl_->options.connectTimeoutMs);
+    c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, impl_->options.totalTimeoutMs);
     // A declared length over the limit fails before any of the body arrives.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(request.maxResponseBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.received);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
-    if (t.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    c.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                  static_cast<curl_off_t>(request.maxResponseBytes));
+    c.easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    c.easy_setopt(easy, CURLOPT_WRITEDATA, &t.received);
+    c.easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+    if (t.headers) c.easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
     if (request.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.requestBody.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.requestBody.size()));
+        c.easy_setopt(easy, CURLOPT_POST, 1L);
+        c.easy_setopt(easy, CURLOPT_POSTFIELDS, t.requestBody.c_str());
+        c.easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.requestBody.size()));
     } else if (request.method != "GET") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        c.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
-    curl_multi_add_handle(impl_->multi, easy);
+    c.multi_add_handle(impl_->multi, easy);
 }
 
 void CurlHttp::Poll() {
@@ -118,26 +144,28 @@ void CurlHttp::Poll() {
     for (auto& [done, why] : refused)
         if (done) done(false, {}, why);
 
+    if (!impl_->multi) return;  // nothing was ever sent
+    const CurlLibrary& c = *impl_->curl;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    c.multi_perform(impl_->multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
+    while (CURLMsg* msg = c.multi_info_read(impl_->multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         CURLcode result = msg->data.result;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        c.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         auto node = impl_->transfers.extract(easy);
-        curl_multi_remove_handle(impl_->multi, easy);
-        curl_easy_cleanup(easy);
+        c.multi_remove_handle(impl_->multi, easy);
+        c.easy_cleanup(easy);
         Impl::Transfer& t = node.mapped();
-        curl_slist_free_all(t.headers);
+        c.slist_free_all(t.headers);
 
         std::string error;
         if (t.received.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             error = "the answer is larger than " + std::to_string(t.received.limit) + " bytes";
         else if (result != CURLE_OK)
-            error = t.error[0] ? t.error : curl_easy_strerror(result);
+            error = t.error[0] ? t.error : c.easy_strerror(result);
         else if (status < 200 || status > 299)
             error = "HTTP/1.1 " + std::to_string(status);
         if (t.received.tooLarge) t.received.body.clear();  // a part is no answer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/net/http.h"
 
@@ -27,6 +28,10 @@ public:
     size_t pendingCount() const override;
 
 private:
+    // Loads libcurl and makes its multi handle, the first time a request needs them; false
+    // with the reason in `why` when that fails.
+    bool Start(std::string* why);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

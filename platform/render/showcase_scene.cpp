@@ -16,6 +16,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/widgets.h"
 
 namespace render {
@@ -113,88 +114,70 @@ void AddShowcaseShapes() {
     Shapes::Add("showcase_bolt", bolt);
 }
 
-engine::GameObject& UiObject(engine::World& w, const char* name, engine::GameObject& parent,
-                             Vec2 anchor, Vec2 pos, Vec2 size) {
-    engine::GameObject& o = w.CreateObject(name, "Untagged", &parent);
-    o.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
-    return o;
-}
-
-ui::Text& AddText(engine::GameObject& o, const char* s, float size, Color c, bool bold = false) {
-    auto& t = o.AddComponent<ui::Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = c;
-    t.bold = bold;
-    return t;
-}
-
 void BuildHud(engine::World& w, ShowcaseMotion& motion) {
     engine::GameObject& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<ui::Canvas>();
     canvas.AddComponent<ui::RectTransform>().Stretch();
+    ui::UiBuilder ui(w, nullptr, {});
 
-    auto& score = UiObject(w, "Score", canvas, {0, 1}, {230, -80}, {400, 90});
-    motion.score = &AddText(score, "0", 64, {1, 1, 1, 1}, true);
-    score.GetComponent<ui::Text>()->alignment = ui::Align::Left;
+    motion.score = &ui.Label("Score", canvas, {0, 1}, {230, -80}, {400, 90}, 64, "0", {1, 1, 1, 1},
+                             ui::Align::Left, true);
 
-    auto& bar = UiObject(w, "HealthBack", canvas, {0.5f, 1}, {120, -80}, {420, 44});
+    auto& bar = ui.Node("HealthBack", canvas, {0.5f, 1}, {120, -80}, {420, 44});
     bar.AddComponent<ui::Image>().color = {0, 0, 0, 0.5f};
-    auto& fill = UiObject(w, "HealthFill", bar, {0.5f, 0.5f}, {0, 0}, {408, 32});
+    auto& fill = ui.Node("HealthFill", bar, {0.5f, 0.5f}, {0, 0}, {408, 32});
     auto& fi = fill.AddComponent<ui::Image>();
     fi.color = {0.25f, 0.95f, 0.45f, 1};
     fi.fillMethod = ui::FillMethod::Horizontal;
     motion.health = &fi;
 
-    auto& pause = UiObject(w, "Pause", canvas, {1, 1}, {-90, -80}, {110, 110});
+    auto& pause = ui.Node("Pause", canvas, {1, 1}, {-90, -80}, {110, 110});
     pause.AddComponent<ui::Image>().color = {1, 1, 1, 0.18f};
     pause.AddComponent<ui::Button>();
-    AddText(UiObject(w, "PauseLabel", pause, {0.5f, 0.5f}, {0, 0}, {110, 110}), "II", 54,
-            {1, 1, 1, 1}, true);
+    ui.Label("PauseLabel", pause, {0.5f, 0.5f}, {0, 0}, {110, 110}, 54, "II", {1, 1, 1, 1},
+             ui::Align::Center, true);
 
     // A panel with buttons, a slider and a scroll view.
-    auto& panel = UiObject(w, "Panel", canvas, {0.5f, 0.5f}, {0, -330}, {900, 760});
+    auto& panel = ui.Node("Panel", canvas, {0.5f, 0.5f}, {0, -330}, {900, 760});
     panel.AddComponent<ui::Image>().color = {0.07f, 0.09f, 0.2f, 0.92f};
-    AddText(UiObject(w, "Title", panel, {0.5f, 1}, {0, -70}, {800, 90}), "GAME OVER", 84,
-            {1, 0.85f, 0.3f, 1}, true);
-    AddText(UiObject(w, "Body", panel, {0.5f, 1}, {0, -160}, {800, 80}),
-            "Continue for 5 gems or watch a video. Texts wrap to their box.", 36,
-            {0.85f, 0.9f, 1, 1});
-    auto& b1 = UiObject(w, "Restart", panel, {0.5f, 0}, {-210, 90}, {360, 110});
+    ui.Label("Title", panel, {0.5f, 1}, {0, -70}, {800, 90}, 84, "GAME OVER", {1, 0.85f, 0.3f, 1},
+             ui::Align::Center, true);
+    ui.Label("Body", panel, {0.5f, 1}, {0, -160}, {800, 80}, 36,
+             "Continue for 5 gems or watch a video. Texts wrap to their box.", {0.85f, 0.9f, 1, 1});
+    auto& b1 = ui.Node("Restart", panel, {0.5f, 0}, {-210, 90}, {360, 110});
     b1.AddComponent<ui::Image>().color = {0.2f, 0.55f, 1, 1};
     b1.AddComponent<ui::Button>();
-    AddText(UiObject(w, "Label", b1, {0.5f, 0.5f}, {0, 0}, {360, 110}), "RESTART", 46, {1, 1, 1, 1},
-            true);
-    auto& b2 = UiObject(w, "Home", panel, {0.5f, 0}, {210, 90}, {360, 110});
+    ui.Label("Label", b1, {0.5f, 0.5f}, {0, 0}, {360, 110}, 46, "RESTART", {1, 1, 1, 1},
+             ui::Align::Center, true);
+    auto& b2 = ui.Node("Home", panel, {0.5f, 0}, {210, 90}, {360, 110});
     b2.AddComponent<ui::Image>().color = {0.2f, 0.55f, 1, 1};
     b2.AddComponent<ui::Button>().interactable = false;
-    AddText(UiObject(w, "Label", b2, {0.5f, 0.5f}, {0, 0}, {360, 110}), "HOME", 46, {1, 1, 1, 1},
-            true);
-    auto& slider = UiObject(w, "Loading", panel, {0.5f, 0}, {0, 210}, {760, 36});
+    ui.Label("Label", b2, {0.5f, 0.5f}, {0, 0}, {360, 110}, 46, "HOME", {1, 1, 1, 1},
+             ui::Align::Center, true);
+    auto& slider = ui.Node("Loading", panel, {0.5f, 0}, {0, 210}, {760, 36});
     auto& sl = slider.AddComponent<ui::Slider>();
     sl.value = 0.62f;
     sl.interactable = true;
 
-    auto& view = UiObject(w, "List", panel, {0.5f, 0.5f}, {-40, 20}, {700, 300});
+    auto& view = ui.Node("List", panel, {0.5f, 0.5f}, {-40, 20}, {700, 300});
     view.AddComponent<ui::Image>().color = {0, 0, 0, 0.35f};
     auto& sr = view.AddComponent<ui::ScrollRect>();
-    auto& content = UiObject(w, "Content", view, {0.5f, 1}, {0, 0}, {700, 8 * 96});
+    auto& content = ui.Node("Content", view, {0.5f, 1}, {0, 0}, {700, 8 * 96});
     sr.content = content.ref();
     for (int i = 0; i < 8; ++i) {
         char label[64];
         std::snprintf(label, sizeof label, "Mission %d  -  collect 50 stars", i + 1);
-        auto& row = UiObject(w, "Row", content, {0.5f, 1}, {0, -48.f - 96.f * i}, {660, 84});
+        auto& row = ui.Node("Row", content, {0.5f, 1}, {0, -48.f - 96.f * i}, {660, 84});
         row.AddComponent<ui::Image>().color = {0.15f, 0.2f, 0.4f, 1};
         row.AddComponent<ui::Button>();
-        auto& t = AddText(UiObject(w, "Label", row, {0.5f, 0.5f}, {0, 0}, {620, 84}), label, 36,
-                          {1, 1, 1, 1});
-        t.alignment = ui::Align::Left;
+        ui.Label("Label", row, {0.5f, 0.5f}, {0, 0}, {620, 84}, 36, label, {1, 1, 1, 1},
+                 ui::Align::Left);
     }
-    auto& scrollbar = UiObject(w, "Bar", panel, {0.5f, 0.5f}, {345, 20}, {24, 300});
+    auto& scrollbar = ui.Node("Bar", panel, {0.5f, 0.5f}, {345, 20}, {24, 300});
     scrollbar.AddComponent<ui::Scrollbar>().size = 300.f / (8 * 96);
     sr.scrollbar = scrollbar.ref();
 
-    auto& radial = UiObject(w, "Timer", canvas, {0, 0}, {110, 110}, {120, 120});
+    auto& radial = ui.Node("Timer", canvas, {0, 0}, {110, 110}, {120, 120});
     auto& ri = radial.AddComponent<ui::Image>();
     ri.sprite = "circle";
     ri.color = {1, 0.75f, 0.2f, 1};

@@ -72,19 +72,10 @@ const CachedPicture* SpriteCache::Get(std::string_view name, float w, float h, b
             for (int x = 0; x < tw; ++x) std::memset(dst + x * 4, src[x * 4 + 3], 4);
         }
     }
-    atlas_->MarkDirty(ay, ay + th);
-    ++painted_;
-    ++paintedTotal_;
-    const float inv = 1.f / static_cast<float>(atlas_->size());
-    CachedPicture pic;
-    pic.u0 = static_cast<float>(ax) * inv;
-    pic.v0 = static_cast<float>(ay) * inv;
-    pic.u1 = static_cast<float>(ax + tw) * inv;
-    pic.v1 = static_cast<float>(ay + th) * inv;
     // The picture's pixel edges in unit space (inverse of m).
-    pic.min = {-1.5f / pw + mesh->min.x, mesh->max.y + 1.5f / ph - static_cast<float>(th) / ph};
-    pic.max = {-1.5f / pw + mesh->min.x + static_cast<float>(tw) / pw, mesh->max.y + 1.5f / ph};
-    return &entries_.emplace(key, pic).first->second;
+    return Keep(key, ax, ay, tw, th,
+                {-1.5f / pw + mesh->min.x, mesh->max.y + 1.5f / ph - static_cast<float>(th) / ph},
+                {-1.5f / pw + mesh->min.x + static_cast<float>(tw) / pw, mesh->max.y + 1.5f / ph});
 }
 
 // A bitmap resampled (bilinear) to the step's size, premultiplied, covering the unit square.
@@ -127,6 +118,13 @@ const CachedPicture* SpriteCache::PaintBitmap(const Bitmap& bitmap, float w, flo
             dst[x * 4 + 3] = static_cast<uint8_t>(std::lround(px[3]));
         }
     }
+    return Keep(key, ax, ay, tw, th, {-0.5f, -0.5f}, {0.5f, 0.5f});
+}
+
+// Enters a picture just painted into the atlas at (ax, ay), tw x th texels, whose edges lie at
+// `min` and `max` in unit space.
+const CachedPicture* SpriteCache::Keep(const Key& key, int ax, int ay, int tw, int th,
+                                       engine::Vec2 min, engine::Vec2 max) {
     atlas_->MarkDirty(ay, ay + th);
     ++painted_;
     ++paintedTotal_;
@@ -136,8 +134,8 @@ const CachedPicture* SpriteCache::PaintBitmap(const Bitmap& bitmap, float w, flo
     pic.v0 = static_cast<float>(ay) * inv;
     pic.u1 = static_cast<float>(ax + tw) * inv;
     pic.v1 = static_cast<float>(ay + th) * inv;
-    pic.min = {-0.5f, -0.5f};
-    pic.max = {0.5f, 0.5f};
+    pic.min = min;
+    pic.max = max;
     return &entries_.emplace(key, pic).first->second;
 }
 

@@ -42,7 +42,6 @@ public:
     void BeginFrame();
 
 private:
-    const CachedPicture* PaintBitmap(const Bitmap& bitmap, float w, float h);
     struct Key {
         const void* shape;  // a Shape or a Bitmap
         int16_t w, h;
@@ -55,6 +54,9 @@ private:
                    (static_cast<size_t>(k.h) << 17) ^ (k.silhouette ? 0x9E3779B9u : 0);
         }
     };
+    const CachedPicture* PaintBitmap(const Bitmap& bitmap, float w, float h);
+    const CachedPicture* Keep(const Key& key, int ax, int ay, int tw, int th, engine::Vec2 min,
+                              engine::Vec2 max);
     TextureAtlas* atlas_;
     std::unordered_map<Key, CachedPicture, KeyHash> entries_;
     uint64_t atlasGeneration_ = 0, shapesGeneration_ = 0, bitmapsGeneration_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace render {
 
@@ -15,7 +16,15 @@ TextureAtlas::TextureAtlas(int size, int maxSize) : size_(size), maxSize_(std::m
 }
 
 void TextureAtlas::Reset() {
-    pixels_.assign(static_cast<size_t>(size_) * size_ * 4, uint8_t{0});
+    const size_t rowBytes = static_cast<size_t>(size_) * 4;
+    if (allocatedSize_ != size_) {
+        pixels_.reset();  // before the new one: never both at once
+        pixels_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size_), rowBytes)));
+        if (!pixels_) throw std::bad_alloc();
+        allocatedSize_ = size_;
+    } else {
+        std::memset(pixels_.get(), 0, static_cast<size_t>(nextShelfY_) * rowBytes);
+    }
     for (int y = 0; y < kSolidBlock; ++y) std::memset(texel(0, y), 255, kSolidBlock * 4);
     shelves_.clear();
     shelves_.push_back({0, kSolidBlock + 1, kSolidBlock + 1});
@@ -23,7 +32,7 @@ void TextureAtlas::Reset() {
     full_ = false;
     framesSinceReset_ = 0;
     ++generation_;
-    MarkDirty(0, size_);
+    MarkDirty(0, nextShelfY_);
 }
 
 void TextureAtlas::BeginFrame() {
@@ -50,6 +59,7 @@ bool TextureAtlas::Allocate(int w, int h, int& x, int& y) {
         if (s.h >= ph && s.h <= ph + ph / 3 + 2 && s.x + pw <= size_) return place(s);
     if (nextShelfY_ + ph <= size_) {
         shelves_.push_back({nextShelfY_, ph, 0});
+        MarkDirty(nextShelfY_, nextShelfY_ + ph);
         nextShelfY_ += ph;
         return place(shelves_.back());
     }

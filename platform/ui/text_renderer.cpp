@@ -6,6 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -47,6 +54,48 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
+// A font file's bytes. On the desktop the file is mapped, not read: only the parts the texts
+// use (a few of its tables, the outlines of the glyphs drawn) are ever loaded, and they stay
+// the system's file cache. (A font package update replaces the file; the mapping keeps the
+// old one.)
+class FontBytes {
+public:
+    FontBytes() = default;
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    ~FontBytes() {
+#if !defined(__EMSCRIPTEN__)
+        if (mapped_) munmap(mapped_, size_);
+#endif
+    }
+    bool Load(const std::string& path) {
+#if !defined(__EMSCRIPTEN__)
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            void* p = MAP_FAILED;
+            if (fstat(fd, &st) == 0 && st.st_size > 0)
+                p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            close(fd);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+                return true;
+            }
+        }
+#endif
+        return ReadFile(path, read_);
+    }
+    const unsigned char* data() const {
+        return mapped_ ? static_cast<const unsigned char*>(mapped_) : read_.data();
+    }
+
+private:
+    void* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::vector<unsigned char> read_;
+};
+
 }  // namespace
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -87,7 +136,7 @@ std::string DejaVuSearchPlaces() {
 }
 
 struct TextRenderer::Face {
-    std::vector<unsigned char> data;
+    FontBytes data;
     stbtt_fontinfo info{};
     float unitsToEm = 0;  // scale for an em of one pixel
 };
@@ -101,7 +150,7 @@ TextRenderer::~TextRenderer() = default;
 bool TextRenderer::Load(const FontFiles& files, std::string* error) {
     auto load = [](const std::string& path, std::unique_ptr<Face>& out) {
         auto face = std::make_unique<Face>();
-        if (path.empty() || !ReadFile(path, face->data)) return false;
+        if (path.empty() || !face->data.Load(path)) return false;
         int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return false;
         face->unitsToEm = stbtt_ScaleForMappingEmToPixels(&face->info, 1.f);

@@ -8,16 +8,13 @@
 
 namespace {
 
+using art::RoundedRect;
 using engine::Color;
 using engine::Vec2;
 using render::Shape;
 using render::Shapes;
 
 constexpr float kPi = 3.14159265358979f;
-
-std::vector<Vec2> RoundedRect(float aspect, float radius, float inset = 0) {
-    return art::RoundedRect(aspect, radius, inset);
-}
 
 Shape Panel(float aspect, Color border, Color fill, float radius = 0.12f) {
     float edge = std::min(0.012f * std::max(1.f, aspect), 0.06f);  // thin also on wide panels

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "core/continue_gems_button.h"
 #include "core/game_manager.h"
 #include "core/pause_menu.h"
@@ -10,6 +12,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/widgets.h"
 #include "scenes/art/run_art.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -35,99 +38,30 @@ constexpr Vec2 kBestPopupSlot{0.5f, 1490.f / 1920.f};
 constexpr Vec2 kChallengePopupSlot{0.5f, 1330.f / 1920.f};
 constexpr Vec2 kPopupSize{900, 150};
 
-class UiBuilder {
-public:
-    UiBuilder(engine::World& world, audio::AudioSource& clicks) : w_(world), clicks_(&clicks) {}
+using ui::Call;
+using ui::UiBuilder;
 
-    GameObject& Node(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-        GameObject& o = w_.CreateObject(name, "Untagged", &parent);
-        o.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
-        return o;
-    }
+// The run's look: its text white, the dim shade of its modal layers, its buttons' icon and
+// caption places, the click sound.
+ui::UiLook RunLook() {
+    return {.text = tune::kTextWhite,
+            .shade = run_art::kDim,
+            .button = {.iconSize = 0.56f,
+                       .iconCentre = 0.55f,
+                       .iconGap = 10,
+                       .margin = 20,
+                       .marginBesideIcon = 20,
+                       .captionSize = 0.36f,
+                       .captionColor = kWhite},
+            .clickClip = "click"};
+}
 
-    GameObject& FullScreen(const char* name, GameObject& parent) {
-        GameObject& o = w_.CreateObject(name, "Untagged", &parent);
-        o.AddComponent<ui::RectTransform>().Stretch();
-        return o;
-    }
-
-    // A modal layer: a full-screen shade that takes the touches, hidden until shown.
-    GameObject& Modal(const char* name, GameObject& parent) {
-        GameObject& o = FullScreen(name, parent);
-        auto& shade = o.AddComponent<ui::Image>();
-        shade.sprite = run_art::kDim;
-        shade.raycastTarget = true;
-        o.SetActive(false);
-        return o;
-    }
-
-    ui::Image& Picture(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                       const char* sprite) {
-        auto& image = Node(name, parent, anchor, pos, size).AddComponent<ui::Image>();
-        image.sprite = sprite;
-        return image;
-    }
-
-    ui::Text& Label(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                    float fontSize, std::string text, Color color = tune::kTextWhite,
-                    ui::Align align = ui::Align::Center, bool bold = false) {
-        auto& t = Node(name, parent, anchor, pos, size).AddComponent<ui::Text>();
-        t.text = std::move(text);
-        t.fontSize = fontSize;
-        t.color = color;
-        t.alignment = align;
-        t.bold = bold;
-        return t;
-    }
-
-    // A button with a picture, an optional icon on its left and a caption; a click plays the
-    // click sound and runs `action`.
-    GameObject& Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                       const char* sprite, const char* caption, const char* icon,
-                       std::function<void()> action) {
-        GameObject& o = Node(name, parent, anchor, pos, size);
-        auto& image = o.AddComponent<ui::Image>();
-        image.sprite = sprite;
-        image.raycastTarget = true;
-        auto& button = o.AddComponent<ui::Button>();
-        engine::ComponentRef<audio::AudioSource> clicks(clicks_);
-        button.AddListener([clicks] {
-            if (audio::AudioSource* s = clicks.get()) s->PlayOneShot(audio::Clips::Get("click"));
-        });
-        if (action) button.AddListener(std::move(action));
-        // The icon sits at the left end; the caption is centred in the room right of it.
-        const float iconSize = size.y * 0.56f, iconCentre = size.y * 0.55f;
-        const float textLeft = icon ? iconCentre + iconSize * 0.5f + 10 : 20;
-        const float textRight = size.x - 20;
-        if (icon) Picture("Icon", o, {0, 0.5f}, {iconCentre, 0}, {iconSize, iconSize}, icon);
-        if (caption && *caption)
-            Label("Caption", o, {0, 0.5f}, {(textLeft + textRight) * 0.5f, 0},
-                  {textRight - textLeft, size.y}, size.y * 0.36f, caption, kWhite,
-                  ui::Align::Center, true);
-        return o;
-    }
-
-    // A sound played each time `o` is shown, and a pop-in animation.
-    void ShowEffects(GameObject& o, const char* clip) {
-        o.AddComponent<RunPopIn>().seconds = tune::kPopInSeconds;
-        if (!clip) return;
-        o.AddComponent<audio::AudioSource>();
-        o.AddComponent<RunShowSound>().clip = clip;
-    }
-
-    engine::World& world() { return w_; }
-
-private:
-    engine::World& w_;
-    audio::AudioSource* clicks_;
-};
-
-template <class T, class F>
-std::function<void()> Call(T* component, F method) {
-    engine::ComponentRef<T> ref(component);
-    return [ref, method] {
-        if (T* c = ref.get()) (c->*method)();
-    };
+// A sound played each time `o` is shown, and a pop-in animation.
+void ShowEffects(GameObject& o, const char* clip) {
+    o.AddComponent<RunPopIn>().seconds = tune::kPopInSeconds;
+    if (!clip) return;
+    o.AddComponent<audio::AudioSource>();
+    o.AddComponent<RunShowSound>().clip = clip;
 }
 
 render::ParticleSystem& Celebration(engine::World& w, const char* name, engine::Vec3 at, Color from,
@@ -229,12 +163,26 @@ void BuildRunPopups(UiBuilder& ui, GameObject& layer, GameManager& gm) {
     ui.Picture("Trophy", hpop, {0, 0.5f}, {90, 0}, {96, 96}, run_art::kTrophy);
     ui.Label("Text", hpop, kCentre, {40, 0}, {700, 100}, 64, tune::kNewHighScorePopup, tune::kGold,
              ui::Align::Center, true);
-    ui.ShowEffects(hpop, "popup");
+    ShowEffects(hpop, "popup");
     hpop.SetActive(false);
     gm.HPop = hpop.ref();
 }
 
 // ---- mission panels ----------------------------------------------------------------------------
+
+// One challenge's two texts on a mission card: where their objects go, and their names.
+struct ChallengeSlot {
+    engine::ObjectRef* name;
+    engine::ObjectRef* progress;
+    const char* nameObject;
+    const char* progressObject;
+};
+
+std::array<ChallengeSlot, 3> ChallengeSlots(TextHolder& texts, ProgressHolder& progress) {
+    return {{{&texts.txt_Challenge1, &progress.txt_Progress1, "txt_Challenge1", "txt_Progress1"},
+             {&texts.txt_Challenge2, &progress.txt_Progress2, "txt_Challenge2", "txt_Progress2"},
+             {&texts.txt_Challenge3, &progress.txt_Progress3, "txt_Challenge3", "txt_Progress3"}}};
+}
 
 void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
     // The current mission's challenges, shown for the first seconds of a run.
@@ -244,27 +192,20 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
                                               "", tune::kGold, ui::Align::Center, true)
                                          .gameObject()
                                          .ref();
-    engine::ObjectRef* rows[] = {&missions.textHolder.txt_Challenge1,
-                                 &missions.textHolder.txt_Challenge2,
-                                 &missions.textHolder.txt_Challenge3};
-    engine::ObjectRef* progress[] = {&missions.progressHolder.txt_Progress1,
-                                     &missions.progressHolder.txt_Progress2,
-                                     &missions.progressHolder.txt_Progress3};
-    const char* rowNames[] = {"txt_Challenge1", "txt_Challenge2", "txt_Challenge3"};
-    const char* progressNames[] = {"txt_Progress1", "txt_Progress2", "txt_Progress3"};
+    const auto rows = ChallengeSlots(missions.textHolder, missions.progressHolder);
     for (int i = 0; i < 3; ++i) {
         float y = -200.f - 110.f * static_cast<float>(i);
         ui.Picture("Bullet", content, kTop, {-390, y}, {40, 40}, run_art::kBullet);
-        *rows[i] = ui.Label(rowNames[i], content, kTop, {-105, y}, {490, 100}, 34, "", kWhite,
-                            ui::Align::Left)
-                       .gameObject()
-                       .ref();
-        *progress[i] = ui.Label(progressNames[i], content, kTop, {290, y}, {280, 100}, 30, "",
-                                tune::kGold, ui::Align::Right, true)
-                           .gameObject()
-                           .ref();
+        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-105, y}, {490, 100}, 34, "",
+                                 kWhite, ui::Align::Left)
+                            .gameObject()
+                            .ref();
+        *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {290, y}, {280, 100},
+                                     30, "", tune::kGold, ui::Align::Right, true)
+                                .gameObject()
+                                .ref();
     }
-    ui.ShowEffects(content, "popup");
+    ShowEffects(content, "popup");
     content.SetActive(false);
     missions.missionContent = content.ref();
 
@@ -279,13 +220,13 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
                                               {700, 70}, 36, "", kWhite, ui::Align::Center, true)
                                          .gameObject()
                                          .ref();
-    ui.ShowEffects(popup, "popup");
+    ShowEffects(popup, "popup");
     popup.SetActive(false);
     missions.challengeFinished = popup.ref();
 }
 
 void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
-    GameObject& layer = ui.Modal("MissionFinishedUI", canvas);
+    GameObject& layer = ui.ModalLayer("MissionFinishedUI", canvas);
     // Below the challenge popup, which the pause that follows holds on screen, and over the
     // mission's card and the hint of the run's start, which it covers.
     GameObject& card = ui.Node("Card", layer, kCentre, {0, -97}, {900, 760});
@@ -304,7 +245,7 @@ void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& mis
                   if (panel) panel->SetActive(false);
                   if (MissionManager* m = ref.get()) m->Resume();
               });
-    ui.ShowEffects(card, "popup");
+    ShowEffects(card, "popup");
     missions.missionFinishedUI = layer.ref();
 }
 
@@ -314,7 +255,7 @@ void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& mis
 // the title and the score, the continue offer while it stands, the mission's progress, and
 // the restart and home controls. Nothing of it lies over anything else.
 void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionManager& missions) {
-    GameObject& panel = ui.Modal("GameOverPanel", canvas);
+    GameObject& panel = ui.ModalLayer("GameOverPanel", canvas);
     ui.Label("Title", panel, kTop, {0, -420}, {1000, 130}, 108, tune::kGameOverTitle,
              tune::kWarningRed, ui::Align::Center, true);
     ui.Label("ScoreLabel", panel, kTop, {0, -512}, {600, 44}, 36, tune::kScoreLabel,
@@ -336,24 +277,17 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
                                                   34, "", tune::kGold, ui::Align::Center, true)
                                              .gameObject()
                                              .ref();
-    engine::ObjectRef* names[] = {&missions.overTextHolder.txt_Challenge1,
-                                  &missions.overTextHolder.txt_Challenge2,
-                                  &missions.overTextHolder.txt_Challenge3};
-    engine::ObjectRef* progress[] = {&missions.overProgressHolder.txt_Progress1,
-                                     &missions.overProgressHolder.txt_Progress2,
-                                     &missions.overProgressHolder.txt_Progress3};
-    const char* nameNames[] = {"txt_Challenge1", "txt_Challenge2", "txt_Challenge3"};
-    const char* progressNames[] = {"txt_Progress1", "txt_Progress2", "txt_Progress3"};
+    const auto rows = ChallengeSlots(missions.overTextHolder, missions.overProgressHolder);
     for (int i = 0; i < 3; ++i) {
         float y = -94.f - 60.f * static_cast<float>(i);
-        *names[i] = ui.Label(nameNames[i], block, kTop, {-135, y}, {550, 60}, 25, "", kWhite,
-                             ui::Align::Left)
-                        .gameObject()
-                        .ref();
-        *progress[i] = ui.Label(progressNames[i], block, kTop, {285, y}, {270, 60}, 26, "",
-                                tune::kGold, ui::Align::Right, true)
-                           .gameObject()
-                           .ref();
+        *rows[i].name = ui.Label(rows[i].nameObject, block, kTop, {-135, y}, {550, 60}, 25, "",
+                                 kWhite, ui::Align::Left)
+                            .gameObject()
+                            .ref();
+        *rows[i].progress = ui.Label(rows[i].progressObject, block, kTop, {285, y}, {270, 60}, 26,
+                                     "", tune::kGold, ui::Align::Right, true)
+                                .gameObject()
+                                .ref();
     }
     missions.overMission = block.ref();
 
@@ -368,7 +302,7 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
 // mission block. Its shade dims what is behind but lets touches through, so that restart and
 // home stay within reach while the offer stands (it cannot be dismissed otherwise).
 void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
-    GameObject& offer = ui.Modal("ContinuePanel", canvas);
+    GameObject& offer = ui.ModalLayer("ContinuePanel", canvas);
     auto* shade = offer.GetComponent<ui::Image>();
     shade->color = tune::kOfferShade;
     shade->raycastTarget = false;
@@ -395,7 +329,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     notice.AddComponent<ui::Image>().sprite = run_art::kNotice;
     ui.Label("Text", notice, kCentre, {0, 0}, {680, 56}, 38, tune::kNotEnoughGems,
              tune::kWarningRed, ui::Align::Center, true);
-    ui.ShowEffects(notice, nullptr);
+    ShowEffects(notice, nullptr);
     notice.SetActive(false);
     gm.NoGems = notice.ref();
 
@@ -403,7 +337,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
         ui.Button("WatchVideoButton", card, kTop, {0, -425}, {640, 130}, run_art::kButtonBlue,
                   tune::kWatchVideoLabel, run_art::kPlayIcon, nullptr);
     video.AddComponent<RewardedAdsButton>();  // wires its own click action at scene start
-    ui.ShowEffects(card, "popup");
+    ShowEffects(card, "popup");
     gm.ContinuePanel = offer.ref();
 
     // The respawn notice.
@@ -418,7 +352,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
 }
 
 void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
-    GameObject& layer = ui.Modal("RateUsPanel", canvas);
+    GameObject& layer = ui.ModalLayer("RateUsPanel", canvas);
     GameObject& card = ui.Node("Card", layer, kCentre, {0, 80}, {860, 700});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
     ui.Label("Title", card, kTop, {0, -100}, {800, 90}, 64, tune::kRateTitle, kWhite,
@@ -436,14 +370,14 @@ void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
               });
     ui.Button("LaterButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButtonGrey,
               tune::kRateLaterLabel, nullptr, Call(&gm, &GameManager::closerateus));
-    ui.ShowEffects(card, "popup");
+    ShowEffects(card, "popup");
     gm.rateus = layer.ref();
 }
 
 // The pause panel: resume, or leave the run by restarting it or going home. Leaving resumes
 // time first, so that the next scene does not start frozen.
 void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameManager& gm) {
-    GameObject& layer = ui.Modal("PausePanel", canvas);
+    GameObject& layer = ui.ModalLayer("PausePanel", canvas);
     // Big enough to cover the mission panel of a run's first seconds, and clear of the hint's
     // text below it.
     GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {920, 640});
@@ -464,7 +398,7 @@ void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameMa
               tune::kRestartLabel, run_art::kRestartIcon, leave(&GameManager::Restart));
     ui.Button("PauseHomeButton", card, kBottom, {205, 115}, {380, 140}, run_art::kButtonBlue,
               tune::kHomeLabel, run_art::kHomeIcon, leave(&GameManager::home));
-    ui.ShowEffects(card, nullptr);
+    ShowEffects(card, nullptr);
     pause.pauseMenu = layer.ref();
 }
 
@@ -511,7 +445,7 @@ void BuildRunInterface(GameplayScene& scene) {
     canvas.AddComponent<ui::Canvas>().sortingOrder = 10;
     canvas.AddComponent<ui::RectTransform>().Stretch();
     auto& clicks = canvas.AddComponent<audio::AudioSource>();
-    UiBuilder ui(w, clicks);
+    UiBuilder ui(w, &clicks, RunLook());
 
     BuildHud(ui, canvas, gm, pause);
     // The run's passing displays: hidden while the run is over, so that the game-over screen

@@ -29,6 +29,7 @@ namespace {
 using engine::GameObject;
 using engine::ObjectRef;
 using engine::Vec2;
+using ui::Ref;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = hangar_texts;
@@ -52,11 +53,6 @@ constexpr Vec2 kBarSize{520, 30};
 constexpr engine::Color kHealthColour{1.0f, 0.36f, 0.42f, 1};
 constexpr engine::Color kRateColour{0.35f, 0.90f, 1.0f, 1};
 constexpr engine::Color kDamageColour{1.0f, 0.64f, 0.22f, 1};
-
-template <class W>
-ObjectRef Ref(W& widget) {
-    return widget.gameObject().ref();
-}
 
 std::string Format(const char* format, int value) {
     char buffer[64];
@@ -134,7 +130,7 @@ GameObject& EquipControl(MenuUi& ui, GameObject& page, PlayerSelection& selectio
                                           &PlayerSelection::player5};
     GameObject& button =
         ui.Button("EquipButton", control, MenuUi::kCentre, {0, 0}, kActionSize, Tone::Green,
-                  txt::kEquip, art::kPlay, MenuCall(&selection, equip[ship - 1]));
+                  txt::kEquip, art::kPlay, ui::Call(&selection, equip[ship - 1]));
     GameObject& badge = ui.Node("Equipped", control, MenuUi::kCentre, {0, 0}, kActionSize);
     badge.AddComponent<ui::Image>().sprite = art::Pill(kActionSize, Tone::Glass);
     ui.Picture("Check", badge, MenuUi::kLeft, {90, 0}, {72, 72}, art::kCheck, art::kGreen);
@@ -156,7 +152,7 @@ GameObject& BuyButton(MenuUi& ui, GameObject& page, PlayerSelection& selection,
     return ui.Button("BuyButton", page, MenuUi::kTop, {0, kActionY}, kActionSize,
                      price.inGems ? Tone::Purple : Tone::Gold, caption.c_str(),
                      price.inGems ? art::kGem : art::kStar,
-                     MenuCall(&selection, buy[price.ship - 2]));
+                     ui::Call(&selection, buy[price.ship - 2]));
 }
 
 struct TrackRow {
@@ -203,16 +199,16 @@ void UpgradeCard(MenuUi& ui, GameObject& page, UpgradePanel& panel, Upgrades& sh
              art::kWhite, ui::Align::Left, true);
     const std::string free = Format(txt::kFreeStars, panel.constants().add1000Stars);
     ui.Button("FreeStars", card, MenuUi::kTopRight, {-160 - 180, -58}, {340, 88}, Tone::Glass,
-              free.c_str(), art::kStar, MenuCall(&panel, &UpgradePanel::Add1000));
+              free.c_str(), art::kStar, ui::Call(&panel, &UpgradePanel::Add1000));
     ui.IconButton("Info", card, MenuUi::kTopRight, {-88, -58}, 110, Tone::Glass, art::kHelp,
-                  MenuCall(&ship1, &Upgrades::openpanel));
+                  ui::Call(&ship1, &Upgrades::openpanel));
 
     TrackRow health = Track(ui, card, kRowTop, txt::kHealth, run_art::kHeart, kHealthColour,
-                            MenuCall(&panel, &UpgradePanel::Playerhealth));
+                            ui::Call(&panel, &UpgradePanel::Playerhealth));
     TrackRow rate = Track(ui, card, kRowTop + kRowStep, txt::kFireRate, hangar_art::kRate,
-                          kRateColour, MenuCall(&panel, &UpgradePanel::PlayerSpeed));
+                          kRateColour, ui::Call(&panel, &UpgradePanel::PlayerSpeed));
     TrackRow damage = Track(ui, card, kRowTop + 2 * kRowStep, txt::kDamage, hangar_art::kDamage,
-                            kDamageColour, MenuCall(&panel, &UpgradePanel::PlayerDamage));
+                            kDamageColour, ui::Call(&panel, &UpgradePanel::PlayerDamage));
     panel.Player1health = health.value;
     panel.UpgradeHealthBar = health.bar;
     panel.HealthUpgrade = health.button;
@@ -282,16 +278,16 @@ void Carousel(MenuUi& ui, GameObject& content, Controllers& c) {
     carousel.content = row.ref();
     carousel.PreviousButton =
         ui.IconButton("Previous", content, MenuUi::kTopLeft, {82, kShipY}, 124, Tone::Glass,
-                      hangar_art::kArrowLeft, MenuCall(&carousel, &ShipCarousel::Previous))
+                      hangar_art::kArrowLeft, ui::Call(&carousel, &ShipCarousel::Previous))
             .ref();
     carousel.NextButton =
         ui.IconButton("Next", content, MenuUi::kTopRight, {-82, kShipY}, 124, Tone::Glass,
-                      hangar_art::kArrowRight, MenuCall(&carousel, &ShipCarousel::Next))
+                      hangar_art::kArrowRight, ui::Call(&carousel, &ShipCarousel::Next))
             .ref();
     c.snap->content = row.ref();
     carousel.WrapButton =
         ui.IconButton("BackToFirst", content, MenuUi::kTopRight, {-82, kShipY}, 124, Tone::Glass,
-                      run_art::kRestartIcon, MenuCall(c.snap, &SnapUpgradeUI::MoveX))
+                      run_art::kRestartIcon, ui::Call(c.snap, &SnapUpgradeUI::MoveX))
             .ref();
     carousel.dotOn = art::kWhite;
     carousel.dotOff = {0.55f, 0.62f, 0.80f, 0.35f};
@@ -313,7 +309,7 @@ void StatusPopup(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
 
 void FreeGems(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
     ui.Button("FreeGems", content, MenuUi::kBottom, {-330, 62}, {340, 92}, Tone::Glass,
-              txt::kFreeGems, art::kGem, MenuCall(&selection, &PlayerSelection::Add1000));
+              txt::kFreeGems, art::kGem, ui::Call(&selection, &PlayerSelection::Add1000));
     ui.Label("FreeNote", content, MenuUi::kBottom, {175, 62}, {640, 60}, 28, txt::kFreeNote,
              art::kFaint, ui::Align::Left);
 }
@@ -321,7 +317,7 @@ void FreeGems(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
 void InfoPanel(MenuUi& ui, GameObject& root, Upgrades& ship1) {
     GameObject& panel = ui.FullScreen("UpgradeInfo", root);
     GameObject& card =
-        ui.Modal(panel, txt::kInfoTitle, {960, 720}, MenuCall(&ship1, &Upgrades::closepanel));
+        ui.Modal(panel, txt::kInfoTitle, {960, 720}, ui::Call(&ship1, &Upgrades::closepanel));
     float y = -200;
     for (const char* line : txt::kInfoLines) {
         ui.Label("Line", card, MenuUi::kTop, {0, y}, {880, 56}, 34, line, art::kMuted);

@@ -109,7 +109,7 @@ void BuildHome(MenuScene& scene, UIController& controller) {
 
     GameObject& play =
         ui.Button("PlayButton", home, MenuUi::kCentre, {0, -230}, {620, 190}, Tone::Green,
-                  txt::kPlay, art::kPlay, MenuCall(&controller, &UIController::gameplay));
+                  txt::kPlay, art::kPlay, ui::Call(&controller, &UIController::gameplay));
     play.AddComponent<MenuBreathe>().amount = 0.025f;
 
     // The three screens.
@@ -130,13 +130,13 @@ void BuildHome(MenuScene& scene, UIController& controller) {
 
     // Settings, statistics, help and the online board.
     RoundButton(ui, "SettingsButton", home, {-375, 200}, art::kGear, txt::kSettings,
-                MenuCall(&controller, &UIController::settingsopen));
+                ui::Call(&controller, &UIController::settingsopen));
     RoundButton(ui, "StatsButton", home, {-125, 200}, art::kChart, txt::kStatistics,
-                MenuCall(&controller, &UIController::StatsOpen));
+                ui::Call(&controller, &UIController::StatsOpen));
     RoundButton(ui, "HelpButton", home, {125, 200}, art::kHelp, "HELP",
-                MenuCall(&controller, &UIController::HelpPanelOPen));
+                ui::Call(&controller, &UIController::HelpPanelOPen));
     RoundButton(ui, "BoardButton", home, {375, 200}, art::kPodium, txt::kBoard,
-                MenuCall(&controller, &UIController::FaceBookLoginScene));
+                ui::Call(&controller, &UIController::FaceBookLoginScene));
 }
 
 // A balance in the header: a pill with the currency's icon, the count, and a "+" that opens
@@ -176,7 +176,7 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
     controller.TotalGems = scene.gemsBalance->ref();
 
     ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 124, Tone::Glass, art::kMenu,
-                  MenuCall(&controller, &UIController::MenuOpen));
+                  ui::Call(&controller, &UIController::MenuOpen));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
         if (AudioManager* m = levels.get()) m->ApplyStoredSettings();
     };
     auto action = [&](void (UIController::*handler)()) {
-        std::function<void()> call = MenuCall(scene.controller, handler);
+        std::function<void()> call = ui::Call(scene.controller, handler);
         return [call, relevel] {
             call();
             relevel();
@@ -57,7 +57,7 @@ void BuildSettings(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("Spanel", *scene.panelsLayer);
     GameObject& card =
-        ui.Modal(root, txt::kSettings, {900, 860}, MenuCall(&c, &UIController::settingsclose));
+        ui.Modal(root, txt::kSettings, {900, 860}, ui::Call(&c, &UIController::settingsclose));
     SettingRow(scene, card, "MusicRow", -250, art::kNote, txt::kMusic, c.musiconbutton,
                c.musicoffbutton, &UIController::muscion, &UIController::musicoff);
     SettingRow(scene, card, "EffectsRow", -420, art::kSpeaker, txt::kEffects, c.SFXONbutton,
@@ -86,7 +86,7 @@ void BuildStatistics(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("StatsPanel", *scene.panelsLayer);
     GameObject& card =
-        ui.Modal(root, txt::kStatistics, {900, 760}, MenuCall(&c, &UIController::StatsClose));
+        ui.Modal(root, txt::kStatistics, {900, 760}, ui::Call(&c, &UIController::StatsClose));
     StatRow(ui, card, "EnemiesRow", -240, art::kSkull, {1, 0.55f, 0.45f, 1}, txt::kEnemiesDestroyed,
             c.TotalEnemies);
     StatRow(ui, card, "MiniBossesRow", -400, art::kSkull, {0.8f, 0.6f, 1, 1},
@@ -100,7 +100,7 @@ void BuildHelp(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("HelpPanel", *scene.panelsLayer);
     GameObject& card =
-        ui.Modal(root, txt::kHelp, {920, 1120}, MenuCall(&c, &UIController::CloseHelpPanel));
+        ui.Modal(root, txt::kHelp, {920, 1120}, ui::Call(&c, &UIController::CloseHelpPanel));
     float y = -220;
     for (const char* line : txt::kHelpLines) {
         ui.Picture("Bullet", card, MenuUi::kTopLeft, {80, y}, {40, 40}, run_art::kBullet);
@@ -121,14 +121,14 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
     auto& dim = shade.AddComponent<ui::Image>();
     dim.sprite = art::kShade;
     dim.raycastTarget = true;
-    shade.AddComponent<ui::Button>().AddListener(MenuCall(&c, &UIController::MenuClose));
+    shade.AddComponent<ui::Button>().AddListener(ui::Call(&c, &UIController::MenuClose));
     constexpr float kWidth = 640;
     GameObject& drawer = ui.Node("Drawer", root, MenuUi::kRight, {kWidth / 2, 0}, {kWidth, 1920});
     art::StyleCard(drawer.AddComponent<ui::Image>(), {kWidth, 1920}, Tone::Navy);
     ui.Label("Title", drawer, MenuUi::kTopLeft, {200, -95}, {320, 90}, 56, txt::kMenu, art::kWhite,
              ui::Align::Left, true);
     ui.IconButton("CloseButton", drawer, MenuUi::kTopRight, {-92, -95}, 124, Tone::Red, art::kClose,
-                  MenuCall(&c, &UIController::MenuClose));
+                  ui::Call(&c, &UIController::MenuClose));
 
     engine::ObjectRef missions = scene.missionsRoot->ref(), hangar = scene.hangarRoot->ref(),
                       shop = scene.shopRoot->ref();
@@ -158,10 +158,10 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
          }},
         {"HangarEntry", art::kWrench, txt::kHangar, openScreen(hangar)},
         {"ShopEntry", art::kCart, txt::kShop, openScreen(shop)},
-        {"SettingsEntry", art::kGear, txt::kSettings, MenuCall(&c, &UIController::settingsopen)},
-        {"StatsEntry", art::kChart, txt::kStatistics, MenuCall(&c, &UIController::StatsOpen)},
-        {"HelpEntry", art::kHelp, txt::kHelp, MenuCall(&c, &UIController::HelpPanelOPen)},
-        {"BoardEntry", art::kPodium, txt::kBoard, MenuCall(&c, &UIController::FaceBookLoginScene)},
+        {"SettingsEntry", art::kGear, txt::kSettings, ui::Call(&c, &UIController::settingsopen)},
+        {"StatsEntry", art::kChart, txt::kStatistics, ui::Call(&c, &UIController::StatsOpen)},
+        {"HelpEntry", art::kHelp, txt::kHelp, ui::Call(&c, &UIController::HelpPanelOPen)},
+        {"BoardEntry", art::kPodium, txt::kBoard, ui::Call(&c, &UIController::FaceBookLoginScene)},
     };
     float y = -290;
     for (const Entry& e : entries) {

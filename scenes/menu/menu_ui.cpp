@@ -10,37 +10,27 @@ using engine::GameObject;
 using engine::Vec2;
 namespace art = menu_art;
 
-GameObject& MenuUi::Node(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject& o = w_.CreateObject(name, "Untagged", &parent);
-    o.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
-    return o;
+namespace {
+
+ui::UiLook MenuLook() {
+    return {.text = art::kWhite,
+            .shade = art::kShade,
+            .button = {.iconSize = 0.5f,
+                       .iconCentre = 0.55f,
+                       .iconGap = 8,
+                       .margin = 24,
+                       .marginBesideIcon = 24,
+                       .captionSize = 0.36f,
+                       .captionMax = 54,
+                       .captionColor = art::kWhite,
+                       .loneIconSize = 0.56f},
+            .clickClip = "click"};
 }
 
-GameObject& MenuUi::FullScreen(const char* name, GameObject& parent, float margin) {
-    GameObject& o = w_.CreateObject(name, "Untagged", &parent);
-    o.AddComponent<ui::RectTransform>().Stretch(margin);
-    return o;
-}
+}  // namespace
 
-ui::Image& MenuUi::Picture(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                           const std::string& sprite, engine::Color color) {
-    auto& image = Node(name, parent, anchor, pos, size).AddComponent<ui::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-ui::Text& MenuUi::Label(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                        float fontSize, std::string text, engine::Color color, ui::Align align,
-                        bool bold) {
-    auto& t = Node(name, parent, anchor, pos, size).AddComponent<ui::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = align;
-    t.bold = bold;
-    return t;
-}
+MenuUi::MenuUi(engine::World& world, audio::AudioSource& clicks)
+    : UiBuilder(world, &clicks, MenuLook()) {}
 
 GameObject& MenuUi::Card(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                          art::Tone tone) {
@@ -52,32 +42,8 @@ GameObject& MenuUi::Card(const char* name, GameObject& parent, Vec2 anchor, Vec2
 GameObject& MenuUi::Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                            art::Tone tone, const char* caption, const char* icon,
                            std::function<void()> action) {
-    GameObject& o = Node(name, parent, anchor, pos, size);
-    auto& image = o.AddComponent<ui::Image>();
-    image.sprite = art::ButtonFace(size, tone);
-    image.raycastTarget = true;
-    auto& button = o.AddComponent<ui::Button>();
-    engine::ComponentRef<audio::AudioSource> clicks(clicks_);
-    button.AddListener([clicks] {
-        if (audio::AudioSource* s = clicks.get()) s->PlayOneShot(audio::Clips::Get("click"));
-    });
-    if (action) button.AddListener(std::move(action));
-    const bool hasCaption = caption && *caption;
-    if (icon && !hasCaption) {
-        float side = std::min(size.x, size.y) * 0.56f;
-        Picture("Icon", o, kCentre, {0, 0}, {side, side}, icon);
-        return o;
-    }
-    // The icon sits at the left end; the caption is centred in the room right of it.
-    const float iconSize = size.y * 0.5f, iconCentre = size.y * 0.55f;
-    const float textLeft = icon ? iconCentre + iconSize * 0.5f + 8 : 24;
-    const float textRight = size.x - 24;
-    if (icon) Picture("Icon", o, kLeft, {iconCentre, 0}, {iconSize, iconSize}, icon);
-    if (hasCaption)
-        Label("Caption", o, kLeft, {(textLeft + textRight) * 0.5f, 0},
-              {textRight - textLeft, size.y}, std::min(size.y * 0.36f, 54.f), caption, art::kWhite,
-              ui::Align::Center, true);
-    return o;
+    return UiBuilder::Button(name, parent, anchor, pos, size, art::ButtonFace(size, tone), caption,
+                             icon, std::move(action));
 }
 
 GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,

@@ -1,6 +1,8 @@
-// The menu's widget helper: every element of the menu canvas is made through it, so the menu,
-// the mission board, the hangar and the shop share one look (sizes in 1080 x 1920 reference
-// units; at 540 pixels wide one unit is half a pixel, so controls are at least 88 units).
+// The menu's widget helper: the shared UI builder in the menu's look, with its cards, toned
+// buttons, screens and modal panels. Every element of the menu canvas is made through it, so the
+// menu, the mission board, the hangar and the shop share one look (sizes in 1080 x 1920
+// reference units; at 540 pixels wide one unit is half a pixel, so controls are at least 88
+// units).
 #pragma once
 
 #include <functional>
@@ -8,14 +10,12 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/widgets.h"
 #include "scenes/menu/menu_art.h"
 
-class MenuUi {
+class MenuUi : public ui::UiBuilder {
 public:
-    using GameObject = engine::GameObject;
-    using Vec2 = engine::Vec2;
-
     // Anchors used everywhere.
     static constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f},
         kRight{1, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
@@ -25,18 +25,8 @@ public:
     // Height of a screen's content area, under the header and the title bar.
     static constexpr float kContentHeight = 1920 - kHeaderHeight - kTitleBarHeight;
 
-    MenuUi(engine::World& world, audio::AudioSource& clicks) : w_(world), clicks_(&clicks) {}
+    MenuUi(engine::World& world, audio::AudioSource& clicks);
 
-    // A UI object anchored to one point of its parent.
-    GameObject& Node(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size);
-    // A UI object over the whole parent, less `margin` on every side.
-    GameObject& FullScreen(const char* name, GameObject& parent, float margin = 0);
-
-    ui::Image& Picture(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                       const std::string& sprite, engine::Color color = {1, 1, 1, 1});
-    ui::Text& Label(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                    float fontSize, std::string text, engine::Color color = menu_art::kWhite,
-                    ui::Align align = ui::Align::Center, bool bold = false);
     // A card (rounded panel) of `size` in a tone.
     GameObject& Card(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                      menu_art::Tone tone = menu_art::Tone::Navy);
@@ -60,20 +50,4 @@ public:
     // hidden. Returns the card.
     GameObject& Modal(GameObject& root, const char* title, Vec2 size,
                       std::function<void()> onClose = {});
-
-    engine::World& world() { return w_; }
-    audio::AudioSource& clicks() { return *clicks_; }
-
-private:
-    engine::World& w_;
-    audio::AudioSource* clicks_;
 };
-
-// A method of a component as a click action; it does nothing once the component is gone.
-template <class T, class F>
-std::function<void()> MenuCall(T* component, F method) {
-    engine::ComponentRef<T> ref(component);
-    return [ref, method] {
-        if (T* c = ref.get()) (c->*method)();
-    };
-}

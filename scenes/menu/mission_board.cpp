@@ -93,7 +93,7 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
     // Complete and not yet claimed: the whole panel is the claim control, a big target.
     GameObject& reward =
         ui.Button("rewardObj", card, MenuUi::kTop, {0, kRewardSlotY}, kSlot, Tone::Gold, nullptr,
-                  nullptr, MenuCall(&board, &MenuMissionManager::ClaimReward));
+                  nullptr, ui::Call(&board, &MenuMissionManager::ClaimReward));
     art::StyleCard(*reward.GetComponent<ui::Image>(), kSlot, Tone::Gold);
     reward.AddComponent<MenuBreathe>().amount = 0.02f;
     ui.Label("Title", reward, MenuUi::kLeft, {225, 0}, {420, 70}, 32, txt::kMissionComplete,
@@ -166,7 +166,7 @@ void BuildBoardCard(MenuScene& scene, MenuMissionManager& board, GameObject& con
              ui::Align::Left, true);
     GameObject& start =
         ui.Button("startButton", card, MenuUi::kBottom, {0, 105}, {620, 150}, Tone::Green,
-                  txt::kStartMission, art::kPlay, MenuCall(&board, &MenuMissionManager::StartGame));
+                  txt::kStartMission, art::kPlay, ui::Call(&board, &MenuMissionManager::StartGame));
     board.startButton = start.ref();
     auto& link = holder.AddComponent<MenuVisibilityLink>();
     link.watched = {start.ref()};

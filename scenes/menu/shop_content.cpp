@@ -26,6 +26,7 @@ namespace {
 using engine::GameObject;
 using engine::ObjectRef;
 using engine::Vec2;
+using ui::Ref;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = shop_texts;
@@ -45,11 +46,6 @@ constexpr Vec2 kNoAdsSize{1010, 140};
 constexpr float kStatusY = -1452;
 constexpr float kNoteY = -1542;
 constexpr float kButtonHeight = 88;  // 44 pixels on the smallest screen, a finger's width
-
-template <class W>
-ObjectRef Ref(W& widget) {
-    return widget.gameObject().ref();
-}
 
 // A tile whose button is small: a touch anywhere on the tile presses the button.
 void TapsAsOne(GameObject& tile, GameObject& button) {
@@ -106,7 +102,7 @@ GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook&
     countdown = Ref(ui.Label("Countdown", card, MenuUi::kTop, {0, -334}, {460, 48}, 38, "",
                              art::kCyan, ui::Align::Center, true));
     ui.Button("Get", card, MenuUi::kBottom, {0, 54}, {450, kButtonHeight}, Tone::Green,
-              txt::kFreeInThisEdition, nullptr, MenuCall(&packs, buy));
+              txt::kFreeInThisEdition, nullptr, ui::Call(&packs, buy));
     return card;
 }
 
@@ -161,7 +157,7 @@ void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
         ui.Label("Amount", tile, MenuUi::kTop, {0, -150}, {220, 60}, 50,
                  std::to_string(packs[i].gems), art::kCyan, ui::Align::Center, true);
         GameObject& get = ui.Button("Get", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Green,
-                                    txt::kFree, nullptr, MenuCall(&shop, packs[i].add));
+                                    txt::kFree, nullptr, ui::Call(&shop, packs[i].add));
         TapsAsOne(tile, get);
     }
 }
@@ -186,7 +182,7 @@ void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
                  art::kGold, ui::Align::Center, true);
         const std::string cost = std::to_string(e.gems);
         GameObject& take = ui.Button("Take", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Blue,
-                                     cost.c_str(), art::kGem, MenuCall(&shop, e.take));
+                                     cost.c_str(), art::kGem, ui::Call(&shop, e.take));
         TapsAsOne(tile, take);
     }
 }
@@ -205,7 +201,7 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
     ui.Label("Line", card, MenuUi::kLeft, {150 + 250, -26}, {500, 40}, 28, txt::kNoAdsLine,
              art::kMuted, ui::Align::Left);
     ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, kButtonHeight}, Tone::Green,
-              txt::kFreeInThisEdition, nullptr, MenuCall(&shop, &ShopUI::noads));
+              txt::kFreeInThisEdition, nullptr, ui::Call(&shop, &ShopUI::noads));
     shop.NoAds = card.ref();
     // The card is see-through: what shows behind it only while it is gone.
     auto& link = content.AddComponent<MenuVisibilityLink>();

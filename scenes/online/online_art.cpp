@@ -9,6 +9,7 @@
 
 namespace {
 
+using art::RoundedRect;
 using engine::Color;
 using engine::Vec2;
 using render::Shape;
@@ -16,16 +17,12 @@ using render::Shapes;
 
 constexpr float kPi = 3.14159265358979f;
 
-std::vector<Vec2> Rounded(float aspect, float radius, float inset = 0) {
-    return art::RoundedRect(aspect, radius, inset);
-}
-
 Shape Key(float aspect, Color face) {
     Shape s;
-    s.Polygon(Rounded(aspect, 0.16f), {0.02f, 0.03f, 0.08f, 1});          // shadow
-    s.Polygon(Rounded(aspect, 0.15f, 0.035f), {0.42f, 0.52f, 0.78f, 1});  // rim
-    s.Polygon(Rounded(aspect, 0.13f, 0.055f), face);                      // face
-    std::vector<Vec2> top = Rounded(aspect, 0.13f, 0.055f);
+    s.Polygon(RoundedRect(aspect, 0.16f), {0.02f, 0.03f, 0.08f, 1});          // shadow
+    s.Polygon(RoundedRect(aspect, 0.15f, 0.035f), {0.42f, 0.52f, 0.78f, 1});  // rim
+    s.Polygon(RoundedRect(aspect, 0.13f, 0.055f), face);                      // face
+    std::vector<Vec2> top = RoundedRect(aspect, 0.13f, 0.055f);
     for (auto& p : top) p.y = std::max(p.y, 0.1f);
     s.Polygon(top, {1, 1, 1, 0.07f});
     return s;
@@ -38,23 +35,23 @@ void RegisterOnlineArt() {
         // The run's card colours, with corners of about 60 units on the tall board.
         constexpr float kAspect = 1010.f / 1700.f;
         Shape card;
-        card.Polygon(Rounded(kAspect, 0.036f), {0.36f, 0.58f, 0.98f, 1});
-        card.Polygon(Rounded(kAspect, 0.03f, 0.006f), {0.07f, 0.10f, 0.22f, 0.97f});
+        card.Polygon(RoundedRect(kAspect, 0.036f), {0.36f, 0.58f, 0.98f, 1});
+        card.Polygon(RoundedRect(kAspect, 0.03f, 0.006f), {0.07f, 0.10f, 0.22f, 0.97f});
         Shapes::Add(online_art::kBoardCard, card);
     }
     constexpr float kRowAspect = 940.f / 118.f;
     {
         Shape row;
-        row.Polygon(Rounded(kRowAspect, 0.22f), {0.30f, 0.42f, 0.72f, 0.55f});
-        row.Polygon(Rounded(kRowAspect, 0.2f, 0.025f), {0.06f, 0.09f, 0.2f, 0.94f});
+        row.Polygon(RoundedRect(kRowAspect, 0.22f), {0.30f, 0.42f, 0.72f, 0.55f});
+        row.Polygon(RoundedRect(kRowAspect, 0.2f, 0.025f), {0.06f, 0.09f, 0.2f, 0.94f});
         Shapes::Add(online_art::kRow, row);
     }
     {
         // Drawn in the colour of the rank: a bright rim, a faint wash and a bar on the left.
         Shape glow;
-        glow.Polygon(Rounded(kRowAspect, 0.22f), {1, 1, 1, 1});
-        glow.Polygon(Rounded(kRowAspect, 0.18f, 0.05f), {0.05f, 0.06f, 0.12f, 0.9f});
-        glow.Polygon(Rounded(kRowAspect, 0.18f, 0.05f), {1, 1, 1, 0.16f});
+        glow.Polygon(RoundedRect(kRowAspect, 0.22f), {1, 1, 1, 1});
+        glow.Polygon(RoundedRect(kRowAspect, 0.18f, 0.05f), {0.05f, 0.06f, 0.12f, 0.9f});
+        glow.Polygon(RoundedRect(kRowAspect, 0.18f, 0.05f), {1, 1, 1, 0.16f});
         const float bar = 0.5f - 0.05f / kRowAspect;
         glow.Polygon({{-bar, -0.3f}, {-bar + 0.012f, -0.3f}, {-bar + 0.012f, 0.3f}, {-bar, 0.3f}},
                      {1, 1, 1, 1});
@@ -62,7 +59,7 @@ void RegisterOnlineArt() {
     }
     {
         Shape photo;
-        photo.Polygon(Rounded(1, 0.18f), {0.16f, 0.22f, 0.38f, 1});
+        photo.Polygon(RoundedRect(1, 0.18f), {0.16f, 0.22f, 0.38f, 1});
         photo.Circle({0, 0.12f}, 0.19f, {0.55f, 0.64f, 0.84f, 1});
         std::vector<Vec2> shoulders;
         for (int i = 0; i <= 16; ++i) {
@@ -88,7 +85,7 @@ void RegisterOnlineArt() {
             }
             frame.Polygon(wedge, face);
         }
-        std::vector<Vec2> edge = Rounded(1, r, 0.015f);
+        std::vector<Vec2> edge = RoundedRect(1, r, 0.015f);
         edge.push_back(edge.front());
         frame.Line(edge, 0.03f, {0.42f, 0.55f, 0.9f, 1});
         Shapes::Add(online_art::kPhotoFrame, frame);
@@ -104,8 +101,8 @@ void RegisterOnlineArt() {
     {
         constexpr float kAspect = 820.f / 130.f;
         Shape field;
-        field.Polygon(Rounded(kAspect, 0.2f), {0.35f, 0.9f, 1, 1});
-        field.Polygon(Rounded(kAspect, 0.17f, 0.04f), {0.02f, 0.03f, 0.08f, 1});
+        field.Polygon(RoundedRect(kAspect, 0.2f), {0.35f, 0.9f, 1, 1});
+        field.Polygon(RoundedRect(kAspect, 0.17f, 0.04f), {0.02f, 0.03f, 0.08f, 1});
         Shapes::Add(online_art::kField, field);
     }
     Shapes::Add(online_art::kKey, Key(98.f / 118.f, {0.14f, 0.19f, 0.36f, 1}));

@@ -22,6 +22,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/vertical_layout.h"
 #include "platform/ui/widgets.h"
 #include "scenes/art/run_art.h"
@@ -39,94 +40,24 @@ namespace art = online_art;
 constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
     kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 
-template <class T, class F>
-std::function<void()> Call(T* component, F method) {
-    engine::ComponentRef<T> ref(component);
-    return [ref, method] {
-        if (T* c = ref.get()) (c->*method)();
-    };
+using ui::Call;
+using ui::UiBuilder;
+
+// The board's look: its text white, its modal shade, its buttons' icon and caption places, the
+// click sound.
+ui::UiLook BoardLook() {
+    return {.text = tune::kTextWhite,
+            .shade = "rect",
+            .shadeColor = tune::kShade,
+            .button = {.iconSize = 0.5f,
+                       .iconCentre = 0.6f,
+                       .iconGap = 8,
+                       .margin = 16,
+                       .marginBesideIcon = 28,
+                       .captionSize = 0.34f,
+                       .captionColor = {1, 1, 1, 1}},
+            .clickClip = "click"};
 }
-
-class Ui {
-public:
-    Ui(engine::World& world, audio::AudioSource& clicks) : w_(world), clicks_(&clicks) {}
-
-    GameObject& Node(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pos,
-                     Vec2 size) {
-        GameObject& o = w_.CreateObject(name, "Untagged", &parent);
-        o.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
-        return o;
-    }
-
-    GameObject& FullScreen(const char* name, GameObject& parent) {
-        GameObject& o = w_.CreateObject(name, "Untagged", &parent);
-        o.AddComponent<ui::RectTransform>().Stretch();
-        return o;
-    }
-
-    // A full-screen shade that takes the touches, hidden until shown.
-    GameObject& Modal(const char* name, GameObject& parent) {
-        GameObject& o = FullScreen(name, parent);
-        auto& shade = o.AddComponent<ui::Image>();
-        shade.sprite = "rect";
-        shade.color = tune::kShade;
-        shade.raycastTarget = true;
-        o.SetActive(false);
-        return o;
-    }
-
-    ui::Image& Picture(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pos,
-                       Vec2 size, const char* sprite, Color color = {1, 1, 1, 1}) {
-        auto& image = Node(name, parent, anchor, pos, size).AddComponent<ui::Image>();
-        image.sprite = sprite;
-        image.color = color;
-        return image;
-    }
-
-    ui::Text& Label(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                    float fontSize, std::string text, Color color = tune::kTextWhite,
-                    ui::Align align = ui::Align::Center, bool bold = false) {
-        auto& t = Node(name, parent, anchor, pos, size).AddComponent<ui::Text>();
-        t.text = std::move(text);
-        t.fontSize = fontSize;
-        t.color = color;
-        t.alignment = align;
-        t.bold = bold;
-        return t;
-    }
-
-    // A button with a picture, an optional icon at its left and a caption; a click plays the
-    // click sound, then runs `action`.
-    GameObject& Button(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pos,
-                       Vec2 size, const char* sprite, const char* caption, const char* icon,
-                       std::function<void()> action, float captionSize = 0) {
-        GameObject& o = Node(name, parent, anchor, pos, size);
-        auto& image = o.AddComponent<ui::Image>();
-        image.sprite = sprite;
-        image.raycastTarget = true;
-        auto& button = o.AddComponent<ui::Button>();
-        engine::ComponentRef<audio::AudioSource> clicks(clicks_);
-        button.AddListener([clicks] {
-            if (audio::AudioSource* s = clicks.get()) s->PlayOneShot(audio::Clips::Get("click"));
-        });
-        if (action) button.AddListener(std::move(action));
-        const float iconSize = size.y * 0.5f, iconCentre = size.y * 0.6f;
-        const float textLeft = icon ? iconCentre + iconSize * 0.5f + 8 : 16;
-        const float textRight = size.x - (icon ? 28 : 16);
-        if (icon) Picture("Icon", o, {0, 0.5f}, {iconCentre, 0}, {iconSize, iconSize}, icon);
-        if (caption && *caption)
-            Label("Caption", o, {0, 0.5f}, {(textLeft + textRight) * 0.5f, 0},
-                  {textRight - textLeft, size.y}, captionSize > 0 ? captionSize : size.y * 0.34f,
-                  caption, {1, 1, 1, 1}, ui::Align::Center, true);
-        return o;
-    }
-
-    engine::World& world() { return w_; }
-
-private:
-    engine::World& w_;
-    audio::AudioSource* clicks_;
-};
 
 // ---- the backdrop ----------------------------------------------------------------------------
 
@@ -220,7 +151,7 @@ const engine::Template& BoardRow() {
 
 // ---- the screen under the panels -----------------------------------------------------------
 
-void BuildFront(Ui& ui, GameObject& canvas, FacebookScript& login, LoadSceneFacebook& home) {
+void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSceneFacebook& home) {
     GameObject& front = ui.FullScreen("Front", canvas);
     ui.Picture("Trophy", front, kTop, {0, -190}, {150, 150}, run_art::kTrophy);
     ui.Label("Title", front, kTop, {0, -340}, {1000, 130}, 100, tune::kTitle, tune::kTextWhite,
@@ -251,9 +182,10 @@ void BuildFront(Ui& ui, GameObject& canvas, FacebookScript& login, LoadSceneFace
 
 // ---- the board panel ---------------------------------------------------------------------------
 
-void BuildBoard(Ui& ui, GameObject& canvas, FacebookScript& login, LeaderboardDatabase& board) {
+void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
+                LeaderboardDatabase& board) {
     engine::World& w = ui.world();
-    GameObject& panel = ui.Modal("LeaderboardsUI", canvas);
+    GameObject& panel = ui.ModalLayer("LeaderboardsUI", canvas);
     login.leaderboardsUI = panel.ref();
 
     GameObject& card =
@@ -304,7 +236,7 @@ void BuildBoard(Ui& ui, GameObject& canvas, FacebookScript& login, LeaderboardDa
 
 // ---- the login dialog ------------------------------------------------------------------------
 
-void BuildKeyboard(Ui& ui, GameObject& dialogRoot, LoginDialog& dialog) {
+void BuildKeyboard(UiBuilder& ui, GameObject& dialogRoot, LoginDialog& dialog) {
     const float rows = 5;
     const float height = rows * tune::kKeyRowPitch + 40;
     GameObject& pad = ui.Node("Keyboard", dialogRoot, kBottom, {0, height / 2}, {1080, height});
@@ -355,12 +287,12 @@ void BuildKeyboard(Ui& ui, GameObject& dialogRoot, LoginDialog& dialog) {
         typer("."));
 }
 
-void BuildLoginDialog(Ui& ui, GameObject& canvas) {
+void BuildLoginDialog(UiBuilder& ui, GameObject& canvas) {
     engine::World& w = ui.world();
     GameObject& holder = w.CreateObject("LoginDialog", "Untagged", &canvas);
     holder.AddComponent<ui::RectTransform>().Stretch();
     auto& dialog = holder.AddComponent<LoginDialog>();
-    GameObject& panel = ui.Modal("LoginPanel", holder);
+    GameObject& panel = ui.ModalLayer("LoginPanel", holder);
     dialog.panel = panel.ref();
 
     GameObject& card =
@@ -447,7 +379,7 @@ void BuildOnlineScene(engine::World& w) {
     auto& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<ui::Canvas>().sortingOrder = 10;
     canvas.AddComponent<ui::RectTransform>().Stretch();
-    Ui ui(w, clicks);
+    UiBuilder ui(w, &clicks, BoardLook());
     BuildFront(ui, canvas, login, home);
     BuildBoard(ui, canvas, login, board);
     BuildLoginDialog(ui, canvas);

@@ -1,6 +1,7 @@
 // The desktop transport against a real HTTP server on the loopback: no redirect is followed,
 // slow servers time out, answers beyond their limit fail, and header values with line breaks
-// are never sent.
+// are never sent; libcurl is loaded only by the first request.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -107,6 +108,37 @@ protected:
     std::atomic<bool> sawInjected{false};
     std::atomic<int> headerRequests{0};
 };
+
+bool CurlLoaded() {
+    void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
+
+TEST_F(CurlHttpTest, LibcurlIsLoadedByTheFirstRequestOnly) {
+    if (CurlLoaded()) GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+    {
+        net::CurlHttp idle;
+        idle.Poll();
+        EXPECT_EQ(idle.pendingCount(), 0u);
+    }
+    EXPECT_FALSE(CurlLoaded());
+    // A request that is refused before it starts loads nothing either.
+    net::CurlHttp http;
+    Outcome refused;
+    http.Get("file:///etc/passwd", [&](bool ok, const std::string&, const std::string& error) {
+        refused = {true, ok, {}, error};
+    });
+    http.Poll();
+    EXPECT_TRUE(refused.done);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(CurlLoaded());
+
+    const Outcome o = Get(http, "/hello");
+    EXPECT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(o.body, "hello");
+    EXPECT_TRUE(CurlLoaded());
+}
 
 TEST_F(CurlHttpTest, AnswersAPlainRequest) {
     net::CurlHttp http;

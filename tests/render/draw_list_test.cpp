@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/render/texture_atlas.h"
 
 namespace {
@@ -66,10 +68,46 @@ TEST(TextureAtlas, FillsUpThenStartsOverLargerAtTheNextFrame) {
     EXPECT_FALSE(atlas.full());
     EXPECT_GT(atlas.generation(), generation);
     // The opaque block untextured geometry samples survives every reset.
-    const uint8_t* solid = atlas.pixels().data();
+    const uint8_t* solid = atlas.pixels();
     EXPECT_EQ(solid[0], 255);
     EXPECT_EQ(solid[3], 255);
     EXPECT_TRUE(atlas.dirty());
+}
+
+// Only the rows the shelves reach are written and handed to the texture: a new shelf's rows
+// as a whole (clear texels around its pictures included), and an emptied atlas clears what
+// it used, so nothing of the pictures before shows at the edge of the pictures after.
+TEST(TextureAtlas, TouchesOnlyTheRowsItsShelvesReach) {
+    render::TextureAtlas atlas(64, 64);
+    EXPECT_TRUE(atlas.dirty());
+    EXPECT_EQ(atlas.dirtyEnd(), atlas.usedRows());
+    EXPECT_LT(atlas.usedRows(), 8);
+    atlas.ClearDirty();
+
+    int x, y;
+    ASSERT_TRUE(atlas.Allocate(10, 10, x, y));
+    EXPECT_EQ(atlas.dirtyBegin(), y);
+    EXPECT_EQ(atlas.dirtyEnd(), y + 11);  // the clear row below the picture too
+    EXPECT_EQ(atlas.usedRows(), y + 11);
+    atlas.ClearDirty();
+    int x2, y2;
+    ASSERT_TRUE(atlas.Allocate(10, 10, x2, y2));  // on the same shelf: nothing new to upload
+    EXPECT_EQ(y2, y);
+    EXPECT_FALSE(atlas.dirty());
+
+    // Paint, fill up, empty: the painted texels are clear again.
+    for (int r = 0; r < 10; ++r) std::memset(atlas.texel(x, y + r), 200, 10 * 4);
+    while (atlas.Allocate(20, 20, x2, y2)) {
+    }
+    ASSERT_TRUE(atlas.full());
+    atlas.ClearDirty();
+    atlas.BeginFrame();
+    EXPECT_EQ(atlas.size(), 64);  // at its largest already
+    EXPECT_EQ(atlas.texel(x + 5, y + 5)[0], 0);
+    EXPECT_EQ(atlas.texel(x + 5, y + 5)[3], 0);
+    EXPECT_EQ(atlas.pixels()[0], 255);  // the opaque block is back
+    EXPECT_EQ(atlas.dirtyBegin(), 0);
+    EXPECT_EQ(atlas.dirtyEnd(), atlas.usedRows());
 }
 
 TEST(TextureAtlas, PicturesOfOneHeightShareAShelf) {

@@ -46,7 +46,7 @@ protected:
         list.solidU = atlas.solidU();
         list.solidV = atlas.solidV();
         drawer.Build(world, list, cached ? &cache : nullptr);
-        render::Rasterize(list, atlas.pixels().data(), atlas.size(), pixels);
+        render::Rasterize(list, atlas.pixels(), atlas.size(), pixels);
     }
     // The painted colour at a world position, 0..1 per channel.
     engine::Color At(float wx, float wy) const {

@@ -64,7 +64,7 @@ protected:
         list.solidU = atlas.solidU();
         list.solidV = atlas.solidV();
         drawer.Build(world, list, text);
-        render::Rasterize(list, atlas.pixels().data(), atlas.size(), pixels);
+        render::Rasterize(list, atlas.pixels(), atlas.size(), pixels);
     }
     // The painted colour at a reference-canvas point (origin bottom-left).
     engine::Color At(float cx, float cy) const {

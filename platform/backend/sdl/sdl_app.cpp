@@ -611,10 +611,12 @@ int App::RunGame() {
                     firstFrameAt * 1e3, renderer_.driverName(),
                     timerPacing_ ? "timer paced" : "vsync");
         stats_.Report(stdout, 30);
-        std::printf("atlas %dx%d, emptied %llu times; %llu pictures painted, %zu kept\n",
-                    atlas_.size(), atlas_.size(),
-                    static_cast<unsigned long long>(atlas_.generation() - 1),
-                    static_cast<unsigned long long>(cache_.paintedTotal()), cache_.size());
+        std::printf(
+            "atlas %dx%d (%d rows used), emptied %llu times; %llu pictures painted, "
+            "%zu kept\n",
+            atlas_.size(), atlas_.size(), atlas_.usedRows(),
+            static_cast<unsigned long long>(atlas_.generation() - 1),
+            static_cast<unsigned long long>(cache_.paintedTotal()), cache_.size());
     }
     return exitCode;
 }

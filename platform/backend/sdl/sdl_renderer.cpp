@@ -67,6 +67,10 @@ Renderer::~Renderer() {
 
 bool Renderer::Create(SDL_Window* window, bool vsync, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Everything is drawn in order, flat: no depth or stencil buffer (as large as the window
+    // itself with a software rasteriser).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
@@ -114,13 +118,13 @@ void Renderer::UploadAtlas(render::TextureAtlas& atlas) {
                 "the CPU",
                 driver_.c_str());
         }
-        atlas.MarkDirty(0, size);
+        atlas.MarkDirty(0, atlas.usedRows());  // the rows below are never read
     }
     if (!atlas.dirty()) return;
     // ABGR8888 is R, G, B, A in memory: the atlas's own layout.
     int y0 = atlas.dirtyBegin(), y1 = atlas.dirtyEnd();
     SDL_Rect r{0, y0, size, y1 - y0};
-    SDL_UpdateTexture(atlasTexture_, &r, atlas.pixels().data() + static_cast<size_t>(y0) * size * 4,
+    SDL_UpdateTexture(atlasTexture_, &r, atlas.pixels() + static_cast<size_t>(y0) * size * 4,
                       size * 4);
     atlas.ClearDirty();
 }
@@ -235,8 +239,7 @@ void Renderer::DrawOnCpu(const render::DrawList& list, const render::TextureAtla
         cpuH_ = h;
     }
     if (!cpuTexture_) return;
-    render::Rasterize(list, atlas.pixels().data(), atlas.size(), cpuPixels_, true,
-                      cpuScale_.scale());
+    render::Rasterize(list, atlas.pixels(), atlas.size(), cpuPixels_, true, cpuScale_.scale());
     SDL_UpdateTexture(cpuTexture_, nullptr, cpuPixels_.data(), w * 4);
     SDL_Rect dst{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderCopy(renderer_, cpuTexture_, nullptr, &dst);

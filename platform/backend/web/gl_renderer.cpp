@@ -151,7 +151,7 @@ void GlRenderer::UploadAtlas(render::TextureAtlas& atlas) {
     const int size = atlas.size();
     if (textureSize_ != size) {  // new, or the atlas grew
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     atlas.pixels().data());
+                     atlas.pixels());
         textureSize_ = size;
         atlas.ClearDirty();
         return;
@@ -159,7 +159,7 @@ void GlRenderer::UploadAtlas(render::TextureAtlas& atlas) {
     if (!atlas.dirty()) return;
     const int y0 = atlas.dirtyBegin(), y1 = atlas.dirtyEnd();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, size, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                    atlas.pixels().data() + static_cast<size_t>(y0) * size * 4);
+                    atlas.pixels() + static_cast<size_t>(y0) * size * 4);
     atlas.ClearDirty();
 }
 
