@@ -347,17 +347,9 @@ void TriggerWorld::TellQueued() {
 }
 
 // The last contact takes the place of the one destroyed.
-void TriggerWorld::Destroy(size_t index, bool tellNow) {
+void TriggerWorld::Destroy(size_t index) {
     Contact& c = contacts_[index];
-    if (c.touching) {
-        if (tellNow) {
-            if (listener_)
-                listener_->OnContact(*bodies_[static_cast<size_t>(c.a)],
-                                     *bodies_[static_cast<size_t>(c.b)], false);
-        } else {
-            Queue(c, false);
-        }
-    }
+    if (c.touching) Queue(c, false);
     paired_.Erase(c.a, c.b);
     const auto at = static_cast<int32_t>(index);
     Unlink(2 * at);
@@ -372,8 +364,8 @@ void TriggerWorld::Destroy(size_t index, bool tellNow) {
 }
 
 void TriggerWorld::DestroyContactsOf(TriggerBody& b) {
-    // Newest first.
-    while (BoxesOf(b).firstEdge >= 0) Destroy(static_cast<size_t>(BoxesOf(b).firstEdge >> 1), true);
+    while (BoxesOf(b).firstEdge >= 0) Destroy(static_cast<size_t>(BoxesOf(b).firstEdge >> 1));
+    TellQueued();
 }
 
 bool TriggerWorld::Touching(const Contact& c) const {
@@ -400,7 +392,7 @@ void TriggerWorld::Collide() {
             continue;
         }
         if (!b2TestOverlap(a.fat, b.fat)) {
-            Destroy(i, false);  // the last contact, not yet looked at, comes to i
+            Destroy(i);  // the last contact, not yet looked at, comes to i
             continue;
         }
         const bool touching = Touching(c);

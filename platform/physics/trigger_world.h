@@ -4,10 +4,10 @@
 // step is motion plus overlap tests. A step does what b2World::Step does for sensor fixtures,
 // in the same order (contacts updated, bodies moved, the broadphase told, new pairs found), so
 // the same contacts begin and end at the same steps, with the same bodies first, as they would
-// in a b2World. The contacts that begin or end within one step are told in a fixed order: by
-// the first body's creation, then the second's (Box2D's order there follows the shape of its
-// tree). Colliders that are not triggers meet triggers the same way; two of them pass through
-// each other.
+// in a b2World. The contacts that begin or end together (within one step, or when a body goes)
+// are told in a fixed order: by the first body's creation, then the second's (Box2D's order
+// there follows the shape of its tree). Colliders that are not triggers meet triggers the same
+// way; two of them pass through each other.
 #pragma once
 
 #include <box2d/b2_body.h>
@@ -76,9 +76,10 @@ public:
     TriggerWorld(const TriggerWorld&) = delete;
     TriggerWorld& operator=(const TriggerWorld&) = delete;
 
-    // Told of every contact that begins or ends, after each step for the contacts of the step,
+    // Told of every contact that begins or ends: after each step for the contacts of the step,
     // and at once from the calls below that end contacts (removing, disabling, retyping a body,
-    // replacing its shape): those end the body's contacts newest first.
+    // replacing its shape); each time in the order of the first body's creation, then the
+    // second's.
     void SetListener(ContactListener* listener) { listener_ = listener; }
 
     // Bodies belong to the caller; the world keeps them between AddBody and RemoveBody.
@@ -124,7 +125,7 @@ private:
     void FindNewContacts();
     void Collide();
     void Solve(float h);
-    void Destroy(size_t index, bool tellNow);
+    void Destroy(size_t index);
     void Unlink(int32_t edge);
     void Relink(int32_t edge);
     void DestroyContactsOf(TriggerBody& b);

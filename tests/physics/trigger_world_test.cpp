@@ -316,3 +316,32 @@ TEST(TriggerWorldEdges, UnturnedBoxesTouchExactlyWhenBox2DSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Contacts that begin or end together are told by the bodies' creation, first body first.
+TEST(TriggerWorldOrder, ContactsToldTogetherComeInTheBodiesCreationOrder) {
+    Ours ours;
+    Numbered bodies[4];
+    b2PolygonShape shape;
+    shape.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < 4; ++i) {
+        bodies[i].id = i + 1;
+        // Placed so that the later ones lie further left and down, against any order of place.
+        const float at = -0.1f * static_cast<float>(i);
+        ours.world.AddBody(bodies[i], b2_dynamicBody, b2Vec2(at, at), 0, true);
+        bodies[i].gravityScale = 0;
+        ours.world.SetShape(bodies[i], shape, b2Filter{}, true);
+    }
+    ours.world.Step(0.02f);
+    const std::vector<Event> began = {{1, 2, true}, {1, 3, true}, {1, 4, true},
+                                      {2, 3, true}, {2, 4, true}, {3, 4, true}};
+    EXPECT_EQ(ours.events, began);
+    ours.events.clear();
+    ours.world.RemoveBody(bodies[1]);
+    const std::vector<Event> ended = {{1, 2, false}, {2, 3, false}, {2, 4, false}};
+    EXPECT_EQ(ours.events, ended);
+    for (int i : {0, 2, 3}) ours.world.RemoveBody(bodies[i]);
+}
+
+}  // namespace
