@@ -39,12 +39,10 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
 add_library(game OBJECT ${WEB_GAME_SOURCES})
 target_link_libraries(game PUBLIC platform)
 
-# From the desktop backend, what needs no window: the icon drawn as a PNG (for the tab) and the
-# pause key. From the scenario runner, reading a field by its path (the page's probe).
+# From the desktop backend, what needs no window: the icon drawn as a PNG (for the tab). From the scenario runner, reading a field by its path (the page's probe).
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(spaceshooter ${WEB_BACKEND_SOURCES}
   platform/backend/sdl/app_icon.cpp platform/backend/sdl/png_file.cpp
-  platform/backend/sdl/pause_key.cpp
   platform/scenario/path.cpp platform/scenario/value.cpp platform/scenario/words.cpp)
 target_link_libraries(spaceshooter PRIVATE game platform)
 

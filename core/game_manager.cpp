@@ -245,6 +245,7 @@ void GameManager::GameOverFrame() {
         store.SetInt("HighScore", score);
         StartCoroutine(GHScore());
         SetText(GScore, std::to_string(score));
+        SetText(HScore, std::to_string(score));  // the display's best, seen behind the panel
     }
 
     StartCoroutine(GameOver());

@@ -49,24 +49,31 @@ void PlayerSelection::Reflect(reflect::Builder<PlayerSelection>& b) {
 // ---- scene start and each frame ----------------------------------------------------------
 
 void PlayerSelection::Start() {
+    PlayerSelected = prefs::Current().GetInt("SelectedPlayer", PlayerSelected);
+    ReadUnlocks();
+}
+
+// The keys are read again each frame: a ship a shop pack unlocked shows as owned the moment
+// the hangar is opened, not only from the next visit to the menu.
+void PlayerSelection::Update() {
     prefs::Store& store = prefs::Current();
-    PlayerSelected = store.GetInt("SelectedPlayer", PlayerSelected);
+    stars = store.GetInt("TotalStars", 0);
+    gems = store.GetInt("TotalGems", 0);
+    ReadUnlocks();
+    // Only the value 1 counts as unlocked.
+    for (int ship = 2; ship <= 5; ++ship)
+        if (Unlocked(ship) == 1) ShowUnlocked(ship);
+}
+
+void PlayerSelection::ReadUnlocks() {
+    prefs::Store& store = prefs::Current();
     PlayerUnlocked = store.GetInt("PlayerUnlocked", 0);
     PlayerUnlocked2 = store.GetInt("PlayerUnlocked2", 0);
     PlayerUnlocked3 = store.GetInt("PlayerUnlocked3", 0);
     PlayerUnlocked4 = store.GetInt("PlayerUnlocked4", 0);
 }
 
-void PlayerSelection::Update() {
-    prefs::Store& store = prefs::Current();
-    stars = store.GetInt("TotalStars", 0);
-    gems = store.GetInt("TotalGems", 0);
-    // Only the value 1 counts as unlocked.
-    for (int ship = 2; ship <= 5; ++ship)
-        if (UnlockedAtStart(ship) == 1) ShowUnlocked(ship);
-}
-
-int PlayerSelection::UnlockedAtStart(int ship) const {
+int PlayerSelection::Unlocked(int ship) const {
     switch (ship) {
         case 2:
             return PlayerUnlocked;
@@ -118,7 +125,7 @@ void PlayerSelection::buyplayer5() {
 
 // Pays from the balance as stored at this moment (another control may have spent from it in
 // this frame), and never for a ship that is already unlocked: a second press in the same frame,
-// or a ship a shop pack unlocked after the hangar started, only switches its controls.
+// or a ship a shop pack unlocked earlier in this frame, only switches its controls.
 void PlayerSelection::Buy(const hangar::ShipPrice& p) {
     prefs::Store& store = prefs::Current();
     if (store.GetInt(p.unlockKey, 0) == 1) {

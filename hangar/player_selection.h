@@ -2,9 +2,9 @@
 // with stars and ships 4 and 5 with gems; an unlocked ship can be equipped, which makes it the
 // ship of the next runs (SelectedPlayer). A short status popup follows every action.
 //
-// The buy, equip and locked-marker controls follow the unlock keys as they were when the scene
-// started (an unlock made elsewhere, by a shop pack, shows from the next visit); a purchase
-// switches its ship's controls at once.
+// The buy, equip and locked-marker controls follow the unlock keys as they stand in the store,
+// read every frame: a ship a shop pack unlocked shows as owned when the hangar is opened; a
+// purchase switches its ship's controls at once.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -36,7 +36,7 @@ public:
 
     // ---- shared by the whole program run ----
     static inline int PlayerSelected = 0;  // the selected ship, mirrored in SelectedPlayer
-    static inline int PlayerUnlocked = 0;  // PlayerUnlocked as read when the scene started
+    static inline int PlayerUnlocked = 0;  // PlayerUnlocked as stored, read every frame
 
     // ---- scene references ----
     engine::ObjectRef PlayerStatus;  // the status popup
@@ -48,7 +48,7 @@ public:
 
     // ---- state ----
     int stars = 0, gems = 0;  // the stored balances, refreshed each frame
-    int PlayerUnlocked2 = 0, PlayerUnlocked3 = 0, PlayerUnlocked4 = 0;  // as read at the start
+    int PlayerUnlocked2 = 0, PlayerUnlocked3 = 0, PlayerUnlocked4 = 0;  // likewise
 
     void Start() override;
     void Update() override;
@@ -73,7 +73,8 @@ private:
     void Buy(const hangar::ShipPrice& price);
     void Equip(int ship);
     void ShowUnlocked(int ship);  // buy control and marker hidden, equip control shown
-    int UnlockedAtStart(int ship) const;
+    void ReadUnlocks();
+    int Unlocked(int ship) const;
     const engine::ObjectRef& BuyButton(int ship) const;
     const engine::ObjectRef& EquipButton(int ship) const;
     const engine::ObjectRef& Marker(int ship) const;

@@ -55,6 +55,8 @@ public:
     render::DrawList& list() { return list_; }
     const render::WorldDrawer& worldDrawer() const { return worldDrawer_; }
     const ui::UiInput& uiInput() const { return uiInput_; }
+    // Where the UI was drawn last frame: what the player saw and can press.
+    const ui::CanvasDrawer& layout() const { return canvasDrawer_; }
     // The last frame's game work: the world's frame and building the draw list (seconds).
     double simSeconds() const { return simSeconds_; }
     double drawListSeconds() const { return drawListSeconds_; }

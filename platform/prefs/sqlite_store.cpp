@@ -182,6 +182,7 @@ SqliteStore::SqliteStore(std::filesystem::path path, SqliteOptions options)
 }
 
 SqliteStore::~SqliteStore() {
+    SetLockedOut(false);  // the last chance to save: worth the wait
     if (db_ && !unsaved_.empty() && !SaveUnsaved())
         LogLine("prefs: " + std::to_string(unsaved_.size()) + " writes could not be saved to " +
                 path_.string() + " before closing (" + LastError() + ")");
@@ -245,6 +246,7 @@ SqliteStore::OpenResult SqliteStore::OpenDatabase() {
     if (rc != SQLITE_OK) return Failure(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
+    lockedOut_ = false;
 
     // Until the file is known to be ours, closing must not even checkpoint its journal.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -430,10 +432,14 @@ bool SqliteStore::SaveUnsaved(std::string_view fresh) {
             failedKey = *it;
             failure = LastError();
         }
-        if (IsBusy(rc)) break;
+        if (IsBusy(rc)) {
+            SetLockedOut(true);
+            break;
+        }
         ++it;
     }
     if (unsaved_.empty()) {
+        SetLockedOut(false);
         if (failing_)
             LogLine("prefs: saved " + std::to_string(savedLate_) +
                     (savedLate_ == 1 ? " delayed write to " : " delayed writes to ") +
@@ -449,6 +455,12 @@ bool SqliteStore::SaveUnsaved(std::string_view fresh) {
         Trouble(kNoticeUnsaved);
     }
     return false;
+}
+
+void SqliteStore::SetLockedOut(bool lockedOut) {
+    if (!db_ || lockedOut == lockedOut_) return;
+    lockedOut_ = lockedOut;
+    sqlite3_busy_timeout(db_, lockedOut ? 0 : static_cast<int>(options_.busyTimeout.count()));
 }
 
 std::string SqliteStore::LastError() const {

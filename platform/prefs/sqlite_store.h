@@ -118,6 +118,10 @@ private:
     std::set<std::string, std::less<>> unsaved_;
     bool failing_ = false;  // writes are pending since the last one that failed
     int savedLate_ = 0;     // pending writes saved since then
+    // A write waited all of busyTimeout for a lock another program holds: until a write gets
+    // through, the next ones try without waiting, or every write would stall the game as long.
+    bool lockedOut_ = false;
+    void SetLockedOut(bool lockedOut);
     uint64_t lastTrouble_ = 0;
     int failedSaves_ = 0;
     std::string notice_;

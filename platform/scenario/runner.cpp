@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/backend/headless/headless_loop.h"
+#include "platform/backend/pause_key.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -103,6 +104,7 @@ private:
         if (c == "wait") return Wait(w);
         if (c == "touch") return TouchCommand(w);
         if (c == "type") return TypeCommand(w);
+        if (c == "key") return KeyCommand(w);
         if (c == "call") return Call(w);
         if (c == "set") return Set(w);
         if (c == "expect") return Expect(w);
@@ -321,6 +323,18 @@ private:
             input::TextInput::Backspace();
         else
             input::TextInput::Escape();
+        return Ok();
+    }
+
+    // The desktop's own keys outside typing, pressed between frames as the window does:
+    // escape presses the back control in reach (else pauses or resumes), p pauses or resumes.
+    Outcome KeyCommand(const std::vector<Word>& w) {
+        if (w.size() != 2 || w[1].quoted || (w[1].text != "escape" && w[1].text != "p"))
+            return Bad("usage: key escape|p");
+        if (w[1].text == "escape")
+            backend::PressBackKey(loop_.driver());
+        else
+            backend::TogglePause(loop_.world());
         return Ok();
     }
 

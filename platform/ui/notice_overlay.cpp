@@ -27,13 +27,33 @@ constexpr float kFontSize = 40;
 }  // namespace
 
 REGISTER_COMPONENT(NoticeOverlay);
+REGISTER_COMPONENT(NoticeSpot);
 
 void NoticeOverlay::Reflect(reflect::Builder<NoticeOverlay>& b) {
     b.field("text", &NoticeOverlay::text);
 }
 
+void NoticeSpot::Reflect(reflect::Builder<NoticeSpot>&) {}
+
 void NoticeOverlay::Update() {
-    if (engine::Time::unscaledTime >= hideAt) engine::Destroy(object());
+    if (engine::Time::unscaledTime >= hideAt) {
+        engine::Destroy(object());
+        return;
+    }
+    if (const engine::World* w = engine::World::current) Place(*w);
+}
+
+void NoticeOverlay::Place(const engine::World& world) {
+    engine::Vec2 anchor = kStripAnchor, position = kStripPosition;
+    for (auto* c : world.OfClass<NoticeSpot>())
+        if (c && c->gameObject().activeInHierarchy()) {  // the last one made wins
+            anchor = static_cast<NoticeSpot*>(c)->anchor;
+            position = static_cast<NoticeSpot*>(c)->position;
+        }
+    if (auto* e = edge ? edge->GetComponent<RectTransform>() : nullptr)
+        e->Place(anchor, position, {kStripSize.x + 8, kStripSize.y + 8});
+    if (auto* s = strip ? strip->GetComponent<RectTransform>() : nullptr)
+        s->Place(anchor, position, kStripSize);
 }
 
 engine::ObjectRef ShowNotice(engine::World& world, std::string text, float seconds) {
@@ -65,6 +85,9 @@ engine::ObjectRef ShowNotice(engine::World& world, std::string text, float secon
     auto& notice = root.AddComponent<NoticeOverlay>();
     notice.text = std::move(text);
     notice.hideAt = engine::Time::unscaledTime + seconds;
+    notice.edge = edge.ref();
+    notice.strip = strip.ref();
+    notice.Place(world);
     return root.ref();
 }
 

@@ -92,7 +92,9 @@ public:
 
 private:
     void* mapped_ = nullptr;
+#if !defined(__EMSCRIPTEN__)
     size_t size_ = 0;
+#endif
     std::vector<unsigned char> read_;
 };
 

@@ -10,7 +10,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/back_control.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/notice_overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/widgets.h"
@@ -295,6 +297,12 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
               tune::kRestartLabel, run_art::kRestartIcon, Call(&gm, &GameManager::Restart));
     ui.Button("HomeButton", panel, kBottom, {215, 305}, {400, 150}, run_art::kButtonBlue,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&gm, &GameManager::home));
+    // A notice of the platform (progress that could not be saved) stands below the buttons
+    // here, not over the title.
+    auto& spot =
+        ui.Node("NoticeSpot", panel, kBottom, {0, 105}, {1000, 170}).AddComponent<ui::NoticeSpot>();
+    spot.anchor = {0.5f, 0};
+    spot.position = {0, 105};
     gm.GameOverPanel = panel.ref();
 }
 
@@ -369,7 +377,8 @@ void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
                   if (panel) panel->SetActive(false);  // rated: the offer has done its job
               });
     ui.Button("LaterButton", card, kBottom, {205, 130}, {380, 150}, run_art::kButtonGrey,
-              tune::kRateLaterLabel, nullptr, Call(&gm, &GameManager::closerateus));
+              tune::kRateLaterLabel, nullptr, Call(&gm, &GameManager::closerateus))
+        .AddComponent<ui::BackControl>();  // Escape is "later" too
     ShowEffects(card, "popup");
     gm.rateus = layer.ref();
 }

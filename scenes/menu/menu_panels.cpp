@@ -5,6 +5,7 @@
 #include "core/audio_manager.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/back_control.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/menu/menu_effects.h"
 #include "scenes/menu/menu_scene.h"
@@ -128,7 +129,8 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
     ui.Label("Title", drawer, MenuUi::kTopLeft, {200, -95}, {320, 90}, 56, txt::kMenu, art::kWhite,
              ui::Align::Left, true);
     ui.IconButton("CloseButton", drawer, MenuUi::kTopRight, {-92, -95}, 124, Tone::Red, art::kClose,
-                  ui::Call(&c, &UIController::MenuClose));
+                  ui::Call(&c, &UIController::MenuClose))
+        .AddComponent<ui::BackControl>();
 
     engine::ObjectRef missions = scene.missionsRoot->ref(), hangar = scene.hangarRoot->ref(),
                       shop = scene.shopRoot->ref();

@@ -1,6 +1,7 @@
 #include "scenes/menu/menu_ui.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/back_control.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/gameplay/run_effects.h"
 #include "scenes/menu/menu_effects.h"
@@ -70,7 +71,7 @@ GameObject& MenuUi::Screen(GameObject& root, const char* title) {
     engine::ObjectRef screen = root.ref();
     IconButton("BackButton", bar, kLeft, {95, 0}, 116, art::Tone::Grey, art::kBack, [screen] {
         if (GameObject* s = screen.get()) CloseScreen(*s);
-    });
+    }).AddComponent<ui::BackControl>();
     Label("Title", bar, kCentre, {0, 0}, {700, kTitleBarHeight}, 66, title, art::kWhite,
           ui::Align::Center, true);
     Picture("Underline", bar, kBottom, {0, 10}, {520, 20}, art::kTitle);
@@ -95,7 +96,8 @@ GameObject& MenuUi::Modal(GameObject& root, const char* title, Vec2 size,
     IconButton("CloseButton", card, kTopRight, {-85, -85}, 116, art::Tone::Red, art::kClose,
                onClose ? std::move(onClose) : std::function<void()>([panel] {
                    if (GameObject* p = panel.get()) CloseScreen(*p);
-               }));
+               }))
+        .AddComponent<ui::BackControl>();
     root.SetActive(false);
     return card;
 }

@@ -87,8 +87,12 @@ void BuildChallengeRow(MenuScene& scene, MenuMissionManager& board, GameObject& 
 void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& card) {
     MenuUi& ui = *scene.ui;
     constexpr Vec2 kSlot{kRowWidth, 120};
-    ui.Label("RewardHint", card, MenuUi::kTop, {0, kRewardSlotY}, {900, 60}, 30, txt::kRewardHint,
-             art::kFaint);
+    // The hint is seen only while neither reward panel stands in its place: the claimed note
+    // is see-through.
+    GameObject& hintHolder = ui.FullScreen("RewardHintHolder", card);
+    GameObject& hint = ui.Label("RewardHint", hintHolder, MenuUi::kTop, {0, kRewardSlotY},
+                                {900, 60}, 30, txt::kRewardHint, art::kFaint)
+                           .gameObject();
 
     // Complete and not yet claimed: the whole panel is the claim control, a big target.
     GameObject& reward =
@@ -129,6 +133,11 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
         ui.Picture("Gem", strip, MenuUi::kRight, {-80, 0}, {66, 66}, art::kGem).gameObject().ref();
     claimed.SetActive(false);
     board.rewardClaimed = claimed.ref();
+
+    auto& link = hintHolder.AddComponent<MenuVisibilityLink>();
+    link.watched = {reward.ref(), claimed.ref()};
+    link.target = hint.ref();
+    link.whileNoneShown = true;
 }
 
 void BuildBoardCard(MenuScene& scene, MenuMissionManager& board, GameObject& content) {

@@ -9,6 +9,7 @@
 #include "core/scene_loader.h"
 #include "enemies/scroll_bg.h"
 #include "online/connecting_dots.h"
+#include "online/empty_board_note.h"
 #include "online/facebook_script.h"
 #include "online/high_score_text.h"
 #include "online/leaderboard_database.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/back_control.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
@@ -177,7 +179,8 @@ void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSc
              tune::kTextMuted);
     login.facebookLoginButton = loginButton.ref();
     ui.Button("HomeButton", front, kBottom, {0, 170}, {460, 150}, run_art::kButtonGrey,
-              tune::kHomeLabel, run_art::kHomeIcon, Call(&home, &LoadSceneFacebook::Home));
+              tune::kHomeLabel, run_art::kHomeIcon, Call(&home, &LoadSceneFacebook::Home))
+        .AddComponent<ui::BackControl>();
 }
 
 // ---- the board panel ---------------------------------------------------------------------------
@@ -195,7 +198,8 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     ui.Label("BoardTitle", card, kTop, {-20, -105}, {600, 110}, 76, tune::kBoardTitle,
              tune::kTextWhite, ui::Align::Center, true);
     ui.Button("CloseButton", card, kTopRight, {-95, -105}, {120, 120}, art::kClose, nullptr,
-              nullptr, Call(&board, &LeaderboardDatabase::OnButtonClickClose));
+              nullptr, Call(&board, &LeaderboardDatabase::OnButtonClickClose))
+        .AddComponent<ui::BackControl>();
 
     // The list: a scroll view whose content stacks the rows.
     GameObject& view = ui.Node("ListView", card, kTop, {0, -215 - 700}, {950, 1400});
@@ -232,6 +236,16 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
              tune::kTextWhite);
     offline.SetActive(false);
     board.boardOfflineObj = offline.ref();
+
+    // A board that answered without entries says so.
+    GameObject& empty = ui.Node("BoardEmpty", card, kCentre, {0, 40}, {900, 300});
+    ui.Picture("EmptyCard", empty, kCentre, {0, 0}, {820, 300}, run_art::kCard);
+    ui.Label("EmptyTitle", empty, kTop, {0, -80}, {760, 80}, 56, tune::kEmptyTitle, tune::kCyan,
+             ui::Align::Center, true);
+    ui.Label("EmptyLine", empty, kBottom, {0, 95}, {760, 130}, 38, tune::kEmptyLine,
+             tune::kTextWhite);
+    empty.SetActive(false);
+    card.AddComponent<EmptyBoardNote>().note = empty.ref();
 }
 
 // ---- the login dialog ------------------------------------------------------------------------
@@ -316,7 +330,8 @@ void BuildLoginDialog(UiBuilder& ui, GameObject& canvas) {
     busy.SetActive(false);
     dialog.busyObj = busy.ref();
     ui.Button("CancelButton", card, kBottom, {-215, 120}, {400, 150}, run_art::kButtonGrey,
-              tune::kCancelLabel, nullptr, Call(&dialog, &LoginDialog::Cancel));
+              tune::kCancelLabel, nullptr, Call(&dialog, &LoginDialog::Cancel))
+        .AddComponent<ui::BackControl>();
     GameObject& ok = ui.Button("OkButton", card, kBottom, {215, 120}, {400, 150}, run_art::kButton,
                                tune::kOkLabel, nullptr, Call(&dialog, &LoginDialog::Confirm));
     dialog.confirmButton = ok.GetComponent<ui::Button>();

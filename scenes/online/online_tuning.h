@@ -35,6 +35,9 @@ inline constexpr const char* kConnecting = "CONNECTING";
 inline constexpr const char* kOfflineTitle = "BOARD OFFLINE";
 inline constexpr const char* kOfflineLine =
     "The board can't be reached right now.\nIt keeps trying by itself.";
+inline constexpr const char* kEmptyTitle = "NO SCORES YET";
+inline constexpr const char* kEmptyLine =
+    "Log in and fly: your best goes up\nthe next time you open the board.";
 inline constexpr const char* kRowNameStandIn = "Pilot";
 inline constexpr const char* kDialogTitle = "YOUR PILOT NAME";
 inline constexpr const char* kDialogLine = "Other pilots see it next to your score";

@@ -211,6 +211,34 @@ TEST_F(MenuSceneTest, TheShopShowsAdvertsAreOffOnlyOnceTheOfferIsGone) {
     }
 }
 
+TEST_F(MenuSceneTest, TheRewardHintShowsOnlyWhileNoRewardPanelStandsInItsPlace) {
+    // The claimed note is see-through: the hint under it would read through its caption.
+    struct Case {
+        const char* state;
+        bool complete, claimed, hintShown;
+    };
+    const Case cases[] = {{"open", false, false, true},
+                          {"complete", true, false, false},
+                          {"claimed", true, true, false}};
+    for (const Case& c : cases) {
+        store.Clear();
+        store.SetInt("ToMissions", 1);
+        if (c.complete)
+            for (const char* key : {"M1C_CHALLENGE1", "M1C_CHALLENGE2", "M1C_CHALLENGE3"})
+                store.SetString(key, "COMPLETED");
+        if (c.claimed) store.SetString("mReward1", "Claimed");
+        ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+        Frames(2);
+        MenuMissionManager* board = world.Find<MenuMissionManager>();
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->rewardClaimed->activeInHierarchy(), c.claimed) << c.state;
+        engine::GameObject* hint = Named(world, "RewardHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->activeInHierarchy(), c.hintShown) << c.state;
+        world.UnloadScene();
+    }
+}
+
 TEST_F(MenuSceneTest, TheHangarsStatusPopupKeepsClearOfTheBuyAndEquipControls) {
     ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
     Frames(1);

@@ -8,6 +8,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/texture_atlas.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/notice_overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_renderer.h"
 #include "scenes/art/run_art.h"
@@ -238,6 +239,8 @@ protected:
         for (auto [w, h] : sizes) {
             ScreenInk ink(text, w, h);
             ink.Walk(Canvas());
+            for (auto* c : world.OfClass<ui::NoticeOverlay>())  // drawn over everything
+                if (c) ink.Walk(c->gameObject());
             for (const std::string& f : ink.Faults())
                 ADD_FAILURE() << screen << " at " << w << "x" << h << ": " << f;
         }
@@ -293,6 +296,23 @@ TEST_F(RunScreenTest, GameOverWithTheContinueOfferHidesTheFightAndStacksItsParts
     gm().ReSpawnWithGems();
     ASSERT_TRUE(Shown(gm().NoGems));
     ExpectNoTextOverText("game over with the continue offer");
+}
+
+TEST_F(RunScreenTest, AStoreNoticeAtGameOverKeepsClearOfItsTexts) {
+    store.SetInt("gameplayed", 5);
+    store.SetInt("HighScore", 3);
+    MissionManager::currentMission = 24;
+    Load();
+    Frames();
+    GameManager::score = 1234;
+    GameManager::PlayerHealth = 0;
+    Frames(2);
+    ui::ShowNotice(world, "Progress could not be saved. It is kept and saving is retried.");
+    Wait(3);
+    ASSERT_TRUE(Shown(gm().GameOverPanel));
+    ASSERT_TRUE(Shown(gm().ContinuePanel));
+    ASSERT_TRUE(Shown(gm().GHText));
+    ExpectNoTextOverText("game over with the continue offer and a notice");
 }
 
 TEST_F(RunScreenTest, GameOverAfterTheContinueAndThePausePanel) {

@@ -70,6 +70,44 @@ TEST(StoreLock, AWriteThatTimedOutIsSavedWithTheNextOne) {
     EXPECT_EQ(check.Text("SELECT value FROM prefs WHERE key = 'MISSION1COMPLETED'"), "COMPLETED");
 }
 
+// A lock another program keeps (a database tool with a transaction open) must not make every
+// write of the game wait its full time: after one write waited in vain, the next ones do not
+// wait until one gets through, and then waiting is back.
+TEST(StoreLock, AfterAWriteWaitedInVainTheNextOnesDoNotWait) {
+    TempFolder folder;
+    const auto path = folder / "prefs.db";
+    { SqliteStore create(path); }
+    SqliteStore store(path, test::Options(test::Quiet, 300ms));
+    RawDb other(path, 0);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    store.SetInt("TotalStars", 100);  // waits 300 ms in vain
+    ASSERT_EQ(store.UnsavedCount(), 1u);
+
+    // The lock goes 100 ms from now: a write that waited would get through.
+    std::thread holder([&] {
+        std::this_thread::sleep_for(100ms);
+        other.Exec("COMMIT");
+    });
+    store.SetInt("TotalGems", 5);
+    EXPECT_EQ(store.UnsavedCount(), 2u);
+    holder.join();
+
+    store.SetInt("HighScore", 7);  // the lock is gone: everything is saved
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    // And a write waits for a short lock again.
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    std::thread shortHolder([&] {
+        std::this_thread::sleep_for(50ms);
+        other.Exec("COMMIT");
+    });
+    store.SetInt("HighScore", 8);
+    shortHolder.join();
+    EXPECT_EQ(store.UnsavedCount(), 0u);
+    RawDb check(path);
+    EXPECT_EQ(check.Int("SELECT value FROM prefs WHERE key = 'HighScore'"), 8);
+    EXPECT_EQ(check.Int("SELECT value FROM prefs WHERE key = 'TotalGems'"), 5);
+}
+
 TEST(StoreLock, UnsavedWritesAreSavedWhenTheStoreCloses) {
     TempFolder folder;
     const auto path = folder / "prefs.db";

@@ -59,6 +59,32 @@ TEST_F(NoticeWorld, GoesAfterItsSecondsOfRealTimeEvenWhileTheGameIsStopped) {
     EXPECT_GT(At(kStripX - 300, kStripY).r, 0.95f);
 }
 
+TEST_F(NoticeWorld, TheStripSitsAtTheSpotTheSceneShowsAndComesBackWithoutIt) {
+    // A screen that keeps the strip's usual place for its title offers a spot at the bottom.
+    auto& screen = Element("GameOverScreen", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    auto& spot = world.CreateObject("Spot", "Untagged", &screen).AddComponent<ui::NoticeSpot>();
+    spot.anchor = {0.5f, 0};
+    spot.position = {0, 105};
+    screen.SetActive(false);
+    ui::ShowNotice(world, "Progress could not be saved.");
+    world.Frame(1.f / 60);
+    Draw();
+    EXPECT_LT(At(kStripX - 300, kStripY).r, 0.3f);
+    EXPECT_GT(At(kStripX - 300, 105).r, 0.95f);
+
+    // Shown while the notice is up: the strip moves there in the next frame.
+    screen.SetActive(true);
+    world.Frame(1.f / 60);
+    Draw();
+    EXPECT_LT(At(kStripX - 300, 105).r, 0.3f);
+    EXPECT_GT(At(kStripX - 300, kStripY).r, 0.95f);
+
+    screen.SetActive(false);
+    world.Frame(1.f / 60);
+    Draw();
+    EXPECT_LT(At(kStripX - 300, kStripY).r, 0.3f);
+}
+
 TEST_F(NoticeWorld, ANewNoticeReplacesTheOneShown) {
     ui::ShowNotice(world, "first");
     world.Frame(1.f / 60);

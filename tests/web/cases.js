@@ -165,7 +165,7 @@ const cases = {
   },
 
   // The menu's buttons answer a finger: HANGAR opens its screen, the back button closes it,
-  // SETTINGS opens its panel.
+  // SETTINGS opens its panel, and Escape on a keyboard closes that.
   async menu_buttons(phone) {
     await phone.start();
     await phone.menu();
@@ -177,6 +177,10 @@ const cases = {
     assert.equal(await phone.where('HangarScreen'), null);
     await phone.tapControl('SettingsButton');
     await phone.until('UIController.Spanel.active', 'true');
+    // A desktop browser's Escape closes it, as its close button does.
+    await phone.frames(3);
+    await phone.page.keyboard.press('Escape');
+    await phone.until('UIController.Spanel.active', 'false');
   },
 
   // The HUD's pause button answers a tap: time stops and the pause panel shows.

@@ -13,9 +13,9 @@
 #include "platform/backend/frame_driver.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/lifecycle.h"
+#include "platform/backend/pause_key.h"
 #include "platform/backend/sdl/debug_overlay.h"
 #include "platform/backend/sdl/frame_stats.h"
-#include "platform/backend/sdl/pause_key.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_renderer.h"
@@ -184,7 +184,7 @@ private:
     bool StartGame();
     void HandleEvents(backend::FrameDriver& driver, bool scripted);
     void HandleWindowEvent(engine::World& world, const SDL_WindowEvent& e, bool scripted);
-    void HandleKey(engine::World& world, const SDL_KeyboardEvent& e);
+    void HandleKey(backend::FrameDriver& driver, const SDL_KeyboardEvent& e);
     bool TypeKey(const SDL_KeyboardEvent& e);
     void UpdateViewport(bool setScreen);
     // A window point (or a touch's normalised position) to the touch model's pixels.
@@ -345,7 +345,7 @@ void App::HandleWindowEvent(engine::World& world, const SDL_WindowEvent& e, bool
     }
 }
 
-void App::HandleKey(engine::World& world, const SDL_KeyboardEvent& e) {
+void App::HandleKey(backend::FrameDriver& driver, const SDL_KeyboardEvent& e) {
     if (e.repeat) return;
     switch (e.keysym.sym) {
         case SDLK_F11: {
@@ -358,8 +358,10 @@ void App::HandleKey(engine::World& world, const SDL_KeyboardEvent& e) {
             overlay_ = !overlay_;
             break;
         case SDLK_ESCAPE:
+            backend::PressBackKey(driver);
+            break;
         case SDLK_p:
-            TogglePause(world);
+            backend::TogglePause(driver.world());
             break;
         default:
             break;
@@ -418,7 +420,7 @@ void App::HandleEvents(backend::FrameDriver& driver, bool scripted) {
                 break;
             case SDL_KEYDOWN:
                 if (input::TextInput::wanted() && TypeKey(e.key)) break;
-                HandleKey(world, e.key);
+                HandleKey(driver, e.key);
                 break;
             case SDL_TEXTINPUT:
                 input::TextInput::Type(e.text.text);
@@ -481,7 +483,7 @@ void App::HandleEvents(backend::FrameDriver& driver, bool scripted) {
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause(world);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) backend::TogglePause(world);
                 break;
             default:
                 break;

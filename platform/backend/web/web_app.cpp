@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/backend/pause_key.h"
 #include "platform/backend/poll_services.h"
-#include "platform/backend/sdl/pause_key.h"
 #include "platform/backend/web/js_bridge.h"
 #include "platform/engine/time.h"
 #include "platform/input/text_input.h"
@@ -129,7 +129,9 @@ void App::Key(const std::string& code, bool down) {
         return;
     }
     if (!keys_.insert(code).second) return;  // held: the browser repeats it
-    if (started_ && (code == "Escape" || code == "KeyP")) sdl::TogglePause(*world_);
+    if (!started_) return;
+    if (code == "Escape") backend::PressBackKey(*driver_);
+    if (code == "KeyP") backend::TogglePause(*world_);
 }
 
 namespace {

@@ -1,11 +1,14 @@
-#include "platform/backend/sdl/pause_key.h"
+#include "platform/backend/pause_key.h"
+
+#include "platform/backend/frame_driver.h"
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/ui/back_control.h"
 
-namespace sdl {
+namespace backend {
 
 bool TogglePause(engine::World& world) {
     const reflect::ClassDesc* cls = reflect::FindClass("PauseMenu");
@@ -22,4 +25,8 @@ bool TogglePause(engine::World& world) {
     return m->invoke(target, {}).empty();
 }
 
-}  // namespace sdl
+bool PressBackKey(FrameDriver& driver) {
+    return ui::PressBackControl(driver.layout()) || TogglePause(driver.world());
+}
+
+}  // namespace backend

@@ -1,0 +1,13 @@
+// The board's note for a board without entries: shown once a download came through with no
+// rows, so an empty card does not look like a board that failed to load.
+#pragma once
+
+#include "platform/engine/component.h"
+
+class EmptyBoardNote : public engine::Component {
+    COMPONENT(EmptyBoardNote)
+public:
+    static void Reflect(reflect::Builder<EmptyBoardNote>& b);
+    engine::ObjectRef note;  // hidden while the board connects, is offline or has rows
+    void Update() override;
+};
