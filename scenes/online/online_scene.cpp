@@ -7,7 +7,6 @@
 
 #include "core/audio_manager.h"
 #include "core/scene_loader.h"
-#include "enemies/scroll_bg.h"
 #include "online/connecting_dots.h"
 #include "online/empty_board_note.h"
 #include "online/facebook_script.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/vertical_layout.h"
 #include "platform/ui/widgets.h"
 #include "scenes/art/run_art.h"
+#include "scenes/backdrop/star_layers.h"
 #include "scenes/online/online_art.h"
 #include "scenes/online/online_tuning.h"
 
@@ -76,20 +76,7 @@ void BuildBackdrop(engine::World& w) {
         s.sortingOrder = order;
         s.color = color;
     };
-    struct Layer {
-        const char* name;
-        const char* shape;
-        float speed;
-        int order;
-    };
-    for (const Layer& l : {Layer{"FarStars", "fight.stars.far", -0.25f, -100},
-                           Layer{"MidStars", "fight.stars.mid", -0.5f, -99},
-                           Layer{"NearStars", "fight.stars.near", -1.0f, -98}}) {
-        auto& o = w.CreateObject(l.name, "Untagged", &root);
-        o.SetPosition({0, -15, 0});
-        sprite(o, l.shape, {40, 40}, l.order, {1, 1, 1, 1});
-        o.AddComponent<ScrollBg>().scrollSpeed = l.speed;
-    }
+    backdrop::AddStarLayers(w, root, {-0.25f, -0.5f, -1.0f});
     auto& nebula = w.CreateObject("Nebula", "Untagged", &root);
     nebula.SetPosition({-1.5f, 2, 0});
     sprite(nebula, "fight.nebula", {10, 10}, -101, {1, 1, 1, 0.8f});
