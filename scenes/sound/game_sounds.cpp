@@ -44,10 +44,8 @@ void SynthesizeGameSounds() {
     // kept as 16-bit samples at 32 kHz (a sixth of the memory of 44.1 kHz floats) and stays
     // bright enough.
     auto music = [](const char* name, audio::synth::Song (*song)()) {
-        audio::Clips::AddDeferred(name, kMusicRate, [song] {
-            using namespace audio::synth;
-            return audio::ToPcm16(ResampleLoop(RenderSong(song()), kMusicRate));
-        });
+        audio::Clips::AddDeferred(
+            name, kMusicRate, [song] { return audio::synth::RenderSongPcm16(song(), kMusicRate); });
     };
     music("music_run1", game_sound::RunTrack1);
     music("music_run2", game_sound::RunTrack2);

@@ -93,7 +93,9 @@ TEST(Sequencer, SongsLoopWithoutASeam) {
     s.steps = 16;  // two seconds
     s.reverbMix = 0;
     Track t;
-    t.instrument = [](float, float, float) { return std::vector<float>(Samples(0.5f), 1.f); };
+    t.instrument = [](float, float, float) {
+        return std::make_unique<SampledVoice>(std::vector<float>(Samples(0.5f), 1.f));
+    };
     t.notes.push_back({15, 1, 60, 1});
     s.tracks.push_back(t);
     std::vector<float> out = RenderSong(s);

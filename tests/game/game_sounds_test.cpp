@@ -4,11 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 
 namespace {
+
+// FNV-1a of the samples, low byte first.
+uint64_t Fingerprint(const std::vector<int16_t>& samples) {
+    uint64_t h = 1469598103934665603ull;
+    for (int16_t s : samples) {
+        const auto u = static_cast<uint16_t>(s);
+        h = (h ^ (u & 0xffu)) * 1099511628211ull;
+        h = (h ^ (u >> 8)) * 1099511628211ull;
+    }
+    return h;
+}
 
 float Peak(const audio::AudioClip& c) {
     float p = 0;
@@ -56,6 +69,15 @@ TEST(GameSounds, ThreeDistinctRunTracksAndAMenuTrackThatLoop) {
         double rms = std::sqrt(sum / static_cast<double>(t->pcm16.size()));
         EXPECT_GT(rms, 0.05) << t->name;
         EXPECT_LT(rms, 0.4) << t->name;
+    }
+    // The music is made a block at a time and never whole in float: still the very samples
+    // that mixing the whole loop in float, resampling it and rounding it to 16 bits gave.
+    const uint64_t fingerprints[] = {0x259b486bc872f5e2ull, 0x2768d6716f9ca948ull,
+                                     0x7371cfe3c1bca6abull, 0x07c86ed5200800a4ull};
+    const size_t sizes[] = {1200000, 1097142, 1024000, 921600};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(tracks[i]->pcm16.size(), sizes[i]) << tracks[i]->name;
+        EXPECT_EQ(Fingerprint(tracks[i]->pcm16), fingerprints[i]) << tracks[i]->name;
     }
     EXPECT_NE(tracks[0]->length(), tracks[1]->length());
     EXPECT_NE(tracks[1]->length(), tracks[2]->length());
