@@ -55,7 +55,12 @@ class StepVoice final : public Voice {
 public:
     StepVoice(size_t length, State state) : Voice(length), state_(std::move(state)) {}
     void Render(float* out, size_t count) override {
-        for (size_t k = 0; k < count; ++k) out[k] = state_.Next(i_++);
+        // A local copy, which the compiler knows `out` does not overwrite: it stays in registers.
+        State state = state_;
+        size_t i = i_;
+        for (size_t k = 0; k < count; ++k) out[k] = state.Next(i++);
+        state_ = state;
+        i_ = i;
     }
 
 private:

@@ -21,8 +21,9 @@ void SampledVoice::Render(float* out, size_t count) {
 namespace {
 
 constexpr size_t kBlock = 1024;
-// Notes up to this long are rendered whole and kept while they come back soon (drums, plucks,
-// short bass notes: most notes, little memory); longer ones are played afresh each time.
+// Short notes (drums, plucks, most bass notes) are rendered whole and kept while they keep
+// coming back soon: most of the notes, little memory. Longer ones are played afresh each time
+// (keeping them would take megabytes: pads, bells and leads ring for seconds).
 const size_t kShortNote = Samples(0.5f);
 const size_t kComesBackWithin = Samples(1.f);
 
@@ -131,7 +132,7 @@ public:
             for (size_t j = 0; j < c1 - c0; ++j) out_[j] *= scale;
             emit(static_cast<const float*>(out_), c1 - c0);
         }
-        head_ = {};
+        head_ = std::vector<float>();
     }
 
 private:
@@ -165,7 +166,7 @@ private:
     // One pass over the loop, block after block: the notes sounding, and the short ones kept.
     class Pass {
     public:
-        explicit Pass(SongMixer& m) : m_(m), kept_(m.sounds_.size()) {}
+        explicit Pass(SongMixer& m) : m_(m), kept_(m.kept_) { kept_.resize(m.sounds_.size()); }
 
         // The notes sounding in [c0, c1): started, and their samples for it made.
         void Start(size_t c0, size_t c1) {
@@ -225,7 +226,8 @@ private:
                 const Sound& s = m_.sounds_[i];
                 const size_t after = c1 > s.length ? c1 - s.length : 0;
                 auto it = std::upper_bound(s.starts.begin(), s.starts.end(), after);
-                if (it == s.starts.end() || *it >= c1 + kComesBackWithin) kept_[i] = {};
+                if (it == s.starts.end() || *it >= c1 + kComesBackWithin)
+                    kept_[i] = std::vector<float>();  // frees it (`= {}` would keep it)
             }
         }
 
@@ -253,7 +255,7 @@ private:
         size_t c0_ = 0, c1_ = 0;  // the block
         size_t next_ = 0;         // into byStart_
         std::vector<Playing> playing_;
-        std::vector<std::vector<float>> kept_;  // by sound
+        std::vector<std::vector<float>>& kept_;  // the mixer's
     };
 
     std::unique_ptr<Voice> Start(size_t track, const Note& n) const {
@@ -282,6 +284,9 @@ private:
     std::vector<size_t> byStart_;     // stretches by where they begin
     std::vector<float> head_;         // the start of the mix without the notes on top
     std::vector<float> last_;
+    // Short notes rendered whole, by sound: shared by the passes (the notes at the end of the
+    // loop are mostly the ones at its start).
+    std::vector<std::vector<float>> kept_;
     bool inHeadPass_ = false;
     float out_[kBlock] = {};
 };

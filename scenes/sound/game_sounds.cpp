@@ -44,8 +44,14 @@ void SynthesizeGameSounds() {
     // kept as 16-bit samples at 32 kHz (a sixth of the memory of 44.1 kHz floats) and stays
     // bright enough.
     auto music = [](const char* name, audio::synth::Song (*song)()) {
-        audio::Clips::AddDeferred(
-            name, kMusicRate, [song] { return audio::synth::RenderSongPcm16(song(), kMusicRate); });
+        audio::Clips::AddDeferred(name, kMusicRate, [song] {
+            std::vector<int16_t> pcm = audio::synth::RenderSongPcm16(song(), kMusicRate);
+#if defined(__GLIBC__)
+            // The notes kept while mixing are small allocations: give their pages back.
+            malloc_trim(0);
+#endif
+            return pcm;
+        });
     };
     music("music_run1", game_sound::RunTrack1);
     music("music_run2", game_sound::RunTrack2);
