@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "scenes/sound/effects.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ uint64_t Fingerprint(const std::vector<int16_t>& samples) {
     return h;
 }
 
-float Peak(const audio::AudioClip& c) {
-    float p = 0;
-    for (float s : c.samples) p = std::max(p, std::fabs(s));
-    return p;
-}
-
 TEST(GameSounds, EveryEffectTheGameAsksForIsThereShortAndUnclipped) {
     SynthesizeGameSounds();
     for (const char* name :
@@ -38,10 +33,30 @@ TEST(GameSounds, EveryEffectTheGameAsksForIsThereShortAndUnclipped) {
         ASSERT_NE(c, nullptr) << name;
         EXPECT_GT(c->length(), 0.02f) << name;
         EXPECT_LT(c->length(), 3.f) << name;
-        EXPECT_LE(Peak(*c), 1.f) << name;
-        EXPECT_GT(Peak(*c), 0.3f) << name;
+        // Kept as 16-bit samples, the way the mixer reads them.
+        ASSERT_TRUE(c->samples.empty()) << name;
+        ASSERT_FALSE(c->pcm16.empty()) << name;
+        int peak = 0;
+        for (int16_t s : c->pcm16) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_LT(peak, 32767) << name;  // unclipped
+        EXPECT_GT(peak, 0.3 * 32768) << name;
         // Effects end in silence (no click when they stop).
-        EXPECT_LT(std::fabs(c->samples.back()), 0.01f) << name;
+        EXPECT_LT(std::abs(c->pcm16.back()), 0.01 * 32768) << name;
+    }
+}
+
+TEST(GameSounds, EffectsSoundAsTheirFloatsWithinA16BitStep) {
+    SynthesizeGameSounds();
+    for (const game_sound::Effect& e : game_sound::Effects()) {
+        const std::vector<float> exact = e.make();
+        const audio::AudioClip* c = audio::Clips::Get(e.name);
+        ASSERT_NE(c, nullptr) << e.name;
+        ASSERT_EQ(c->pcm16.size(), exact.size()) << e.name;
+        float worst = 0;
+        for (size_t i = 0; i < exact.size(); ++i)  // as the mixer reads a 16-bit sample
+            worst =
+                std::max(worst, std::fabs(static_cast<float>(c->pcm16[i]) / 32768.f - exact[i]));
+        EXPECT_LE(worst, 1.5f / 32768.f) << e.name;
     }
 }
 
