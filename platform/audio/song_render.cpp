@@ -6,7 +6,11 @@
 // the signal sent to the echo and reverb, then what they give back, then the notes on top.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/audio/sequencer.h"
 #include "platform/audio/synth.h"
@@ -102,14 +106,14 @@ public:
             take(c0, c1 - c0, false);
         }
         for (size_t i = total_; i < total_ + tail; ++i) head_[i % total_] += fx.Next(0.f);
-        Pass start(*this);
+        Pass again(*this);  // the start, now that it has the whole tail
         for (size_t c0 = 0; c0 < head_.size(); c0 += kBlock) {
             const size_t c1 = std::min(head_.size(), c0 + kBlock);
-            start.Start(c0, c1);
+            again.Start(c0, c1);
             std::copy(head_.begin() + static_cast<std::ptrdiff_t>(c0),
                       head_.begin() + static_cast<std::ptrdiff_t>(c1), out_);
-            start.AddNotes();
-            start.Finish();
+            again.AddNotes();
+            again.Finish();
             take(c0, c1 - c0, true);
         }
         return peak;
