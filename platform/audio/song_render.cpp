@@ -291,7 +291,6 @@ private:
     // Short notes rendered whole, by sound: shared by the passes (the notes at the end of the
     // loop are mostly the ones at its start).
     std::vector<std::vector<float>> kept_;
-    bool inHeadPass_ = false;
     float out_[kBlock] = {};
 };
 
