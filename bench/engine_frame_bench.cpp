@@ -3,6 +3,8 @@
 // with the number of bodies). Arguments: objects, bodies. The game's case is 2,000 and 500; the
 // runs with bodies only show how the cost per body (`per_body`) scales. `contacts` counts the
 // pairs whose boxes overlap after the run, `allocs_per_frame` the heap allocations of a frame.
+// `contacts_per_body` shows that in the smaller boxes more bodies are near a wall, with fewer
+// neighbours: a body there costs less than one in the open.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -79,7 +81,9 @@ void BM_EngineFrame(benchmark::State& state) {
     for (auto _ : state) world.Frame(1.f / 60.f);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
-    state.counters["contacts"] = physics::Physics2D::Of(&world)->contactCount();
+    const int contacts = physics::Physics2D::Of(&world)->contactCount();
+    state.counters["contacts"] = contacts;
+    state.counters["contacts_per_body"] = static_cast<double>(contacts) / bodies;
     state.counters["per_body"] = benchmark::Counter(
         bodies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     world.UnloadScene();

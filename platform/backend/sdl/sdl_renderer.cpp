@@ -54,6 +54,16 @@ constexpr int kCpuRoomFrames = 180;  // three seconds
 constexpr float kCpuScaleStep = 0.8f;
 constexpr float kCpuMinScale = 0.3f;
 
+// The atlas texture holds only the rows the atlas's shelves have reached, rounded up to a
+// step so that it is made again only now and then as they reach further: a texture is
+// memory the driver fills (with zeros, at least) as a whole, and the game's pictures and
+// texts fill about half of the atlas.
+constexpr int kAtlasRowStep = 64;
+int AtlasTextureRows(int usedRows, int size) {
+    const int steps = std::max(1, (usedRows + kAtlasRowStep - 1) / kAtlasRowStep);
+    return std::min(size, steps * kAtlasRowStep);
+}
+
 }  // namespace
 
 Viewport FitPortrait(int outputW, int outputH) {
@@ -67,6 +77,11 @@ Renderer::~Renderer() {
 
 bool Renderer::Create(SDL_Window* window, bool vsync, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The OpenGL renderer's fixed-function path draws the game's pictures the same, texel
+    // for texel: the shader path compiles some fifteen programs at start, nearly all for
+    // picture formats the game never uses (about 9 MB with a software rasteriser). The
+    // environment variable of the same name still decides where it is set.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     // Everything is drawn in order, flat: no depth or stencil buffer (as large as the window
     // itself with a software rasteriser).
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -100,15 +115,17 @@ void Renderer::OutputSize(int& w, int& h) const {
 
 void Renderer::UploadAtlas(render::TextureAtlas& atlas) {
     const int size = atlas.size();
-    if (atlasTexture_ && atlasTextureSize_ != size) {  // the atlas grew
-        SDL_DestroyTexture(atlasTexture_);
+    const int rows = AtlasTextureRows(atlas.usedRows(), size);
+    if (atlasTexture_ && (atlasTextureSize_ != size || atlasTextureRows_ < rows)) {
+        SDL_DestroyTexture(atlasTexture_);  // the atlas grew, or its shelves reach further
         atlasTexture_ = nullptr;
     }
     if (!atlasTexture_) {
         atlasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                          SDL_TEXTUREACCESS_STATIC, size, size);
+                                          SDL_TEXTUREACCESS_STATIC, size, rows);
         if (!atlasTexture_) return;
         atlasTextureSize_ = size;
+        atlasTextureRows_ = rows;
         SDL_SetTextureScaleMode(atlasTexture_, SDL_ScaleModeLinear);
         atlasScaleMode_ = SDL_ScaleModeLinear;
         if (SDL_SetTextureBlendMode(atlasTexture_, PremultipliedBlend()) != 0 && !cpuFallback_) {
@@ -119,13 +136,20 @@ void Renderer::UploadAtlas(render::TextureAtlas& atlas) {
                 driver_.c_str());
         }
         atlas.MarkDirty(0, atlas.usedRows());  // the rows below are never read
+        // Making a texture leaves texturing switched off in OpenGL's fixed-function state
+        // while the renderer still takes it for on: an untextured draw (of nothing) first
+        // puts the two in step again before the next textured one.
+        const SDL_Vertex nothing[3] = {};
+        SDL_RenderGeometry(renderer_, nullptr, nothing, 3, nullptr, 0);
     }
     if (!atlas.dirty()) return;
     // ABGR8888 is R, G, B, A in memory: the atlas's own layout.
-    int y0 = atlas.dirtyBegin(), y1 = atlas.dirtyEnd();
-    SDL_Rect r{0, y0, size, y1 - y0};
-    SDL_UpdateTexture(atlasTexture_, &r, atlas.pixels() + static_cast<size_t>(y0) * size * 4,
-                      size * 4);
+    const int y0 = atlas.dirtyBegin(), y1 = std::min(atlas.dirtyEnd(), atlasTextureRows_);
+    if (y1 > y0) {
+        SDL_Rect r{0, y0, size, y1 - y0};
+        SDL_UpdateTexture(atlasTexture_, &r, atlas.pixels() + static_cast<size_t>(y0) * size * 4,
+                          size * 4);
+    }
     atlas.ClearDirty();
 }
 
@@ -199,6 +223,19 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     };
     demoteShortRuns(RunKind::Opaque, RunKind::Blended, kMinOpaqueRun);
     demoteShortRuns(RunKind::TexturedExact, RunKind::Textured, kMinExactRun);
+    // Texture coordinates are the atlas's; the texture holds its top rows only.
+    const float* uv = &v->u;
+    int uvStride = stride;
+    if (atlasTextureRows_ != atlas.size()) {
+        const float vScale = texels / static_cast<float>(atlasTextureRows_);
+        atlasUv_.resize(2 * list.vertices.size());
+        for (size_t i = 0; i < list.vertices.size(); ++i) {
+            atlasUv_[2 * i] = v[i].u;
+            atlasUv_[2 * i + 1] = v[i].v * vScale;
+        }
+        uv = atlasUv_.data();
+        uvStride = 2 * sizeof(float);
+    }
     for (size_t t = 0; t < triangles;) {
         size_t end = t;
         while (end < triangles && runKinds_[end] == runKinds_[t]) ++end;
@@ -215,7 +252,7 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
         SDL_SetRenderDrawBlendMode(
             renderer_, kind == RunKind::Opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend());
         SDL_RenderGeometryRaw(renderer_, textured ? atlasTexture_ : nullptr, &v->x, stride,
-                              reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                              reinterpret_cast<const SDL_Color*>(&v->color), stride, uv, uvStride,
                               static_cast<int>(list.vertices.size()), list.indices.data() + 3 * t,
                               static_cast<int>(3 * (end - t)), 4);
         t = end;
