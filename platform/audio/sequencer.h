@@ -1,8 +1,8 @@
 // A step sequencer for music made in code: tracks of notes on a grid of steps (sixteenths by
 // default), each played by an instrument, mixed into one seamless loop with a shared echo and
-// reverb. The loop is made a block at a time: no note and no mix of the whole loop is ever held
-// (a minute of float music is megabytes), only the 16-bit result. Short notes that repeat
-// (same pitch, length and strength) are rendered once while they keep coming back.
+// reverb. The loop is made a block at a time: neither the whole loop in float (a minute is
+// megabytes) nor a long note is ever held whole, only the 16-bit result. Short notes that
+// repeat (same pitch, length and strength) are rendered once and kept while they come back.
 #pragma once
 
 #include <cstddef>
@@ -97,8 +97,8 @@ struct Song {
     float seconds() const { return secondsPerStep() * static_cast<float>(steps); }
 };
 
-// The whole song as mono samples; tails past the end wrap round to the start, so the clip
-// loops without a seam.
+// The whole song as mono float samples (tests, tools); tails past the end wrap round to the
+// start, so the clip loops without a seam.
 std::vector<float> RenderSong(const Song& song);
 // The same as 16-bit samples at `rate` (ToPcm16 of ResampleLoop of RenderSong, sample for
 // sample), made without ever holding the float loop.
