@@ -12,6 +12,7 @@
 #include "online/facebook_script.h"
 #include "online/high_score_text.h"
 #include "online/leaderboard_database.h"
+#include "online/logged_in_name.h"
 #include "online/login_dialog.h"
 #include "online/user_data.h"
 #include "platform/audio/audio_source.h"
@@ -165,6 +166,19 @@ void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSc
     ui.Label("LoginHint", loginButton, kBottom, {0, -60}, {860, 80}, 36, tune::kBestHint,
              tune::kTextMuted);
     login.facebookLoginButton = loginButton.ref();
+    // Once logged in, the button's place names the player.
+    GameObject& who =
+        ui.Picture("LoggedIn", front, kCentre, {0, -300}, {640, 160}, run_art::kCard).gameObject();
+    ui.Picture("Person", who, kLeft, {70, 0}, {72, 72}, art::kPersonIcon, tune::kCyan);
+    ui.Label("LoggedInLabel", who, kLeft, {130 + 240, 34}, {480, 48}, 32, tune::kLoggedInLabel,
+             tune::kTextMuted, ui::Align::Left, true);
+    ui::Text& name = ui.Label("PlayerName", who, kLeft, {130 + 240, -22}, {480, 76}, 54, "",
+                              tune::kTextWhite, ui::Align::Left, true);
+    who.SetActive(false);
+    auto& shown = front.AddComponent<LoggedInName>();
+    shown.holder = who.ref();
+    shown.txtName = &name;
+    shown.loginButton = loginButton.ref();
     ui.Button("HomeButton", front, kBottom, {0, 170}, {460, 150}, run_art::kButtonGrey,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&home, &LoadSceneFacebook::Home))
         .AddComponent<ui::BackControl>();
