@@ -19,6 +19,14 @@ SDL_BlendMode PremultipliedBlend() {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
+// Premultiplied light with no alpha adds to what is below: the same sum as PremultipliedBlend,
+// without scaling the destination by one, which a software rasteriser pays for per pixel.
+SDL_BlendMode AdditiveBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+}
+
 uint8_t To8(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
@@ -187,8 +195,9 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
     SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetViewport(renderer_, &r);
     if (list.indices.empty()) return;
-    // Runs of untextured triangles go without the texture, and opaque ones without blending
-    // (the same picture: an opaque premultiplied colour replaces what is below); pictures shown
+    // Runs of untextured triangles go without the texture, opaque ones without blending
+    // (the same picture: an opaque premultiplied colour replaces what is below) and pure light
+    // (no alpha at any corner) by a plain sum; pictures shown
     // upright at about the size they were painted are read texel for texel, not filtered. All
     // three are much cheaper fills on software GL. Short runs stay with their neighbours, as
     // every run is a draw call of its own.
@@ -201,6 +210,7 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
         const render::DrawVertex* p[3];
         for (int k = 0; k < 3; ++k) p[k] = &v[list.indices[3 * t + static_cast<size_t>(k)]];
         RunKind kind = RunKind::Opaque;
+        int noAlpha = 0;
         for (const render::DrawVertex* q : p) {
             if (q->u != list.solidU || q->v != list.solidV) {
                 kind = TexelForTexel(*p[0], *p[1], *p[2], texels) ? RunKind::TexturedExact
@@ -208,7 +218,9 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
                 break;
             }
             if (q->color.a != 255) kind = RunKind::Blended;
+            if (q->color.a == 0) ++noAlpha;
         }
+        if (noAlpha == 3) kind = RunKind::Additive;
         runKinds_[t] = kind;
     }
     auto demoteShortRuns = [&](RunKind from, RunKind to, size_t shortest) {
@@ -222,6 +234,7 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
         }
     };
     demoteShortRuns(RunKind::Opaque, RunKind::Blended, kMinOpaqueRun);
+    demoteShortRuns(RunKind::Additive, RunKind::Blended, kMinAdditiveRun);
     demoteShortRuns(RunKind::TexturedExact, RunKind::Textured, kMinExactRun);
     // Texture coordinates are the atlas's; the texture holds its top rows only.
     const float* uv = &v->u;
@@ -249,8 +262,9 @@ void Renderer::Draw(const render::DrawList& list, render::TextureAtlas& atlas, c
                 atlasScaleMode_ = mode;
             }
         }
-        SDL_SetRenderDrawBlendMode(
-            renderer_, kind == RunKind::Opaque ? SDL_BLENDMODE_NONE : PremultipliedBlend());
+        SDL_SetRenderDrawBlendMode(renderer_, kind == RunKind::Opaque     ? SDL_BLENDMODE_NONE
+                                              : kind == RunKind::Additive ? AdditiveBlend()
+                                                                          : PremultipliedBlend());
         SDL_RenderGeometryRaw(renderer_, textured ? atlasTexture_ : nullptr, &v->x, stride,
                               reinterpret_cast<const SDL_Color*>(&v->color), stride, uv, uvStride,
                               static_cast<int>(list.vertices.size()), list.indices.data() + 3 * t,

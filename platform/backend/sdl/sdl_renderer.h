@@ -54,8 +54,9 @@ private:
                    const Viewport& viewport);
     void AdaptCpuScale(double frameMs, int fullW, int fullH);
 
-    enum class RunKind : uint8_t { Textured, TexturedExact, Blended, Opaque };
+    enum class RunKind : uint8_t { Textured, TexturedExact, Blended, Opaque, Additive };
     static constexpr size_t kMinOpaqueRun = 16;  // triangles
+    static constexpr size_t kMinAdditiveRun = 16;
     static constexpr size_t kMinExactRun = 4;
 
     SDL_Renderer* renderer_ = nullptr;
