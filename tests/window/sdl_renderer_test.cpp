@@ -1,11 +1,13 @@
 // The desktop renderer in a real window (on a virtual display): pictures read from the atlas
 // texture land where the atlas holds them, also after its shelves have reached rows the
-// texture did not hold yet.
+// texture did not hold yet; light and half-transparent colour add up as premultiplied colour
+// does, however the renderer batches them.
 #include "platform/backend/sdl/sdl_renderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +108,52 @@ TEST_F(SdlRendererTest, PicturesShowWhereTheAtlasHoldsThemAsItsShelvesReachFurth
         EXPECT_EQ(at(10, 12), kGreen) << scale;
         EXPECT_EQ(at(60, 4), kBlue) << scale;
         EXPECT_EQ(at(60, 12), kYellow) << scale;
+    }
+}
+
+TEST_F(SdlRendererTest, LightAddsUpAndSaturatesAmongHalfTransparentColour) {
+    render::TextureAtlas atlas(256, 256);
+    render::DrawList list;
+    const auto draw = [&](const std::vector<std::pair<int, render::Rgba8>>& layers) {
+        list.Clear();
+        list.width = list.height = kOut;
+        list.background = {40 / 255.f, 60 / 255.f, 80 / 255.f, 1};
+        list.solidU = atlas.solidU();
+        list.solidV = atlas.solidV();
+        for (const auto& [count, c] : layers)
+            for (int i = 0; i < count; ++i) list.AddRect(0, 0, 64, 64, c);
+        renderer_.Draw(list, atlas, {0, 0, kOut, kOut});
+        return PixelAt(32, 32);
+    };
+    constexpr render::Rgba8 kLight{10, 20, 70, 0};  // premultiplied light: no alpha
+    constexpr render::Rgba8 kHalf{50, 0, 0, 128};   // half-transparent red, premultiplied
+    const auto mix = [](int below, int src) {       // src + below * (1 - 128/255)
+        return std::min(255, src + (below * 127 + 127) / 255);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, render::Rgba8>> layers;
+        render::Rgba8 expected;
+    };
+    const Case cases[] = {
+        // A long run of light (batched on its own) and a short one (batched with its
+        // neighbours) give the same sums; blue saturates.
+        {"long run", {{20, kLight}}, {240, 255, 255, 255}},
+        {"short run", {{2, kLight}}, {60, 100, 220, 255}},
+        {"light over colour",
+         {{1, kHalf}, {20, kLight}},
+         {static_cast<uint8_t>(std::min(255, mix(40, 50) + 200)),
+          static_cast<uint8_t>(std::min(255, mix(60, 0) + 400)), 255, 255}},
+        {"colour over light",
+         {{2, kLight}, {1, kHalf}},
+         {static_cast<uint8_t>(mix(60, 50)), static_cast<uint8_t>(mix(100, 0)),
+          static_cast<uint8_t>(mix(220, 0)), 255}},
+    };
+    for (const Case& c : cases) {
+        const render::Rgba8 got = draw(c.layers);
+        EXPECT_NEAR(got.r, c.expected.r, 1) << c.what;
+        EXPECT_NEAR(got.g, c.expected.g, 1) << c.what;
+        EXPECT_NEAR(got.b, c.expected.b, 1) << c.what;
     }
 }
 
