@@ -242,9 +242,10 @@ class Phone {
     await this.frames(2);
   }
 
-  // Where a point of the game's 1080x1920 canvas is on the page (portrait letterbox).
+  // Where a point of the game's 1080x1920 canvas is on the page (portrait letterbox), at the
+  // page's size of the moment (a test may turn the phone).
   pageCoordinates(refX, refY) {
-    const {width, height} = PHONE.viewport;
+    const {width, height} = this.page.viewportSize() || PHONE.viewport;
     let w = width, h = width * 16 / 9;
     if (h > height) { h = height; w = height * 9 / 16; }
     return {x: (width - w) / 2 + refX / 1080 * w, y: (height - h) / 2 + refY / 1920 * h};
