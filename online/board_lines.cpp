@@ -74,13 +74,15 @@ const char* Describe(BoardLineResult result) {
     return "unreadable";
 }
 
-std::string LogSafe(std::string_view text) {
+namespace {
+
+std::string Escaped(std::string_view text, bool keepLineFeeds) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         auto b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && b != '\n') || b == 0x7F) {
+        if ((b < 0x20 && !(keepLineFeeds && b == '\n')) || b == 0x7F) {
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 0xF];
@@ -89,6 +91,16 @@ std::string LogSafe(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string LogSafe(std::string_view text) {
+    return Escaped(text, true);
+}
+
+std::string LogSafeLine(std::string_view text) {
+    return Escaped(text, false);
 }
 
 std::string MaskSecrets(std::string text, const std::vector<std::string_view>& secrets) {

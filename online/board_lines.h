@@ -41,5 +41,7 @@ bool ParseInt32(std::string_view text, int32_t& out);
 // Text from the network as it may appear in a log line: control bytes other than the line feed
 // are written as \xNN, so a name cannot move the terminal's cursor or fake a log line.
 std::string LogSafe(std::string_view text);
+// The same for a text that is one log line of its own: the line feed is written as \x0a too.
+std::string LogSafeLine(std::string_view text);
 // `text` with every occurrence of each secret replaced by "***".
 std::string MaskSecrets(std::string text, const std::vector<std::string_view>& secrets);

@@ -70,12 +70,12 @@ void FacebookScript::AuthCallback(const social::LoginResult& result) {
         LeaveBoardWithoutLogin(result);
         return;
     }
-    engine::Debug::Log(LogSafe(token->userId));
+    engine::Debug::Log(LogSafeLine(token->userId));
     GetMailIDButton();
     deviceID = token->userId;
     prefs::Current().SetString("deviceID", deviceID);
     for (const std::string& permission : token->permissions)
-        engine::Debug::Log(LogSafe(permission));
+        engine::Debug::Log(LogSafeLine(permission));
     // The board that asked for this login is downloaded now: left on its connecting indicator
     // until it is opened again, it looks stuck.
     if (leaderboardsUI && leaderboardsUI->activeSelf())

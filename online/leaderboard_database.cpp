@@ -34,6 +34,21 @@ std::string FailureOf(const net::Pending& request) {
     return {};
 }
 
+// What a line of a board answer is good for. A line whose name holds control bytes is passed
+// over; any other fault ends the reading (what earlier lines gave stays). Both are logged.
+enum class LineUse { Take, Skip, Stop };
+
+LineUse ReadBoardLine(std::string_view line, BoardLine& parsed) {
+    const BoardLineResult result = ParseBoardLine(line, parsed);
+    if (result == BoardLineResult::Ok) return LineUse::Take;
+    if (result == BoardLineResult::ControlInName) {
+        engine::Debug::Log(std::string("Board line skipped: ") + Describe(result));
+        return LineUse::Skip;
+    }
+    engine::Debug::Log(std::string("Board answer not read past a line: ") + Describe(result));
+    return LineUse::Stop;
+}
+
 }  // namespace
 
 void LeaderboardDatabase::HighScore::Reflect(reflect::Builder<HighScore>& b) {
@@ -135,16 +150,9 @@ bool LeaderboardDatabase::FormatHighScores(const std::string& textStream) {
     highscoresList.clear();
     for (std::string_view line : BoardAnswerLines(textStream)) {
         BoardLine parsed;
-        BoardLineResult result = ParseBoardLine(line, parsed);
-        if (result == BoardLineResult::ControlInName) {
-            engine::Debug::Log(std::string("Board line skipped: ") + Describe(result));
-            continue;
-        }
-        if (result != BoardLineResult::Ok) {
-            engine::Debug::Log(std::string("Board answer not read past a line: ") +
-                               Describe(result));
-            return false;
-        }
+        const LineUse use = ReadBoardLine(line, parsed);
+        if (use == LineUse::Skip) continue;
+        if (use == LineUse::Stop) return false;
         highscoresList.push_back({parsed.username, parsed.score, parsed.num});
         engine::Debug::Log(parsed.username + ": " + std::to_string(parsed.score));
     }
@@ -198,16 +206,9 @@ engine::Routine LeaderboardDatabase::onlineScoreDownload() {
 engine::Routine LeaderboardDatabase::FormatOnlineScoreScores(std::string textStream) {
     for (std::string_view line : BoardAnswerLines(textStream)) {
         BoardLine parsed;
-        BoardLineResult result = ParseBoardLine(line, parsed);
-        if (result == BoardLineResult::ControlInName) {
-            engine::Debug::Log(std::string("Board line skipped: ") + Describe(result));
-            continue;
-        }
-        if (result != BoardLineResult::Ok) {
-            engine::Debug::Log(std::string("Board answer not read past a line: ") +
-                               Describe(result));
-            co_return;  // what earlier lines stored stays
-        }
+        const LineUse use = ReadBoardLine(line, parsed);
+        if (use == LineUse::Skip) continue;
+        if (use == LineUse::Stop) co_return;  // what earlier lines stored stays
         engine::Debug::Log(parsed.username + ": " + std::to_string(parsed.score));
         const std::string player = PlayerId();
         if (player.empty() || parsed.username != player) continue;

@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/ui/back_control.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -171,6 +172,8 @@ void HouseAds::BuildOverlay() {
         AddImage(w, "Close", panel, {1, 1}, {-110, -110}, {130, 130}, {0.85f, 0.85f, 0.9f, 1});
     close.raycastTarget = true;
     close.gameObject().AddComponent<ui::Button>().AddListener([this] { AskToClose(); });
+    // The back key presses the close control as a finger would: it asks first.
+    close.gameObject().AddComponent<ui::BackControl>();
     AddText(w, "X", close.gameObject(), {0.5f, 0.5f}, {0, 0}, {130, 130}, 70, "X").color = {
         0.05f, 0.05f, 0.1f, 1};
 
@@ -189,8 +192,11 @@ void HouseAds::BuildOverlay() {
     AddText(w, "Warning", card.gameObject(), {0.5f, 1}, {0, -240}, {820, 100}, 44,
             "Closing now gives no reward.")
         .color = {1, 0.75f, 0.55f, 1};
+    // A stray back key keeps the reward: under the question it means "keep watching".
     AddButton(w, "KeepWatching", card.gameObject(), {0, -80}, {700, 130}, {1, 0.8f, 0.25f, 1},
-              "KEEP WATCHING", {0.08f, 0.06f, 0.02f, 1}, [this] { KeepWatching(); });
+              "KEEP WATCHING", {0.08f, 0.06f, 0.02f, 1}, [this] { KeepWatching(); })
+        .gameObject()
+        .AddComponent<ui::BackControl>();
     AddButton(w, "CloseAnyway", card.gameObject(), {0, -240}, {700, 110}, {0.22f, 0.26f, 0.4f, 1},
               "CLOSE ANYWAY", {0.9f, 0.92f, 1, 1}, [this] { Close(); });
     warning.SetActive(false);

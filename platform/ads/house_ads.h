@@ -5,6 +5,7 @@
 // close control first warns that closing now gives no reward; closing anyway reports Skipped.
 // An advert of a placement without reward (SetHouseAdPlacementsWithoutReward) counts down to
 // its end instead, and its close control closes at once.
+// The back key (Escape) presses the close control, and on the warning "keep watching".
 // While the warning asks, the advert holds (clip and countdown stand still): it never ends on
 // its own under the question, so the player's answer cannot land on the game behind it.
 // Every placement is ready once initialised: each initialise reports ready for the configured

@@ -1,10 +1,6 @@
 #include "platform/audio/sequencer.h"
 
 #include <cmath>
-#include <map>
-#include <tuple>
-
-#include "platform/audio/synth.h"
 
 namespace audio::synth {
 
@@ -78,60 +74,6 @@ void AddHits(Track& track, std::string_view pattern, int startStep, int pitch) {
         if (c == 'o') track.notes.push_back({step, 1, pitch, 0.6f});
         ++step;
     }
-}
-
-namespace {
-
-// Adds every note of the tracks, each at its track's gain times `share` of it (tracks whose
-// share is 0 are skipped). Repeated notes are rendered once per track.
-void AddNotes(const Song& song, std::vector<float>& out, float (*share)(const Track&)) {
-    const float sps = song.secondsPerStep();
-    for (const Track& track : song.tracks) {
-        const float gain = track.gain * share(track);
-        if (!track.instrument || gain == 0) continue;
-        std::map<std::tuple<int, int, int>, std::vector<float>> cache;
-        for (const Note& n : track.notes) {
-            const int length = track.ignoresLength ? 1 : n.length;
-            auto key = std::make_tuple(n.pitch, length, static_cast<int>(n.velocity * 100));
-            auto it = cache.find(key);
-            if (it == cache.end())
-                it = cache
-                         .emplace(key,
-                                  track.instrument(MidiToHz(static_cast<float>(n.pitch)),
-                                                   sps * static_cast<float>(n.length), n.velocity))
-                         .first;
-            MixInto(out, Samples(sps * static_cast<float>(n.step)), it->second, gain, true);
-        }
-    }
-}
-
-}  // namespace
-
-std::vector<float> RenderSong(const Song& song) {
-    // One buffer of the whole loop (megabytes): first the signal sent to the echo and reverb,
-    // which is replaced by what they give back, then the notes themselves on top (rendered a
-    // second time: cheaper than a second buffer).
-    const float sps = song.secondsPerStep();
-    const size_t total = Samples(song.seconds());
-    std::vector<float> mix(total, 0.f);
-    if (total == 0) return mix;
-    AddNotes(song, mix, [](const Track& t) { return t.send; });
-    // Echo and reverb run on past the end, so the tail wraps round.
-    Delay echo(sps * song.echoSteps, song.echoFeedback, 1.f);
-    Reverb room(song.reverbSize, 0.45f);
-    const size_t tail = Samples(2.5f);
-    for (size_t i = 0; i < total + tail; ++i) {
-        float x = i < total ? mix[i] : 0.f;
-        float wet = echo.Process(x) - x * 0.5f;
-        wet += room.Process(wet) * song.reverbMix;
-        if (i < total)
-            mix[i] = wet * 0.6f;
-        else
-            mix[i % total] += wet * 0.6f;
-    }
-    AddNotes(song, mix, [](const Track&) { return 1.f; });
-    Normalize(mix, song.peak);
-    return mix;
 }
 
 }  // namespace audio::synth

@@ -13,21 +13,6 @@ float MidiToHz(float note) {
     return 440.f * std::exp2((note - 69.f) / 12.f);
 }
 
-float Adsr::At(float t, float gate) const {
-    if (t < 0) return 0;
-    auto held = [&](float u) {
-        if (u < attack) return attack > 0 ? u / attack : 1.f;
-        u -= attack;
-        if (u < decay) return 1.f - (1.f - sustain) * (decay > 0 ? u / decay : 1.f);
-        return sustain;
-    };
-    if (t < gate) return held(t);
-    float level = held(gate);
-    float r = t - gate;
-    if (release <= 0 || r >= release) return 0;
-    return level * (1.f - r / release);
-}
-
 float Decay(float t, float tau) {
     return t < 0 ? 0.f : std::exp(-t / std::max(tau, 1e-5f));
 }
@@ -39,23 +24,6 @@ void Filter::Set(float cutoffHz, float resonance) {
     a1_ = 1.f / (1.f + g_ * (g_ + k_));
     a2_ = g_ * a1_;
     a3_ = g_ * a2_;
-}
-
-float Filter::Process(float x) {
-    float v3 = x - ic2_;
-    float v1 = a1_ * ic1_ + a2_ * v3;
-    float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-    ic1_ = 2 * v1 - ic1_;
-    ic2_ = 2 * v2 - ic2_;
-    switch (mode_) {
-        case Mode::LowPass:
-            return v2;
-        case Mode::BandPass:
-            return v1;
-        case Mode::HighPass:
-            return x - k_ * v1 - v2;
-    }
-    return v2;
 }
 
 Delay::Delay(float seconds, float feedback, float mix)

@@ -124,8 +124,23 @@ private:
 // the note began when the key is held for `gate` seconds.
 struct Adsr {
     float attack = 0.005f, decay = 0.1f, sustain = 0.7f, release = 0.1f;
-    float At(float t, float gate) const;
+    float At(float t, float gate) const {  // inline: music asks for it every sample
+        if (t < 0) return 0;
+        if (t < gate) return Held(t);
+        float level = Held(gate);
+        float r = t - gate;
+        if (release <= 0 || r >= release) return 0;
+        return level * (1.f - r / release);
+    }
     float Length(float gate) const { return gate + release; }
+
+private:
+    float Held(float u) const {
+        if (u < attack) return attack > 0 ? u / attack : 1.f;
+        u -= attack;
+        if (u < decay) return 1.f - (1.f - sustain) * (decay > 0 ? u / decay : 1.f);
+        return sustain;
+    }
 };
 
 // Exponential fall from 1 with a time constant in seconds.
@@ -137,7 +152,22 @@ public:
     enum class Mode { LowPass, BandPass, HighPass };
     explicit Filter(Mode m = Mode::LowPass) : mode_(m) {}
     void Set(float cutoffHz, float resonance = 0.1f);  // resonance 0..0.98
-    float Process(float x);
+    float Process(float x) {                           // inline: music runs it every sample
+        float v3 = x - ic2_;
+        float v1 = a1_ * ic1_ + a2_ * v3;
+        float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+        ic1_ = 2 * v1 - ic1_;
+        ic2_ = 2 * v2 - ic2_;
+        switch (mode_) {
+            case Mode::LowPass:
+                return v2;
+            case Mode::BandPass:
+                return v1;
+            case Mode::HighPass:
+                return x - k_ * v1 - v2;
+        }
+        return v2;
+    }
     void Reset() { ic1_ = ic2_ = 0; }
 
 private:

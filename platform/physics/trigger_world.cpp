@@ -304,28 +304,29 @@ void TriggerWorld::FindNewContacts() {
     broadPhase_.UpdatePairs(&sink);
 }
 
-// Takes an edge out of its body's list.
-void TriggerWorld::Unlink(int32_t edge) {
+// Points the neighbours of `edge` in its body's list elsewhere: the one before it (or the
+// list's head) on to `forward`, the one after it back to `back`.
+void TriggerWorld::Repoint(int32_t edge, int32_t forward, int32_t back) {
     Contact& c = ContactOf(edge);
     const int side = edge & 1;
     const int32_t prev = c.prev[side], next = c.next[side];
     if (prev >= 0)
-        ContactOf(prev).next[prev & 1] = next;
+        ContactOf(prev).next[prev & 1] = forward;
     else
-        boxes_[static_cast<size_t>(side == 0 ? c.a : c.b)].firstEdge = next;
-    if (next >= 0) ContactOf(next).prev[next & 1] = prev;
+        boxes_[static_cast<size_t>(side == 0 ? c.a : c.b)].firstEdge = forward;
+    if (next >= 0) ContactOf(next).prev[next & 1] = back;
+}
+
+// Takes an edge out of its body's list.
+void TriggerWorld::Unlink(int32_t edge) {
+    const Contact& c = ContactOf(edge);
+    const int side = edge & 1;
+    Repoint(edge, c.next[side], c.prev[side]);
 }
 
 // A contact has moved to the place of `edge`'s: its neighbours learn of it.
 void TriggerWorld::Relink(int32_t edge) {
-    Contact& c = ContactOf(edge);
-    const int side = edge & 1;
-    const int32_t prev = c.prev[side], next = c.next[side];
-    if (prev >= 0)
-        ContactOf(prev).next[prev & 1] = edge;
-    else
-        boxes_[static_cast<size_t>(side == 0 ? c.a : c.b)].firstEdge = edge;
-    if (next >= 0) ContactOf(next).prev[next & 1] = edge;
+    Repoint(edge, edge, edge);
 }
 
 void TriggerWorld::Queue(const Contact& c, bool begin) {

@@ -126,6 +126,7 @@ private:
     void Collide();
     void Solve(float h);
     void Destroy(size_t index);
+    void Repoint(int32_t edge, int32_t forward, int32_t back);
     void Unlink(int32_t edge);
     void Relink(int32_t edge);
     void DestroyContactsOf(TriggerBody& b);

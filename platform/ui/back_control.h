@@ -1,8 +1,8 @@
 // The back key's control: a button marked with a BackControl is what Escape on a desktop (or a
 // phone's back button) presses, as a finger would: a panel's close button, a screen's back
 // arrow. Of the marked buttons the player can reach, the topmost one drawn wins, so the key
-// closes the panel on top first and does nothing while something without one (an advert)
-// covers the screen.
+// closes the panel on top first, and reaches nothing beneath an overlay (an advert) that
+// covers the screen: there it presses the overlay's own marked control, if any.
 #pragma once
 
 #include "platform/engine/component.h"

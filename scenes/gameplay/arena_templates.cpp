@@ -60,6 +60,8 @@ engine::Template MakeEffect(const char* name, render::ParticleSettings settings)
             }};
 }
 
+}  // namespace
+
 render::ParticleSettings Burst(int count, float speedMax, float lifetime, float size, Color from,
                                Color to) {
     render::ParticleSettings s;
@@ -73,8 +75,6 @@ render::ParticleSettings Burst(int count, float speedMax, float lifetime, float 
     s.colorEnd = to;
     return s;
 }
-
-}  // namespace
 
 const engine::Template& BulletTemplate(int ship) {
     static const std::array<engine::Template, 5> bullets = {

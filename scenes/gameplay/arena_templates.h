@@ -2,10 +2,14 @@
 // and bullets make.
 #pragma once
 
+#include "platform/engine/math.h"
 #include "platform/engine/template.h"
 
 namespace engine {
 class GameObject;
+}
+namespace render {
+struct ParticleSettings;
 }
 
 namespace arena {
@@ -20,6 +24,11 @@ const engine::Template& BulletTemplate(int ship);
 // build, before the copy's creation work, so it may also change the arena's settings.
 const engine::Template& StarTemplate();
 inline void (*starBehaviour)(engine::GameObject& star) = nullptr;
+
+// The burst the effects are made of, also the fight's: `count` sparks flying out at a quarter
+// of `speedMax` up to `speedMax`, shrinking from `size` to 15% of it while `from` turns to `to`.
+render::ParticleSettings Burst(int count, float speedMax, float lifetime, float size,
+                               engine::Color from, engine::Color to);
 
 // Effects, each removed by whoever makes it after its own delay.
 const engine::Template& StarTakenFx();      // a star taken by the ship

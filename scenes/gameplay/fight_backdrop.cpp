@@ -2,8 +2,8 @@
 // nebula tiles that leapfrog sideways with the camera, and a slowly turning ringed planet.
 #include "enemies/background.h"
 #include "enemies/rotate.h"
-#include "enemies/scroll_bg.h"
 #include "platform/engine/world.h"
+#include "scenes/backdrop/star_layers.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/tuning/fight_tuning.h"
@@ -16,21 +16,7 @@ void BuildBackdrop(GameplayScene& scene) {
     engine::World& w = *scene.world;
     auto& root = w.CreateObject("Backdrop");
 
-    struct Layer {
-        const char* name;
-        const char* shape;
-        float speed;
-        int order;
-    };
-    // The loop runs downward (negative speed): each layer sits 15 units below its loop top.
-    for (const Layer& l : {Layer{"FarStars", "fight.stars.far", T::kFarStarsSpeed, -100},
-                           Layer{"MidStars", "fight.stars.mid", T::kMidStarsSpeed, -99},
-                           Layer{"NearStars", "fight.stars.near", T::kNearStarsSpeed, -98}}) {
-        auto& o = w.CreateObject(l.name, "Untagged", &root);
-        o.SetPosition({0, T::kStarLayerStartY, 0});
-        Sprite(o, l.shape, {40, 40}, l.order);
-        o.AddComponent<ScrollBg>().scrollSpeed = l.speed;
-    }
+    backdrop::AddStarLayers(w, root, {T::kFarStarsSpeed, T::kMidStarsSpeed, T::kNearStarsSpeed});
     for (int i = 0; i < 2; ++i) {
         auto& tile = w.CreateObject("Nebula", "Untagged", &root);
         tile.SetPosition({(static_cast<float>(i) - 0.5f) * T::kNebulaWidth, 1.5f, 0});

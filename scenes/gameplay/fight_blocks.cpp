@@ -5,6 +5,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "scenes/gameplay/arena_templates.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
 #include "ships/destroy_by_boundary.h"
@@ -64,15 +65,7 @@ engine::Template Burst(const char* name, render::ParticleSettings settings) {
 }
 render::ParticleSettings Sparks(int burst, float speedMax, float life, engine::Color from,
                                 engine::Color to, float size) {
-    render::ParticleSettings s;
-    s.burst = burst;
-    s.speedMin = speedMax * 0.25f;
-    s.speedMax = speedMax;
-    s.lifetime = life;
-    s.colorStart = from;
-    s.colorEnd = to;
-    s.sizeStart = size;
-    s.sizeEnd = size * 0.15f;
+    render::ParticleSettings s = arena::Burst(burst, speedMax, life, size, from, to);
     s.shape = "fight.spark";
     return s;
 }

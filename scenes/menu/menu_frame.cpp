@@ -1,12 +1,12 @@
 // The frame of the main menu: the starfield behind it, the canvas and its layers, the home
 // screen, the header with the balances, the roots of the screens, and the menu's controller.
-#include "enemies/scroll_bg.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/backdrop/star_layers.h"
 #include "scenes/menu/menu_effects.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/menu/menu_texts.h"
@@ -33,23 +33,7 @@ void BuildBackdrop(MenuScene& scene) {
     scene.camera = &cam;
 
     auto& root = w.CreateObject("Backdrop");
-    struct Layer {
-        const char* name;
-        const char* shape;
-        float speed;
-        int order;
-    };
-    for (const Layer& l : {Layer{"FarStars", "fight.stars.far", -0.2f, -100},
-                           Layer{"MidStars", "fight.stars.mid", -0.45f, -99},
-                           Layer{"NearStars", "fight.stars.near", -0.9f, -98}}) {
-        auto& o = w.CreateObject(l.name, "Untagged", &root);
-        o.SetPosition({0, -15, 0});
-        auto& sprite = o.AddComponent<render::SpriteRenderer>();
-        sprite.shape = l.shape;
-        sprite.size = {40, 40};
-        sprite.sortingOrder = l.order;
-        o.AddComponent<ScrollBg>().scrollSpeed = l.speed;
-    }
+    backdrop::AddStarLayers(w, root, {-0.2f, -0.45f, -0.9f});
     auto& planet = w.CreateObject("Planet", "Untagged", &root);
     planet.SetPosition({2.55f, 0.9f, 0});
     auto& ball = planet.AddComponent<render::SpriteRenderer>();

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "frontend/ad_free_note.h"
 #include "frontend/pack_timer.h"
 #include "frontend/premium_pack_timer.h"
 #include "frontend/shop_packs.h"
@@ -200,9 +201,20 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
              art::kWhite, ui::Align::Left, true);
     ui.Label("Line", card, MenuUi::kLeft, {150 + 250, -26}, {500, 40}, 28, txt::kNoAdsLine,
              art::kMuted, ui::Align::Left);
-    ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, kButtonHeight}, Tone::Green,
-              txt::kFreeInThisEdition, nullptr, ui::Call(&shop, &ShopUI::noads));
+    GameObject& get =
+        ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, kButtonHeight}, Tone::Green,
+                  txt::kFreeInThisEdition, nullptr, ui::Call(&shop, &ShopUI::noads));
     shop.NoAds = card.ref();
+    // Taken in this visit: the button's place says so at once.
+    GameObject& taken =
+        ui.Node("AdsOffNote", card, MenuUi::kRight, {-36 - 220, 0}, {440, kButtonHeight});
+    ui.Picture("Check", taken, MenuUi::kLeft, {30, 0}, {52, 52}, art::kCheck, art::kGreen);
+    ui.Label("Caption", taken, MenuUi::kLeft, {70 + 185, 0}, {370, 56}, 34, txt::kAdsOff,
+             art::kGreen, ui::Align::Left, true);
+    taken.SetActive(false);
+    auto& note = card.AddComponent<AdFreeNote>();
+    note.offer = get.ref();
+    note.note = taken.ref();
     // The card is see-through: what shows behind it only while it is gone.
     auto& link = content.AddComponent<MenuVisibilityLink>();
     link.watched = {card.ref()};

@@ -7,12 +7,12 @@
 
 #include "core/audio_manager.h"
 #include "core/scene_loader.h"
-#include "enemies/scroll_bg.h"
 #include "online/connecting_dots.h"
 #include "online/empty_board_note.h"
 #include "online/facebook_script.h"
 #include "online/high_score_text.h"
 #include "online/leaderboard_database.h"
+#include "online/logged_in_name.h"
 #include "online/login_dialog.h"
 #include "online/user_data.h"
 #include "platform/audio/audio_source.h"
@@ -28,6 +28,7 @@
 #include "platform/ui/vertical_layout.h"
 #include "platform/ui/widgets.h"
 #include "scenes/art/run_art.h"
+#include "scenes/backdrop/star_layers.h"
 #include "scenes/online/online_art.h"
 #include "scenes/online/online_tuning.h"
 
@@ -76,20 +77,7 @@ void BuildBackdrop(engine::World& w) {
         s.sortingOrder = order;
         s.color = color;
     };
-    struct Layer {
-        const char* name;
-        const char* shape;
-        float speed;
-        int order;
-    };
-    for (const Layer& l : {Layer{"FarStars", "fight.stars.far", -0.25f, -100},
-                           Layer{"MidStars", "fight.stars.mid", -0.5f, -99},
-                           Layer{"NearStars", "fight.stars.near", -1.0f, -98}}) {
-        auto& o = w.CreateObject(l.name, "Untagged", &root);
-        o.SetPosition({0, -15, 0});
-        sprite(o, l.shape, {40, 40}, l.order, {1, 1, 1, 1});
-        o.AddComponent<ScrollBg>().scrollSpeed = l.speed;
-    }
+    backdrop::AddStarLayers(w, root, {-0.25f, -0.5f, -1.0f});
     auto& nebula = w.CreateObject("Nebula", "Untagged", &root);
     nebula.SetPosition({-1.5f, 2, 0});
     sprite(nebula, "fight.nebula", {10, 10}, -101, {1, 1, 1, 0.8f});
@@ -178,6 +166,19 @@ void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSc
     ui.Label("LoginHint", loginButton, kBottom, {0, -60}, {860, 80}, 36, tune::kBestHint,
              tune::kTextMuted);
     login.facebookLoginButton = loginButton.ref();
+    // Once logged in, the button's place names the player.
+    GameObject& who =
+        ui.Picture("LoggedIn", front, kCentre, {0, -300}, {640, 160}, run_art::kCard).gameObject();
+    ui.Picture("Person", who, kLeft, {70, 0}, {72, 72}, art::kPersonIcon, tune::kCyan);
+    ui.Label("LoggedInLabel", who, kLeft, {130 + 240, 34}, {480, 48}, 32, tune::kLoggedInLabel,
+             tune::kTextMuted, ui::Align::Left, true);
+    ui::Text& name = ui.Label("PlayerName", who, kLeft, {130 + 240, -22}, {480, 76}, 54, "",
+                              tune::kTextWhite, ui::Align::Left, true);
+    who.SetActive(false);
+    auto& shown = front.AddComponent<LoggedInName>();
+    shown.holder = who.ref();
+    shown.txtName = &name;
+    shown.loginButton = loginButton.ref();
     ui.Button("HomeButton", front, kBottom, {0, 170}, {460, 150}, run_art::kButtonGrey,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&home, &LoadSceneFacebook::Home))
         .AddComponent<ui::BackControl>();

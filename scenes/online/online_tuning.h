@@ -28,6 +28,7 @@ inline constexpr const char* kSubtitle = "Fly for a place in the top ten";
 inline constexpr const char* kBestLabel = "YOUR BEST";
 inline constexpr const char* kBestHint = "Log in to put your best score on the board";
 inline constexpr const char* kLoginLabel = "LOG IN";
+inline constexpr const char* kLoggedInLabel = "LOGGED IN AS";
 inline constexpr const char* kBoardLabel = "TOP PILOTS";
 inline constexpr const char* kHomeLabel = "HOME";
 inline constexpr const char* kBoardTitle = "TOP PILOTS";

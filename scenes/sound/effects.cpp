@@ -259,4 +259,23 @@ std::vector<float> BossWarningSound() {
     return Finish(std::move(out), 0.85f);
 }
 
+std::span<const Effect> Effects() {
+    static const Effect effects[] = {
+        {"shot", ShotSound},
+        {"enemy_shot", EnemyShotSound},
+        {"hit", HitSound},
+        {"explosion", ExplosionSound},
+        {"big_explosion", BigExplosionSound},
+        {"star", StarSound},
+        {"gem", GemSound},
+        {"powerup", PowerupSound},
+        {"health", HealthSound},
+        {"click", ClickSound},
+        {"alarm", AlarmSound},
+        {"popup", PopupSound},
+        {"boss_warning", BossWarningSound},
+    };
+    return effects;
+}
+
 }  // namespace game_sound

@@ -1,6 +1,7 @@
 // The game's sound effects, each a short clip made from oscillators, noise and envelopes.
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace game_sound {
@@ -18,5 +19,12 @@ std::vector<float> ClickSound();         // a button
 std::vector<float> AlarmSound();         // low health: two quick tones
 std::vector<float> PopupSound();         // a panel or notice appearing: a soft bloop
 std::vector<float> BossWarningSound();   // an encounter coming: a slow klaxon
+
+// Every effect with the clip name the game plays it by.
+struct Effect {
+    const char* name;
+    std::vector<float> (*make)();
+};
+std::span<const Effect> Effects();
 
 }  // namespace game_sound

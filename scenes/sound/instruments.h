@@ -1,24 +1,28 @@
 // The instruments of the game's music: drums, basses, plucks, pads and leads, each a function
-// that renders one note (see audio::synth::Instrument).
+// that starts one note (see audio::synth::Instrument).
 #pragma once
 
-#include <vector>
+#include <memory>
+
+#include "platform/audio/sequencer.h"
 
 namespace game_sound {
 
-std::vector<float> Kick(float hz, float gate, float velocity);
-std::vector<float> Snare(float hz, float gate, float velocity);
-std::vector<float> Clap(float hz, float gate, float velocity);
-std::vector<float> ClosedHat(float hz, float gate, float velocity);
-std::vector<float> OpenHat(float hz, float gate, float velocity);
-std::vector<float> NoiseSnare(float hz, float gate, float velocity);  // chip-style
-std::vector<float> SawBass(float hz, float gate, float velocity);
-std::vector<float> TriangleBass(float hz, float gate, float velocity);
-std::vector<float> Pluck(float hz, float gate, float velocity);
-std::vector<float> ChipArp(float hz, float gate, float velocity);
-std::vector<float> Pad(float hz, float gate, float velocity);
-std::vector<float> SynthLead(float hz, float gate, float velocity);
-std::vector<float> ChipLead(float hz, float gate, float velocity);
-std::vector<float> Bell(float hz, float gate, float velocity);
+using audio::synth::Voice;
+
+std::unique_ptr<Voice> Kick(float hz, float gate, float velocity);
+std::unique_ptr<Voice> Snare(float hz, float gate, float velocity);
+std::unique_ptr<Voice> Clap(float hz, float gate, float velocity);
+std::unique_ptr<Voice> ClosedHat(float hz, float gate, float velocity);
+std::unique_ptr<Voice> OpenHat(float hz, float gate, float velocity);
+std::unique_ptr<Voice> NoiseSnare(float hz, float gate, float velocity);  // chip-style
+std::unique_ptr<Voice> SawBass(float hz, float gate, float velocity);
+std::unique_ptr<Voice> TriangleBass(float hz, float gate, float velocity);
+std::unique_ptr<Voice> Pluck(float hz, float gate, float velocity);
+std::unique_ptr<Voice> ChipArp(float hz, float gate, float velocity);
+std::unique_ptr<Voice> Pad(float hz, float gate, float velocity);
+std::unique_ptr<Voice> SynthLead(float hz, float gate, float velocity);
+std::unique_ptr<Voice> ChipLead(float hz, float gate, float velocity);
+std::unique_ptr<Voice> Bell(float hz, float gate, float velocity);
 
 }  // namespace game_sound

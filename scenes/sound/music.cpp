@@ -36,7 +36,7 @@ std::vector<int> Chord(const char* names) {
 Track& NewTrack(Song& song, audio::synth::Instrument instrument, float gain, float send = 0) {
     Track t;
     // Drums and bells ring the same however long a note is held.
-    using Fn = std::vector<float> (*)(float, float, float);
+    using Fn = std::unique_ptr<audio::synth::Voice> (*)(float, float, float);
     for (Fn f :
          {Fn{Kick}, Fn{Snare}, Fn{Clap}, Fn{ClosedHat}, Fn{OpenHat}, Fn{NoiseSnare}, Fn{Bell}})
         if (instrument.target_type() == typeid(Fn) && *instrument.target<Fn>() == f)

@@ -129,12 +129,9 @@ inline constexpr float kFortressRingRadius = 1.5f;
 
 // ---- backdrop --------------------------------------------------------------------------------
 // Slow parallax so the eye stays on the fight: far stars crawl, near stars pass in ~12 s.
-// A layer starts 15 units low; with a downward loop it runs between y = 15 and y = -15
-// around the view, which its 40-unit tile always covers.
 inline constexpr float kFarStarsSpeed = -0.5f;
 inline constexpr float kMidStarsSpeed = -1.1f;
 inline constexpr float kNearStarsSpeed = -2.4f;
-inline constexpr float kStarLayerStartY = -15;
 inline constexpr float kNebulaWidth = 10;
 inline constexpr float kPlanetSpin = 3;  // degrees per second
 

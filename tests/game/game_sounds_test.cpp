@@ -4,16 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "scenes/sound/effects.h"
 
 namespace {
 
-float Peak(const audio::AudioClip& c) {
-    float p = 0;
-    for (float s : c.samples) p = std::max(p, std::fabs(s));
-    return p;
+// FNV-1a of the samples, low byte first.
+uint64_t Fingerprint(const std::vector<int16_t>& samples) {
+    uint64_t h = 1469598103934665603ull;
+    for (int16_t s : samples) {
+        const auto u = static_cast<uint16_t>(s);
+        h = (h ^ (u & 0xffu)) * 1099511628211ull;
+        h = (h ^ (u >> 8)) * 1099511628211ull;
+    }
+    return h;
 }
 
 TEST(GameSounds, EveryEffectTheGameAsksForIsThereShortAndUnclipped) {
@@ -25,10 +33,30 @@ TEST(GameSounds, EveryEffectTheGameAsksForIsThereShortAndUnclipped) {
         ASSERT_NE(c, nullptr) << name;
         EXPECT_GT(c->length(), 0.02f) << name;
         EXPECT_LT(c->length(), 3.f) << name;
-        EXPECT_LE(Peak(*c), 1.f) << name;
-        EXPECT_GT(Peak(*c), 0.3f) << name;
+        // Kept as 16-bit samples, the way the mixer reads them.
+        ASSERT_TRUE(c->samples.empty()) << name;
+        ASSERT_FALSE(c->pcm16.empty()) << name;
+        int peak = 0;
+        for (int16_t s : c->pcm16) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_LT(peak, 32767) << name;  // unclipped
+        EXPECT_GT(peak, 0.3 * 32768) << name;
         // Effects end in silence (no click when they stop).
-        EXPECT_LT(std::fabs(c->samples.back()), 0.01f) << name;
+        EXPECT_LT(std::abs(c->pcm16.back()), 0.01 * 32768) << name;
+    }
+}
+
+TEST(GameSounds, EffectsSoundAsTheirFloatsWithinA16BitStep) {
+    SynthesizeGameSounds();
+    for (const game_sound::Effect& e : game_sound::Effects()) {
+        const std::vector<float> exact = e.make();
+        const audio::AudioClip* c = audio::Clips::Get(e.name);
+        ASSERT_NE(c, nullptr) << e.name;
+        ASSERT_EQ(c->pcm16.size(), exact.size()) << e.name;
+        float worst = 0;
+        for (size_t i = 0; i < exact.size(); ++i)  // as the mixer reads a 16-bit sample
+            worst =
+                std::max(worst, std::fabs(static_cast<float>(c->pcm16[i]) / 32768.f - exact[i]));
+        EXPECT_LE(worst, 1.5f / 32768.f) << e.name;
     }
 }
 
@@ -56,6 +84,15 @@ TEST(GameSounds, ThreeDistinctRunTracksAndAMenuTrackThatLoop) {
         double rms = std::sqrt(sum / static_cast<double>(t->pcm16.size()));
         EXPECT_GT(rms, 0.05) << t->name;
         EXPECT_LT(rms, 0.4) << t->name;
+    }
+    // The music is made a block at a time and never whole in float: still the very samples
+    // that mixing the whole loop in float, resampling it and rounding it to 16 bits gave.
+    const uint64_t fingerprints[] = {0x259b486bc872f5e2ull, 0x2768d6716f9ca948ull,
+                                     0x7371cfe3c1bca6abull, 0x07c86ed5200800a4ull};
+    const size_t sizes[] = {1200000, 1097142, 1024000, 921600};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(tracks[i]->pcm16.size(), sizes[i]) << tracks[i]->name;
+        EXPECT_EQ(Fingerprint(tracks[i]->pcm16), fingerprints[i]) << tracks[i]->name;
     }
     EXPECT_NE(tracks[0]->length(), tracks[1]->length());
     EXPECT_NE(tracks[1]->length(), tracks[2]->length());

@@ -62,6 +62,11 @@ TEST(BoardLines, NetworkTextInTheLogCannotDriveTheTerminal) {
     EXPECT_EQ(LogSafe("x\x1b[2Jy\rz\x7f"), "x\\x1b[2Jy\\x0dz\\x7f");
     EXPECT_EQ(LogSafe(std::string_view("\0", 1)), "\\x00");
     EXPECT_EQ(LogSafe("Zoë %s %n"), "Zoë %s %n");
+    // A text that is a line of its own keeps to one line.
+    EXPECT_EQ(LogSafeLine("572184191279190\nUpload Successfully"),
+              "572184191279190\\x0aUpload Successfully");
+    EXPECT_EQ(LogSafeLine("x\x1b[2Jy\rz"), "x\\x1b[2Jy\\x0dz");
+    EXPECT_EQ(LogSafeLine("Zoë"), "Zoë");
 }
 
 TEST(BoardLines, CodesAreMaskedInErrorTexts) {

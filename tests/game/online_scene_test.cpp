@@ -175,6 +175,7 @@ TEST_F(OnlineSceneTest, AHugeBoardAnswerIsNotReadAndTheRetryIsPaced) {
     http.ReplyOldest(true, kLoginOk);
     Frames(2);
     http.ReplyOldest(true, "");  // the own-score lookup
+    http.ReplyOldest(true, R"({"first_name":"Ann"})");  // the name of who is logged in
     Frames(1);
     engine::Debug::ClearLines();
 
