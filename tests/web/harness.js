@@ -117,6 +117,8 @@ async function launch(playwright, chromium, profile) {
   });
 }
 
+const kUncancelableTouch = /^Ignored attempt to cancel a touch\w* event with cancelable=false/;
+
 // A phone's browser on the game's page: console errors and page errors are collected.
 class Phone {
   constructor(context, server) {
@@ -131,7 +133,10 @@ class Phone {
     this.page = this.context.pages()[0] || await this.context.newPage();
     this.page.on('console', (m) => {
       this.console.push(m.text());
-      if (m.type() === 'error') this.errors.push('console: ' + m.text());
+      // Chromium says so when a busy machine hands it a touch it could not wait for: the game
+      // still gets the touch, and the page has nothing to scroll.
+      if (m.type() === 'error' && !kUncancelableTouch.test(m.text()))
+        this.errors.push('console: ' + m.text());
     });
     this.page.on('pageerror', (e) => this.errors.push('page: ' + (e.stack || e.message)));
     this.page.on('response', (r) => this.responses.push(r));
