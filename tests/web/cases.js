@@ -164,6 +164,92 @@ const cases = {
     await page.waitForFunction(() => !document.fullscreenElement);
   },
 
+  // The full-screen button never lies over a control of the game, whatever the page's shape:
+  // phones with bars above and below, a page of the picture's own shape (no bars), one a
+  // little squatter (thin bars at the sides), and a phone turned on its side. Each control is
+  // probed at its centre and near its corners for what a finger there would touch.
+  async fullscreen_button_clear(phone) {
+    const page = phone.page;
+    const menuControls = ['StarsBalance', 'GemsBalance', 'MenuButton', 'PlayButton', 'MissionsTile',
+                          'HangarTile', 'ShopTile', 'SettingsButton', 'StatsButton', 'HelpButton',
+                          'BoardButton'];
+    const keyboard = ['Key 0', 'Key P', 'Key L', 'Key Backspace', 'Key .', 'Key Space', 'OkButton',
+                      'CancelButton'];
+    const covered = async (names) => {
+      const hits = [];
+      for (const name of names) {
+        const at = await page.evaluate((n) => Module.game.where(n), name);
+        assert.ok(at, `'${name}' is shown`);
+        for (const [dx, dy] of [[0, 0], [-0.45, -0.45], [0.45, -0.45], [-0.45, 0.45], [0.45, 0.45]]) {
+          const p = phone.pageCoordinates(at.x + dx * at.w, 1920 - at.y + dy * at.h);
+          const id = await page.evaluate(([x, y]) => document.elementFromPoint(x, y).id, [p.x, p.y]);
+          if (id !== 'canvas') hits.push(`${name} at (${Math.round(p.x)}, ${Math.round(p.y)}): ${id}`);
+        }
+      }
+      return hits;
+    };
+    const shapes = [{width: 412, height: 915}, {width: 360, height: 640}, {width: 360, height: 560},
+                    {width: 844, height: 390}];
+    await phone.start();
+    await phone.menu();
+    for (const size of shapes) {
+      await page.setViewportSize(size);
+      await phone.frames(3);
+      const button = await page.evaluate(() => {
+        const r = document.getElementById('fullscreen').getBoundingClientRect();
+        return {x: r.x, y: r.y, w: r.width, h: r.height};
+      });
+      const where = `${size.width}x${size.height}`;
+      assert.ok(button.w >= 32 && button.h >= 32, `${where}: a button of ${button.w} px`);
+      assert.ok(button.x >= 0 && button.y >= 0 && button.x + button.w <= size.width &&
+                button.y + button.h <= size.height, `${where}: the button is off the page`);
+      assert.deepEqual(await covered(menuControls), [], where);
+    }
+    // The login's keyboard, whose bottom row reaches the picture's lower corners.
+    await page.setViewportSize({width: 360, height: 640});
+    await phone.tapControl('BoardButton');
+    await phone.until('Scene.name', '01_MainMenu');
+    await phone.frames(3);
+    await phone.tapControl('LoginButton');
+    await phone.until('LoginDialog.panel.active', 'true');
+    assert.deepEqual(await covered(keyboard), []);
+    // Still a working button there: a tap takes the page to full screen.
+    await page.tap('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    assert.equal(await phone.text('LoginDialog.typed'), '');
+  },
+
+  // Nothing of the browser's own gets in the way of a finger: no menu on a long press or a
+  // right click, over the game or the start prompt, no picture to drag off, no text selected.
+  async no_browser_menus(phone) {
+    const page = phone.page;
+    const prevented = (selector) => page.evaluate((s) => {
+      const target = document.querySelector(s);
+      const event = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+      target.dispatchEvent(event);
+      return event.defaultPrevented;
+    }, selector);
+    for (const selector of ['#start', '#start-icon', '#start-action', '#canvas'])
+      assert.equal(await prevented(selector), true, selector);
+    assert.equal(await page.evaluate(() => document.getElementById('start-icon').draggable), false);
+    // A double tap on the prompt's words selects nothing, and its second tap is not taken for
+    // one on the menu's button that lies under them: the game starts, on its menu.
+    const box = await page.locator('#start-action').boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    assert.equal(await page.evaluate(() => String(getSelection())), '');
+    await phone.menu();
+    await phone.frames(30);
+    assert.equal(await phone.text('Scene.name'), 'MainMenu');
+    // A right click of a desktop browser over the menu.
+    await page.evaluate(() => {
+      window.menus = [];
+      window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
+    });
+    await page.mouse.click(200, 400, {button: 'right'});
+    assert.deepEqual(await page.evaluate(() => window.menus), [true]);
+  },
+
   // The menu's buttons answer a finger: HANGAR opens its screen, the back button closes it,
   // SETTINGS opens its panel, and Escape on a keyboard closes that.
   async menu_buttons(phone) {

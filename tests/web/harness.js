@@ -117,6 +117,8 @@ async function launch(playwright, chromium, profile) {
   });
 }
 
+const kUncancelableTouch = /^Ignored attempt to cancel a touch\w* event with cancelable=false/;
+
 // A phone's browser on the game's page: console errors and page errors are collected.
 class Phone {
   constructor(context, server) {
@@ -131,7 +133,10 @@ class Phone {
     this.page = this.context.pages()[0] || await this.context.newPage();
     this.page.on('console', (m) => {
       this.console.push(m.text());
-      if (m.type() === 'error') this.errors.push('console: ' + m.text());
+      // Chromium says so when a busy machine hands it a touch it could not wait for: the game
+      // still gets the touch, and the page has nothing to scroll.
+      if (m.type() === 'error' && !kUncancelableTouch.test(m.text()))
+        this.errors.push('console: ' + m.text());
     });
     this.page.on('pageerror', (e) => this.errors.push('page: ' + (e.stack || e.message)));
     this.page.on('response', (r) => this.responses.push(r));
@@ -242,9 +247,10 @@ class Phone {
     await this.frames(2);
   }
 
-  // Where a point of the game's 1080x1920 canvas is on the page (portrait letterbox).
+  // Where a point of the game's 1080x1920 canvas is on the page (portrait letterbox), at the
+  // page's size of the moment (a test may turn the phone).
   pageCoordinates(refX, refY) {
-    const {width, height} = PHONE.viewport;
+    const {width, height} = this.page.viewportSize() || PHONE.viewport;
     let w = width, h = width * 16 / 9;
     if (h > height) { h = height; w = height * 9 / 16; }
     return {x: (width - w) / 2 + refX / 1080 * w, y: (height - h) / 2 + refY / 1920 * h};

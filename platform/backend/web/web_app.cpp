@@ -22,6 +22,9 @@ namespace web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// A finger that comes down this soon after "Tap to play" is the second tap of a double tap on
+// the prompt: it would land on the menu's button under the prompt's words (PLAY).
+constexpr double kStartTapMs = 400;
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -98,7 +101,7 @@ bool App::ToTouch(double cssX, double cssY, engine::Vec2& p, bool clampInside) c
 // The first finger (or the mouse) drives the touch; others are ignored until it lifts, as on
 // the desktop.
 void App::PointerDown(long id, double x, double y) {
-    if (!started_ || pointerDown_) return;
+    if (!started_ || pointerDown_ || emscripten_get_now() - startMs_ < kStartTapMs) return;
     engine::Vec2 p;
     if (!ToTouch(x, y, p, false)) return;
     pointerDown_ = true;
@@ -216,7 +219,7 @@ void App::Start() {
     web_show_start_prompt(0);
     // Inside the tap: the one moment a browser lets a page start its sound.
     web_audio_resume();
-    lastMs_ = emscripten_get_now();
+    lastMs_ = startMs_ = emscripten_get_now();
 }
 
 void App::Draw() {

@@ -77,6 +77,7 @@ private:
     int canvasW_ = 0, canvasH_ = 0;  // drawing-buffer pixels
     double cssW_ = 1, cssH_ = 1;     // the canvas's size on the page
     double lastMs_ = 0;
+    double startMs_ = 0;  // the tap on "Tap to play"
     bool started_ = false;
     bool drewFirstFrame_ = false;
     bool hidden_ = false;
