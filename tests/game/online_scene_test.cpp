@@ -174,7 +174,7 @@ TEST_F(OnlineSceneTest, AHugeBoardAnswerIsNotReadAndTheRetryIsPaced) {
     Dialog().Confirm();
     http.ReplyOldest(true, kLoginOk);
     Frames(2);
-    http.ReplyOldest(true, "");  // the own-score lookup
+    http.ReplyOldest(true, "");                         // the own-score lookup
     http.ReplyOldest(true, R"({"first_name":"Ann"})");  // the name of who is logged in
     Frames(1);
     engine::Debug::ClearLines();

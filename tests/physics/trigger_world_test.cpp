@@ -97,8 +97,8 @@ protected:
     std::vector<Pair> bodies;
     Lcg rng{0};
     int nextId = 1;
-    bool solids = false;  // some colliders are not triggers
-    float reach = 1;      // how far from the middle bodies are placed
+    bool solids = false;    // some colliders are not triggers
+    float reach = 1;        // how far from the middle bodies are placed
     float adds = 0.15f;     // how often a change adds a body
     float removes = 0.10f;  // and how often it removes one
 
