@@ -51,7 +51,8 @@ public:
     void StopAllCoroutines();
     // Delayed call of a registered parameterless operation, after `delay` seconds of game time.
     bool Invoke(std::string_view method, float delay);
-    void CancelInvoke();
+    void CancelInvoke();                         // every delayed call of this component
+    void CancelInvoke(std::string_view method);  // its delayed calls of `method` only
 
     bool enabled = true;
     // Takes part in creation and scene start (Awake, Start) even while its object is hidden,

@@ -408,6 +408,11 @@ void World::CancelInvokes(Component* owner) {
         if (e.owner == owner) e.owner = nullptr;
 }
 
+void World::CancelInvokes(Component* owner, std::string_view method) {
+    for (auto& e : invokes_)
+        if (e.owner == owner && e.method == method) e.owner = nullptr;
+}
+
 void World::RunInvokes() {
     for (size_t i = 0; i < invokes_.size(); ++i) {
         InvokeEntry e = invokes_[i];

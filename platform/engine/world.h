@@ -102,6 +102,7 @@ public:
     void StopRoutines(Component* owner);
     bool Invoke(Component* owner, std::string method, float delay);
     void CancelInvokes(Component* owner);
+    void CancelInvokes(Component* owner, std::string_view method);
 
     // Application notifications, passed to every component of every shown object.
     void NotifyFocus(bool focused);

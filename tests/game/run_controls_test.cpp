@@ -150,8 +150,12 @@ TEST_F(RunSceneTest, MissionFinishedButtonsLeaveForTheBoardOrKeepPlaying) {
     Frames();
     ASSERT_TRUE(Shown(missions().missionFinishedUI));
     auto* panel = missions().missionFinishedUI.get();
+    Wait(0.5f);
     ASSERT_TRUE(Click(*panel, "KeepPlayingButton"));
     EXPECT_FALSE(Shown(missions().missionFinishedUI));
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    // The pause the completion had scheduled is called off: the run goes on.
+    Wait(1);
     EXPECT_EQ(engine::Time::timeScale, 1);
 
     missions().missionFinishedUI->SetActive(true);
