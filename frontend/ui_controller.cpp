@@ -225,6 +225,7 @@ void UIController::viboff() {
 void UIController::gameplay() {
     GameManager::score = 0;
     GameManager::StarsNow = 0;
+    GameManager::banked.StarsNow = 0;  // nothing of them is left to bank
     engine::World::current->LoadScene("SampleScene");
 }
 

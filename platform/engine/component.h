@@ -38,6 +38,9 @@ public:
     // The application gained/lost focus or was paused/resumed by the system.
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The program is ending in good order (window closed, a stop signal, the end of a
+    // scenario): the last moment to keep anything. Not told on a crash.
+    virtual void OnApplicationQuit() {}
 
     GameObject& gameObject() const { return *owner_; }
     // Rank among the world's live components in creation order (for stable draw order).

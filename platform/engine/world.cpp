@@ -482,19 +482,25 @@ const std::vector<Component*>& World::OfClass(const reflect::ClassDesc& cls) con
 
 // ---- notifications ----------------------------------------------------------------------------
 
-void World::NotifyFocus(bool focused) {
-    Application::isFocused = focused;
+// Every component of a shown object, in creation order (one made meanwhile is not told).
+template <class F>
+void World::TellShownComponents(F tell) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->gameObject().activeInHierarchy_)
-            c->OnApplicationFocus(focused);
+        if (Component* c = components_[i]; c && c->gameObject().activeInHierarchy_) tell(*c);
+}
+
+void World::NotifyFocus(bool focused) {
+    Application::isFocused = focused;
+    TellShownComponents([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::NotifyPause(bool paused) {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->gameObject().activeInHierarchy_)
-            c->OnApplicationPause(paused);
+    TellShownComponents([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::NotifyQuit() {
+    TellShownComponents([](Component& c) { c.OnApplicationQuit(); });
 }
 
 // ---- scenes ---------------------------------------------------------------------------------

@@ -107,6 +107,7 @@ public:
     // Application notifications, passed to every component of every shown object.
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
+    void NotifyQuit();
 
     // Scenes.
     static void RegisterScene(SceneDef def);
@@ -164,6 +165,8 @@ private:
     void ReleaseObject(GameObject& o);
     void ResumeRoutines();
     void RunInvokes();
+    template <class F>
+    void TellShownComponents(F tell);
     void EndOfFrame();
     void Compact();
     void PerformSceneLoad(const SceneDef& def);
