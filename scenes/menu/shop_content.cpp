@@ -112,18 +112,19 @@ GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook&
 void PackQuestionCard(MenuScene& scene, PackQuestion& question) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("PackQuestion", *scene.panelsLayer);
-    GameObject& card = ui.Modal(root, txt::kPackQuestionTitle, {900, 620},
+    GameObject& card = ui.Modal(root, txt::kPackQuestionTitle, {960, 580},
                                 ui::Call(&question, &PackQuestion::KeepMine));
     question.question =
-        Ref(ui.Label("Question", card, MenuUi::kTop, {0, -260}, {760, 170}, 42, "", art::kWhite));
+        Ref(ui.Label("Question", card, MenuUi::kTop, {0, -250}, {820, 150}, 42, "", art::kWhite));
+    constexpr Vec2 kAnswer{420, kButtonHeight + 22};
     question.takeButton =
-        ui.Button("TakeIt", card, MenuUi::kBottom, {-200, 100}, {370, kButtonHeight + 22},
-                  Tone::Green, txt::kTakeIt, nullptr, ui::Call(&question, &PackQuestion::TakeIt))
+        ui.Button("TakeIt", card, MenuUi::kBottom, {-225, 100}, kAnswer, Tone::Green, txt::kTakeIt,
+                  nullptr, ui::Call(&question, &PackQuestion::TakeIt))
             .ref();
-    question.keepButton = ui.Button("KeepMine", card, MenuUi::kBottom, {200, 100},
-                                    {370, kButtonHeight + 22}, Tone::Blue, txt::kKeepMyStars,
-                                    nullptr, ui::Call(&question, &PackQuestion::KeepMine))
-                              .ref();
+    question.keepButton =
+        ui.Button("KeepMine", card, MenuUi::kBottom, {225, 100}, kAnswer, Tone::Blue,
+                  txt::kKeepMyStars, nullptr, ui::Call(&question, &PackQuestion::KeepMine))
+            .ref();
     question.panel = root.ref();
 }
 
