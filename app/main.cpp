@@ -74,7 +74,8 @@ Window:
 
 Scenario:
   --scenario FILE       run the scenario file headless; exit 0 when every line held,
-                        1 at the first failed expectation, 2 at a line that cannot be read
+                        1 at the first failed expectation, 2 at a line that cannot be read,
+                        128 + the signal when SIGINT or SIGTERM stops it
   --window              with --scenario: run it through the game's window and its frame,
                         every frame drawn (same frame times and exit codes)
   --verbose             with --scenario: print the game's log lines
