@@ -127,7 +127,7 @@ mergeInto(LibraryManager.library, {
   web_set_icon: function (path) {
     var bytes = FS.readFile(UTF8ToString(path));
     var url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
-    document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"]').forEach(
+    document.querySelectorAll('link[rel~="icon"]').forEach(
         function (link) { link.href = url; });
     var picture = document.getElementById('start-icon');
     if (picture) picture.src = url;
