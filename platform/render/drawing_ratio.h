@@ -14,9 +14,9 @@ namespace render {
 class DrawingRatio {
 public:
     static constexpr double kLowest = 1.5;
-    static constexpr double kLateMs = 20;     // a frame average above it misses 60 a second
-    static constexpr double kOnTimeMs = 17.5;  // at or under it: 60 a second
-    static constexpr double kGapMs = 250;      // a frame this long is a pause, not the drawing
+    static constexpr double kLateMs = 20;         // a frame average above it misses 60 a second
+    static constexpr double kOnTimeMs = 17.5;     // at or under it: 60 a second
+    static constexpr double kGapMs = 250;         // a frame this long is a pause, not the drawing
     static constexpr double kOwnWorkShare = 0.6;  // of a late frame: the game's work is why
     static constexpr double kStep = 0.85;
     static constexpr int kSettleFrames = 60;
@@ -38,9 +38,9 @@ private:
     double tooMuch_ = std::numeric_limits<double>::infinity();  // a step up that was late
     double frameAverage_ = -1;
     double workAverage_ = 0;
-    int frames_ = 0;           // counted since the last change
+    int frames_ = 0;  // counted since the last change
     int onTimeFrames_ = 0;
-    bool tryingUp_ = false;    // the last change was a step up, not yet proven
+    bool tryingUp_ = false;  // the last change was a step up, not yet proven
 };
 
 }  // namespace render

@@ -43,9 +43,7 @@ TEST(DrawingRatio, LateFramesStepDownToTheFirstRatioOnTimeAndStayThere) {
 }
 
 TEST(DrawingRatio, NeverBelowOneAndAHalfOrTheDevicesOwnRatio) {
-    const struct {
-        double device, lowest;
-    } cases[] = {{3, 1.5}, {2, 1.5}, {1.25, 1.25}, {1, 1}};
+    const struct { double device, lowest; } cases[] = {{3, 1.5}, {2, 1.5}, {1.25, 1.25}, {1, 1}};
     for (const auto& c : cases) {
         DrawingRatio d;
         d.SetDeviceRatio(c.device);
