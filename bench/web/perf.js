@@ -68,7 +68,7 @@ async function visits(context, page, server, figures) {
   // had it already: no bytes over the wire then).
   const worker = context.serviceWorkers()[0] || await context.waitForEvent('serviceworker');
   const kept = await worker.evaluate(() => performance.getEntriesByType('resource')
-      .map((e) => ({name: new URL(e.name).pathname, bytes: e.encodedBodySize,
+      .map((e) => ({name: new URL(e.name).pathname, bytes: e.transferSize,  // headers too
                     cached: e.transferSize === 0})));
   for (const e of kept) {
     if (e.cached) continue;
