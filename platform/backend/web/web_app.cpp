@@ -69,8 +69,17 @@ bool App::Init(const std::string& startScene) {
 void App::UpdateCanvasSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    drawingRatio_.SetDeviceRatio(emscripten_get_device_pixel_ratio());
-    const double ratio = drawingRatio_.ratio();
+    const double device = emscripten_get_device_pixel_ratio();
+    drawingRatio_.SetDeviceRatio(device);
+    // A lowered (or raised) drawing ratio waits until no finger is on the screen, nor was in
+    // the last frame (a touch's positions are in the canvas's pixels of the moment); a new
+    // device's ratio applies at once.
+    if (device != deviceRatio_ ||
+        (driver_ && touchFreeFrames_ >= 2 && !driver_->touches().steering())) {
+        deviceRatio_ = device;
+        canvasRatio_ = drawingRatio_.ratio();
+    }
+    const double ratio = canvasRatio_;
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     cssW_ = std::max(1.0, cssW);
@@ -106,6 +115,7 @@ void App::PointerDown(long id, double x, double y) {
     engine::Vec2 p;
     if (!ToTouch(x, y, p, false)) return;
     pointerDown_ = true;
+    touchFreeFrames_ = 0;
     pointer_ = id;
     driver_->touches().Press(p);
 }
@@ -271,6 +281,7 @@ void App::Step() {
     Draw();
     AdaptDrawingRatio(real, driver_->simSeconds() + driver_->drawListSeconds() +
                                 figures_.renderSeconds - renderBefore);
+    touchFreeFrames_ = pointerDown_ ? 0 : touchFreeFrames_ + 1;
     figures_.frames += 1;
     figures_.frameSeconds += real;
     figures_.simSeconds += driver_->simSeconds();

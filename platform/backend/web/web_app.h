@@ -49,7 +49,7 @@ public:
     engine::World& world() { return *world_; }
     FrameFigures& figures() { return figures_; }
     // Device pixels per CSS pixel the canvas is drawn at now.
-    double drawingRatio() const { return drawingRatio_.ratio(); }
+    double drawingRatio() const { return canvasRatio_; }
 
     // Input from the page (positions in CSS pixels of the canvas).
     void PointerDown(long id, double x, double y);
@@ -79,6 +79,9 @@ private:
     ui::TextRenderer text_{atlas_};
     GlRenderer renderer_;
     render::DrawingRatio drawingRatio_;  // lowered where the frame rate needs it
+    double deviceRatio_ = 0;             // the device's own, as last seen
+    double canvasRatio_ = 1;             // the ratio the canvas is drawn at now
+    int touchFreeFrames_ = 0;            // frames since a finger was last down
     Viewport viewport_;
     int canvasW_ = 0, canvasH_ = 0;  // drawing-buffer pixels
     double cssW_ = 1, cssH_ = 1;     // the canvas's size on the page
