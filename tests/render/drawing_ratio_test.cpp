@@ -59,6 +59,20 @@ TEST(DrawingRatio, FramesLateFromTheGamesOwnWorkKeepTheRatio) {
     EXPECT_EQ(d.ratio(), 2.625);
 }
 
+TEST(DrawingRatio, AStepThatBringsFramesNoSoonerIsTakenBack) {
+    // A browser that holds frames to 30 a second to save power, whatever is drawn.
+    DrawingRatio d;
+    d.SetDeviceRatio(2.625);
+    int changes = 0, lowFrames = 0;
+    for (int i = 0; i < 2 * DrawingRatio::kRetryFrames; ++i) {
+        changes += d.Add(1000.0 / 30, 1);
+        lowFrames += d.ratio() < 2.625;
+    }
+    EXPECT_EQ(d.ratio(), 2.625);
+    EXPECT_LE(changes, 6);  // one step down and back, about once a minute
+    EXPECT_LT(lowFrames, 2 * DrawingRatio::kRetryFrames / 20);
+}
+
 TEST(DrawingRatio, TheDevicesOwnRatioComesBackWhenTheLoadGoes) {
     DrawingRatio d;
     d.SetDeviceRatio(3);
