@@ -83,8 +83,7 @@ mergeInto(LibraryManager.library, {
   // ScriptProcessorNode (plain-http pages, older browsers).
   $webAudio: {context: null, node: null, rate: 44100},
   // The worklet plays blocks handed to it and says how many frames it used: the page tops its
-  // queue up to a tenth of a second ahead, so the game's frames never wait on the sound.
-  $webAudioWorklet__deps: ['$webAudio'],
+  // queue some 70 ms ahead (as the older node's blocks were), so neither waits on the other.
   $webAudioWorklet: function (context) {
     var BLOCK = 512, AHEAD = 3 * 1024;  // frames
     var source =
