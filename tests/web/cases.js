@@ -3,7 +3,11 @@
 'use strict';
 
 const assert = require('assert/strict');
-const {PHONE, READ_CODE, WRITE_CODE, otherPhone, requestLines, startFileServer} = require('./harness');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {PHONE, READ_CODE, WRITE_CODE, WEB_DIR, otherPhone, requestLines, startFileServer,
+       startServer} = require('./harness');
 
 // Waits until `condition()` holds (checked in Node, every 50 ms).
 async function waitFor(condition, what, timeout = 5000) {
@@ -604,6 +608,49 @@ const cases = {
       phone.errors.push(...wifi.errors.filter((e) => !/Cross-Origin-Opener-Policy header has been ignored/.test(e)));
     } finally {
       await wifi.close();
+    }
+  },
+  // A new build on the server reaches a phone that kept the older one: its next visit shows
+  // the new page, its service worker replaces the older one's files, and the next offline
+  // start is the new build.
+  async new_build_replaces_the_kept_one(phone, server) {
+    const page = phone.page;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-build-'));
+    fs.cpSync(WEB_DIR, dir, {recursive: true});
+    const other = await startServer(server.program, dir);
+    const kept = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('spaceshooter-')));
+    const built = () => page.evaluate(() => {
+      const m = document.querySelector('meta[name="build"]');
+      return m ? m.content : '';
+    });
+    try {
+      await phone.load(other.url + '/');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const older = await kept();
+      assert.equal(older.length, 1);
+
+      // The new build: another page and another service worker.
+      for (const name of ['index.html', 'sw.js']) fs.rmSync(path.join(dir, name + '.gz'), {force: true});
+      const index = path.join(dir, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+          .replace('<title>', '<meta name="build" content="two">\n<title>'));
+      const worker = path.join(dir, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(older[0], 'spaceshooter-two'));
+      await phone.load(other.url + '/');
+      assert.equal(await built(), 'two');
+      // The new service worker took over: the older build's files are gone.
+      const end = Date.now() + 10000;
+      while ((await kept()).join() !== 'spaceshooter-two') {
+        if (Date.now() > end) throw new Error('the new build is not kept: ' + await kept());
+        await page.waitForTimeout(100);
+      }
+      other.stop();  // the network is off
+      await phone.load(other.url + '/');
+      assert.equal(await built(), 'two');
+      phone.errors = phone.errors.filter((e) => !/ERR_CONNECTION_REFUSED/.test(e));
+    } finally {
+      other.stop();
+      fs.rmSync(dir, {recursive: true, force: true});
     }
   },
 };

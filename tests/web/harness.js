@@ -52,10 +52,11 @@ function requirements(serverProgram) {
   return {chromium, playwright};
 }
 
-// spaceshooter-online on a free port of this machine, with a data folder of its own.
-async function startServer(program) {
+// spaceshooter-online on a free port of this machine, with a data folder of its own, serving
+// the web build (or another folder).
+async function startServer(program, webDir = WEB_DIR) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-web-'));
-  const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', WEB_DIR,
+  const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
                                 '--write-code', WRITE_CODE, '--read-code', READ_CODE],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
   const server = {child, data, program, log: '', url: null};
