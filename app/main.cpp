@@ -304,11 +304,11 @@ std::optional<ParseError> CheckPrefsFile(const std::string& path) {
 }
 
 // Without a display SDL would draw off screen, where nobody sees the game: say so instead.
-bool DisplayReachable(const char* advice) {
-    std::string why;
-    if (sdl::DisplayAvailable(&why)) return true;
-    std::fprintf(stderr, "spaceshooter: no display to open the window on (%s); %s\n", why.c_str(),
-                 advice);
+bool DisplayReachable(const char* otherwise) {
+    const sdl::DisplayCheck display = sdl::CheckDisplay();
+    if (display.available) return true;
+    std::fprintf(stderr, "spaceshooter: no display to open the window on: %s; %s, or %s\n",
+                 display.why.c_str(), display.fix.c_str(), otherwise);
     return false;
 }
 
@@ -382,8 +382,7 @@ int main(int argc, char** argv) {
                                              : RunScenarioOnline(cl, options);
         };
         if (!cl.scenarioWindow) return run();
-        if (!DisplayReachable("set DISPLAY, or run the scenario headless without --window"))
-            return kNoDisplay;
+        if (!DisplayReachable("run the scenario headless without --window")) return kNoDisplay;
         auto window = sdl::OpenScenarioWindow(cl.app);
         if (!window) return 1;
         options.window = window.get();
@@ -397,6 +396,6 @@ int main(int argc, char** argv) {
             return kUsageError;
         }
     }
-    if (!DisplayReachable("set DISPLAY, or run headless with --scenario FILE")) return kNoDisplay;
+    if (!DisplayReachable("run headless with --scenario FILE")) return kNoDisplay;
     return RunGame(cl);
 }

@@ -77,6 +77,17 @@ expect 1 "no display to open the window on" --window-height 640
 printf 'frame\n' >"$scratch/one.scn"
 expect 1 "no display to open the window on" --scenario "$scratch/one.scn" --window
 expect 0 "" --scenario "$scratch/one.scn"
+expect 1 "DISPLAY is not set (" --window-height 640
+# A display that is named but cannot be opened is named, with the reason (no server there).
+free=97
+while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
+DISPLAY=":$free" expect 1 \
+  "the X display ':$free' could not be opened (no X server runs there: /tmp/.X11-unix/X$free does not exist" \
+  --window-height 640
+if DISPLAY=":$free" "$game" --window-height 640 2>&1 | grep -q "set DISPLAY"; then
+  echo "FAIL: with DISPLAY=:$free set, the game still asks to set DISPLAY"
+  failures=$((failures + 1))
+fi
 
 # With a display (a virtual one): the window opens, the screenshot is written, and probing for
 # sound prints nothing but the game's own line.
