@@ -1,7 +1,7 @@
 // The game executable. Options are parsed here; the rest lives in the platform and the game.
 //   spaceshooter [--fullscreen | --windowed] [--prefs PATH] [--scene NAME]
 //                [--screenshot FILE --after SECONDS] [--frames-report] [--online URL]
-//                [--window-height PIXELS] [--no-vsync]
+//                [--window-height PIXELS] [--no-vsync] [--verbose]
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
 //                [--online-settings FILE]
@@ -76,7 +76,6 @@ Scenario:
                         1 at the first failed expectation, 2 at a line that cannot be read
   --window              with --scenario: run it through the game's window and its frame,
                         every frame drawn (same frame times and exit codes)
-  --verbose             with --scenario: print the game's log lines
   --online-settings FILE  with --scenario: talk to the real online services that this
                         settings file names (real HTTP and social login; frames then take
                         their real time) instead of the scripted ones
@@ -84,6 +83,8 @@ Scenario:
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
                         with --scenario: an empty store in memory)
+  --verbose             print the game's log lines on standard error (as does the
+                        environment variable SPACESHOOTER_VERBOSE=1)
   --help, -h            show this help and exit
   --version             show the version and exit
 
@@ -232,7 +233,6 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                                                      : "runs without one")};
     }
     if (cl.scenarioWindow && !cl.scenarioFile) return ParseError{"--window goes with --scenario"};
-    if (cl.verbose && !cl.scenarioFile) return ParseError{"--verbose goes with --scenario"};
     if (cl.afterGiven && cl.app.screenshotFile.empty())
         return ParseError{"--after goes with --screenshot"};
     if (cl.iconSizeGiven && cl.app.writeIcon.empty())
@@ -313,10 +313,13 @@ bool DisplayReachable(const char* otherwise) {
 }
 
 int RunGame(const CommandLine& cl) {
-    engine::Debug::sink = [](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-    };
+    // The game's log lines (the board's answers, the login's user id and permissions) are
+    // kept for the scenarios either way; the terminal shows them only when asked.
+    if (cl.verbose)
+        engine::Debug::sink = [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fputc('\n', stderr);
+        };
     // The real services of the desktop game.
     net::CurlHttp http;
     net::SetCurrent(&http);
@@ -358,6 +361,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
+    if (const char* verbose = std::getenv("SPACESHOOTER_VERBOSE");
+        verbose && std::string_view(verbose) == "1")
+        cl.verbose = true;
     for (auto check : {CheckStartScene(cl.app.startScene), CheckPrefsFile(cl.app.prefsPath)}) {
         if (!check) continue;
         std::fprintf(stderr, "spaceshooter: %s\n", check->message.c_str());

@@ -231,10 +231,16 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     board.connectingToServerObj = connecting.ref();
     GameObject& offline = ui.Node("BoardOffline", connecting, kTop, {0, -360}, {900, 300});
     ui.Picture("OfflineCard", offline, kCentre, {0, 0}, {820, 300}, run_art::kNotice);
-    ui.Label("OfflineTitle", offline, kTop, {0, -80}, {760, 80}, 56, tune::kOfflineTitle,
-             tune::kWarningRed, ui::Align::Center, true);
-    ui.Label("OfflineLine", offline, kBottom, {0, 95}, {760, 130}, 38, tune::kOfflineLine,
-             tune::kTextWhite);
+    board.offlineTitle = ui.Label("OfflineTitle", offline, kTop, {0, -80}, {760, 80}, 56,
+                                  tune::kOfflineTitle, tune::kWarningRed, ui::Align::Center, true)
+                             .gameObject()
+                             .ref();
+    board.offlineLine = ui.Label("OfflineLine", offline, kBottom, {0, 95}, {760, 130}, 38,
+                                 tune::kOfflineLine, tune::kTextWhite)
+                            .gameObject()
+                            .ref();
+    board.unreachableMessage = {tune::kOfflineTitle, tune::kOfflineLine};
+    board.refusedMessage = {tune::kRefusedTitle, tune::kRefusedLine};
     offline.SetActive(false);
     board.boardOfflineObj = offline.ref();
 

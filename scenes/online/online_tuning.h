@@ -36,6 +36,9 @@ inline constexpr const char* kConnecting = "CONNECTING";
 inline constexpr const char* kOfflineTitle = "BOARD OFFLINE";
 inline constexpr const char* kOfflineLine =
     "The board can't be reached right now.\nIt keeps trying by itself.";
+inline constexpr const char* kRefusedTitle = "BOARD REFUSED";
+inline constexpr const char* kRefusedLine =
+    "The server refused the game's codes\n(wrong codes in settings.conf).";
 inline constexpr const char* kEmptyTitle = "NO SCORES YET";
 inline constexpr const char* kEmptyLine =
     "Log in and fly: your best goes up\nthe next time you open the board.";
