@@ -104,6 +104,30 @@ if command -v xvfb-run >/dev/null; then
   else
     passes=$((passes + 1))
   fi
+  # The game's log lines (here: an upload to a board that is not there) reach the terminal
+  # only with --verbose or SPACESHOOTER_VERBOSE=1.
+  printf 'prefs set FBLogged text true\nprefs set deviceID text 572184191279190\nprefs set HighScore int 500\n' \
+    >"$scratch/logged_in.scn"
+  "$game" --scenario "$scratch/logged_in.scn" --prefs "$scratch/logged_in.db" >/dev/null
+  for verbose in none option variable; do
+    args=() env=()
+    [ $verbose = option ] && args=(--verbose)
+    [ $verbose = variable ] && env=(SPACESHOOTER_VERBOSE=1)
+    out=$(env "${env[@]}" ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 xvfb-run -a \
+      -s "-screen 0 540x960x24" "$game" --window-height 640 --prefs "$scratch/logged_in.db" \
+      --scene 01_MainMenu --online http://127.0.0.1:9 --screenshot "$scratch/board.png" \
+      --after 2.5 "${args[@]}" 2>&1)
+    logged=no wanted=yes
+    grep -q "^Error uploading" <<<"$out" && logged=yes
+    [ $verbose = none ] && wanted=no
+    if [ $logged != $wanted ]; then
+      echo "FAIL: the game's log lines with verbose=$verbose: logged=$logged, output:"
+      echo "$out" | sed 's/^/    /'
+      failures=$((failures + 1))
+    else
+      passes=$((passes + 1))
+    fi
+  done
 else
   echo "skipped: the window under Xvfb (no xvfb-run)"
 fi
