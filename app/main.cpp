@@ -67,7 +67,8 @@ Window:
   --write-icon FILE     draw the application icon into a PNG file and exit
   --icon-size N         the icon's size in pixels (default 256)
   --online URL          address of the online-services server for this run, in place
-                        of the one in the settings file (its codes still apply)
+                        of the one in the settings file (its codes still apply; also
+                        the environment variable SPACESHOOTER_ONLINE=URL)
   --print-settings-path write the settings file if there is none yet, print where it
                         is, and exit
 
@@ -134,6 +135,15 @@ struct CommandLine {
 struct ParseError {
     std::string message;
 };
+
+// An online-services address as --online and SPACESHOOTER_ONLINE take it, without the
+// slashes at its end; false when it is not an http:// or https:// address.
+bool OnlineAddress(std::string text, std::string& address) {
+    if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) return false;
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    address = std::move(text);
+    return true;
+}
 
 std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
     for (int i = 1; i < argc; ++i) {
@@ -206,10 +216,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 cl.app.screenshotFile = *v;
                 cl.windowOptions.push_back(arg);
             } else if (arg == "--online") {
-                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+                if (!OnlineAddress(*v, cl.onlineUrl))
                     return ParseError{"--online needs an http:// or https:// address"};
-                while (v->size() > 1 && v->back() == '/') v->pop_back();
-                cl.onlineUrl = *v;
                 cl.windowOptions.push_back(arg);
             } else {  // --after
                 char* end = nullptr;
@@ -361,6 +369,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
+    // The board scripts/online-server started for this run, unless --online names one.
+    if (const char* online = std::getenv("SPACESHOOTER_ONLINE");
+        online && *online && cl.onlineUrl.empty() && !cl.scenarioFile &&
+        !OnlineAddress(online, cl.onlineUrl)) {
+        std::fprintf(stderr,
+                     "spaceshooter: SPACESHOOTER_ONLINE needs an http:// or https:// "
+                     "address, got '%s'\n",
+                     online);
+        return kUsageError;
+    }
     if (const char* verbose = std::getenv("SPACESHOOTER_VERBOSE");
         verbose && std::string_view(verbose) == "1")
         cl.verbose = true;

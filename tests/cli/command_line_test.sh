@@ -36,6 +36,7 @@ expect 0 "F3" -h
 expect 2 "--after goes with --screenshot" --after 2
 expect 2 "--icon-size goes with --write-icon" --icon-size 64
 expect 2 "unknown option '-x'" -x
+SPACESHOOTER_ONLINE=ftp://board.example expect 2 "SPACESHOOTER_ONLINE needs an http:// or https:// address, got 'ftp://board.example'"
 
 # Scene names: the help lists exactly those --scene takes.
 expect 2 "there is no scene named 'Nowhere'; the scenes are " --scene Nowhere
@@ -105,20 +106,21 @@ if command -v xvfb-run >/dev/null; then
     passes=$((passes + 1))
   fi
   # The game's log lines (here: an upload to a board that is not there) reach the terminal
-  # only with --verbose or SPACESHOOTER_VERBOSE=1.
+  # only with --verbose or SPACESHOOTER_VERBOSE=1. (The board's address comes from --online,
+  # or from SPACESHOOTER_ONLINE as scripts/online-server hands it on.)
   printf 'prefs set FBLogged text true\nprefs set deviceID text 572184191279190\nprefs set HighScore int 500\n' \
     >"$scratch/logged_in.scn"
   "$game" --scenario "$scratch/logged_in.scn" --prefs "$scratch/logged_in.db" >/dev/null
   for verbose in none option variable; do
-    args=() env=()
-    [ $verbose = option ] && args=(--verbose)
-    [ $verbose = variable ] && env=(SPACESHOOTER_VERBOSE=1)
+    args=(--online http://127.0.0.1:9) env=()
+    [ $verbose = option ] && args+=(--verbose)
+    [ $verbose = variable ] && args=() env=(SPACESHOOTER_VERBOSE=1 SPACESHOOTER_ONLINE=http://127.0.0.1:9/)
     out=$(env "${env[@]}" ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 xvfb-run -a \
       -s "-screen 0 540x960x24" "$game" --window-height 640 --prefs "$scratch/logged_in.db" \
-      --scene 01_MainMenu --online http://127.0.0.1:9 --screenshot "$scratch/board.png" \
+      --scene 01_MainMenu --screenshot "$scratch/board.png" \
       --after 2.5 "${args[@]}" 2>&1)
     logged=no wanted=yes
-    grep -q "^Error uploading" <<<"$out" && logged=yes
+    grep -q "^Error uploading.*127.0.0.1 port 9" <<<"$out" && logged=yes
     [ $verbose = none ] && wanted=no
     if [ $logged != $wanted ]; then
       echo "FAIL: the game's log lines with verbose=$verbose: logged=$logged, output:"
