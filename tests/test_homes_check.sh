@@ -18,7 +18,12 @@ missing=$(awk -v root="$root/" '
     sub(/^set:/, "", value)  # an ENVIRONMENT_MODIFICATION
     if (index(value, root) == 1) seen[var] = 1
   }
-  /^  Test +#[0-9]+: / { name = $0; sub(/^  Test +#[0-9]+: /, "", name); if (name != "test-homes") finish(); delete seen }
+  # test-homes makes the folders; a gtest program not built stands as NAME_NOT_BUILT (no run).
+  /^  Test +#[0-9]+: / {
+    name = $0; sub(/^  Test +#[0-9]+: /, "", name)
+    if (name != "test-homes" && name !~ /_NOT_BUILT$/) finish()
+    delete seen
+  }
 ' <<<"$listing")
 total=$(grep -c '^  Test \+#' <<<"$listing")
 if [ -n "$missing" ]; then
