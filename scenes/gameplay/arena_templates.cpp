@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/accessibility.h"
 #include "core/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -41,7 +42,7 @@ engine::Template MakeBullet(int ship) {
                 AddTriggerBody(o, look.bulletSize, 0);
                 auto& sprite = o.AddComponent<render::SpriteRenderer>();
                 sprite.shape = look.bulletShape;
-                sprite.size = look.bulletSize;
+                sprite.size = look.bulletSize * accessibility::BulletDrawScale();  // box unchanged
                 sprite.additive = true;
                 sprite.sortingOrder = 20;
                 auto& bullet = o.AddComponent<Bullet>();
