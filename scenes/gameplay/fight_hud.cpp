@@ -3,6 +3,7 @@
 #include "platform/engine/world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "scenes/art/palette.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/gameplay/gameplay_scene.h"
 
@@ -73,9 +74,8 @@ EncounterHud BuildEncounterHud(GameplayScene& scene) {
     hud.bossText =
         &Announcement(canvas, "BossFightText", "WARNING: BOSS APPROACHING", {1, 0.3f, 0.3f, 1});
     hud.miniBossBar =
-        &HealthBar(canvas, "MiniBossHealthBar", "MINI BOSS", "Untagged", {1, 0.65f, 0.15f, 1});
-    hud.bossBar =
-        &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", {0.95f, 0.2f, 0.35f, 1});
+        &HealthBar(canvas, "MiniBossHealthBar", "MINI BOSS", "Untagged", palette::kMiniBossBar);
+    hud.bossBar = &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", palette::kBossBar);
     return hud;
 }
 
