@@ -96,6 +96,10 @@ void RegisterRunArt() {
         dim.Polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}},
                     {0.01f, 0.02f, 0.06f, 0.62f});
         Shapes::Add(run_art::kDim, dim);
+        Shape plate;
+        plate.Polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, {1, 1, 1, 1});
+        Shapes::Add(run_art::kPlate, plate);
+        Shapes::Add(run_art::kFlash, plate);
     }
     {
         Shape v;

@@ -20,7 +20,9 @@ engine::GameObject& UiObject(const char* name, const char* tag, engine::GameObje
 engine::GameObject& Announcement(engine::GameObject& canvas, const char* name, const char* text,
                                  engine::Color color) {
     auto& o = UiObject(name, "Untagged", canvas);
-    o.GetComponent<ui::RectTransform>()->Place({0.5f, 0.6f}, {0, 0}, {1000, 160});
+    // In the lower half of the play field: the encounter comes in at the top, where the
+    // announcement would cover it.
+    o.GetComponent<ui::RectTransform>()->Place({0.5f, 0.42f}, {0, 0}, {1000, 160});
     auto& t = o.AddComponent<ui::Text>();
     t.text = text;
     t.color = color;
