@@ -6,6 +6,7 @@
 #include "scenes/art/palette.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/tuning/run_tuning.h"
 
 namespace fight_content {
 
@@ -22,7 +23,8 @@ engine::GameObject& Announcement(engine::GameObject& canvas, const char* name, c
     auto& o = UiObject(name, "Untagged", canvas);
     // In the lower half of the play field: the encounter comes in at the top, where the
     // announcement would cover it.
-    o.GetComponent<ui::RectTransform>()->Place({0.5f, 0.42f}, {0, 0}, {1000, 160});
+    o.GetComponent<ui::RectTransform>()->Place({0.5f, run_tuning::kAnnouncementY}, {0, 0},
+                                               {1000, run_tuning::kAnnouncementHeight});
     auto& t = o.AddComponent<ui::Text>();
     t.text = text;
     t.color = color;

@@ -44,6 +44,11 @@ inline constexpr float kHintY = 640;
 inline constexpr float kStartFadeDelay = 3;
 inline constexpr float kStartFadeSeconds = 0.6f;
 
+// The encounters' announcements ("MINI BOSS INCOMING", the boss warning): centred at this
+// share of the canvas height, in the lower half of the play field, below every encounter.
+inline constexpr float kAnnouncementY = 0.36f;
+inline constexpr float kAnnouncementHeight = 160;
+
 // What a hit and a big kill look like: the strength and fade of the red knock at the
 // screen's edges and of the white flash.
 inline constexpr float kHitKnockStrength = 0.85f, kHitKnockSeconds = 0.35f;
