@@ -71,11 +71,11 @@ void BuildSoundNote(MenuScene& scene, GameObject& home) {
     MenuUi& ui = *scene.ui;
     GameObject& keeper = scene.world->CreateObject("SoundNote");
     auto& note = keeper.AddComponent<SoundNote>();
-    constexpr Vec2 kSize{600, 96};
+    constexpr Vec2 kSize{660, 96};
     GameObject& pill = ui.Node("SoundOffNote", home, MenuUi::kCentre, {0, -70}, kSize);
     pill.AddComponent<ui::Image>().sprite = art::Pill(kSize, Tone::Glass);
     ui.Picture("Icon", pill, MenuUi::kLeft, {56, 0}, {56, 56}, art::kSpeaker);
-    ui.Label("Text", pill, MenuUi::kLeft, {205, 0}, {220, 60}, 34, txt::kSoundIsOff, art::kWhite,
+    ui.Label("Text", pill, MenuUi::kLeft, {240, 0}, {280, 60}, 32, txt::kSoundIsOff, art::kWhite,
              ui::Align::Left, true);
     engine::ComponentRef<SoundNote> ref(&note);
     GameObject& turnOn = ui.Button("TurnOnButton", pill, MenuUi::kRight, {-122, 0}, {228, 88},

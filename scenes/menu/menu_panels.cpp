@@ -33,11 +33,15 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
     GameObject& row = ui.Node(name, card, MenuUi::kTop, {0, y}, {780, 150});
     art::StyleCard(row.AddComponent<ui::Image>(), {780, 150}, Tone::Glass);
     ui.Picture("Icon", row, MenuUi::kLeft, {80, 0}, {84, 84}, icon);
-    ui.Label("Name", row, MenuUi::kLeft, {310, line ? 20.f : 0.f}, {340, 80}, 44, caption,
-             art::kWhite, ui::Align::Left, true);
-    if (line)
-        ui.Label("Line", row, MenuUi::kLeft, {310, -38}, {340, 40}, 24, line, art::kMuted,
+    if (line) {  // a smaller name over its line
+        ui.Label("Name", row, MenuUi::kLeft, {330, 24}, {380, 56}, 38, caption, art::kWhite,
+                 ui::Align::Left, true);
+        ui.Label("Line", row, MenuUi::kLeft, {330, -34}, {380, 40}, 24, line, art::kMuted,
                  ui::Align::Left);
+    } else {
+        ui.Label("Name", row, MenuUi::kLeft, {310, 0}, {340, 80}, 44, caption, art::kWhite,
+                 ui::Align::Left, true);
+    }
     engine::ComponentRef<AudioManager> levels(scene.audioManager);
     auto relevel = [levels] {
         if (AudioManager* m = levels.get()) m->ApplyStoredSettings();
@@ -64,7 +68,7 @@ void BuildSettings(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("Spanel", *scene.panelsLayer);
     GameObject& card =
-        ui.Modal(root, txt::kSettings, {900, 1290}, ui::Call(&c, &UIController::settingsclose));
+        ui.Modal(root, txt::kSettings, {900, 1220}, ui::Call(&c, &UIController::settingsclose));
     SettingRow(scene, card, "MusicRow", -250, art::kNote, txt::kMusic, c, c.musiconbutton,
                c.musicoffbutton, &UIController::muscion, &UIController::musicoff);
     SettingRow(scene, card, "EffectsRow", -420, art::kSpeaker, txt::kEffects, c, c.SFXONbutton,
