@@ -1,5 +1,6 @@
 #include <array>
 
+#include "core/accessibility.h"
 #include "core/continue_gems_button.h"
 #include "core/game_manager.h"
 #include "core/pause_menu.h"
@@ -125,7 +126,9 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
     // Low-health warning: red edges pulsing over the play area, under the texts.
     GameObject& blinker = ui.FullScreen("RedBlinker", hud);
     blinker.AddComponent<ui::Image>().sprite = run_art::kVignette;
-    blinker.AddComponent<RunBlink>().period = tune::kBlinkPeriodSeconds;
+    auto& blink = blinker.AddComponent<RunBlink>();
+    blink.period = tune::kBlinkPeriodSeconds;
+    if (accessibility::ReducedFlashing()) blink.minAlpha = tune::kCalmBlinkMinAlpha;  // a glow
     blinker.AddComponent<audio::AudioSource>();
     // The alarm sounds when health runs low, not again with every frame of a game over.
     auto& alarm = blinker.AddComponent<RunShowSound>();

@@ -57,6 +57,8 @@ inline constexpr float kKillFlashStrength = 0.6f, kKillFlashSeconds = 0.45f;
 // Seconds a shown panel takes to pop in, and the low-health warning's pulse.
 inline constexpr float kPopInSeconds = 0.18f;
 inline constexpr float kBlinkPeriodSeconds = 0.7f;
+// With calm flashes the warning only breathes between this alpha and full.
+inline constexpr float kCalmBlinkMinAlpha = 0.7f;
 // The low-health alarm sounds at most this often (real seconds).
 inline constexpr float kAlarmRepeatSeconds = 3;
 

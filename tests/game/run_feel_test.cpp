@@ -42,6 +42,26 @@ TEST_F(RunSceneTest, AHitFlashesTheShipAndThrowsSparksFromIt) {
     EXPECT_EQ(CountNamed(world, "ShipHitSparksFx"), 0);
 }
 
+TEST_F(RunSceneTest, CalmFlashesSoftenTheShipsFlashAndTheLowHealthPulse) {
+    store.SetInt("ReducedFlashing", 1);
+    Load();
+    Frames(2);
+    engine::GameObject* ship = engine::FindWithTag("Player").get();
+    ASSERT_NE(ship, nullptr);
+    GameManager::PlayerHealth = 30;  // a hit down to low health
+    Frames(1);
+    const float flash = ship->GetComponent<render::SpriteRenderer>()->flash;
+    EXPECT_GT(flash, 0);
+    EXPECT_LE(flash, 0.31f);
+    ASSERT_TRUE(Shown(gm().RedBlinker));
+    float lowest = 1;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        lowest = std::min(lowest, gm().RedBlinker->GetComponent<ui::Image>()->color.a);
+    }
+    EXPECT_GE(lowest, run_tuning::kCalmBlinkMinAlpha - 0.01f);
+}
+
 TEST_F(RunSceneTest, EachPickupTakenHasItsOwnSoundAndAGlowThatFades) {
     Load();
     Frames(1);
