@@ -94,5 +94,5 @@ void SwellingGlow::Update() {
     const float t = seconds > 0 ? engine::Clamp01(age_ / seconds) : 1.f;
     const float size = engine::Lerp(fromSize, toSize, 1 - (1 - t) * (1 - t));
     sprite->size = {size, size};
-    sprite->color.a = alpha * (1 - t);
+    sprite->color.a = alpha * (1 - t) * (1 - t);  // gone well before it stops growing
 }
