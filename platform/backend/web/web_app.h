@@ -57,12 +57,17 @@ public:
     // characters, Backspace, Enter and Escape go to the text input. True when it took the key.
     bool TypeKey(std::string_view key, bool repeat);
     void PageHidden(bool hidden);
+    // The page's safe-area margins (CSS pixels): what a notch or rounded corners hide.
+    void SetSafeArea(double left, double top, double right, double bottom);
     void PageFocused(bool focused);
 
 private:
     void UpdateCanvasSize();
-    // A canvas point (CSS pixels) to the touch model's pixels (viewport, origin bottom-left).
-    bool ToTouch(double cssX, double cssY, engine::Vec2& p, bool clampInside) const;
+    // The safe area and whether a phone lies on its side, from the page.
+    void ReadPageShape();
+    // A canvas point (CSS pixels) to the touch model's pixels (origin bottom-left); false
+    // outside the canvas unless `mayBeOutside` (a drag under way).
+    bool ToTouch(double cssX, double cssY, engine::Vec2& p, bool mayBeOutside) const;
     engine::Vec2 SteeringDirection() const;
     void Draw();
 
