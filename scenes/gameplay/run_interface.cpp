@@ -391,8 +391,10 @@ void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameMa
     // text below it.
     GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {920, 640});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
-    ui.Label("Title", card, kTop, {0, -105}, {800, 110}, 90, tune::kPausedTitle, kWhite,
+    ui.Label("Title", card, kTop, {0, -105}, {560, 110}, 90, tune::kPausedTitle, kWhite,
              ui::Align::Center, true);
+    // The card's corner, beside the title: the browser page's full-screen button, while paused.
+    ui.PlatformButtonSpot(card, kTopRight, {-90, -90}, {132, 132});
     ui.Button("ResumeButton", card, kTop, {0, -265}, {560, 150}, run_art::kButton,
               tune::kResumeLabel, run_art::kPlayIcon, Call(&pause, &PauseMenu::Resume));
     engine::ComponentRef<PauseMenu> pauseRef(&pause);

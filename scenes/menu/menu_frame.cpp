@@ -151,16 +151,24 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
     auto& strip = ui.Picture("Strip", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight / 2},
                              {1080, MenuUi::kHeaderHeight}, "rect", {0, 0, 0, 0});
     strip.raycastTarget = true;
-    ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3}, "rect",
-               {0.35f, 0.58f, 1, 0.45f});
+    auto& edge = ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3},
+                            "rect", {0.35f, 0.58f, 1, 0.45f});
+    for (ui::Image* across : {&strip, &edge}) {  // the whole width of a wide screen
+        auto* rt = across->gameObject().GetComponent<ui::RectTransform>();
+        rt->anchorMin.x = 0;
+        rt->anchorMax.x = 1;
+        rt->sizeDelta.x = 0;
+    }
 
     scene.starsBalance = &Balance(scene, "StarsBalance", {210, -95}, art::kStar, art::kGold);
     scene.gemsBalance = &Balance(scene, "GemsBalance", {570, -95}, art::kGem, art::kCyan);
     controller.TotalStars = scene.starsBalance->ref();
     controller.TotalGems = scene.gemsBalance->ref();
 
-    ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 124, Tone::Glass, art::kMenu,
+    ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 132, Tone::Glass, art::kMenu,
                   ui::Call(&controller, &UIController::MenuOpen));
+    // Between the gems and the menu button: the browser page's full-screen button.
+    ui.PlatformButtonSpot(header, MenuUi::kTopRight, {-252, -95}, {132, 132});
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
 
 void BuildFade(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
-    GameObject& fade = ui.FullScreen("Fpanel", *scene.panelsLayer, -400);  // past tablet edges
+    GameObject& fade = ui.FullScreen("Fpanel", *scene.panelsLayer);
+    fade.GetComponent<ui::RectTransform>()->fillsScreen = true;  // to every edge of the screen
     auto& image = fade.AddComponent<ui::Image>();
     image.sprite = "rect";
     image.color = {0.01f, 0.015f, 0.04f, 1};

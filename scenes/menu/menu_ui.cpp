@@ -64,6 +64,7 @@ GameObject& MenuUi::Screen(GameObject& root, const char* title) {
     backdrop.sprite = "rect";
     backdrop.color = {0, 0, 0, 0};
     backdrop.raycastTarget = true;
+    if (auto* rt = root.GetComponent<ui::RectTransform>()) rt->fillsScreen = true;
     if (!root.GetComponent<MenuSlideIn>()) root.AddComponent<MenuSlideIn>().offset = {0, -70};
 
     GameObject& bar = Node("TitleBar", root, kTop, {0, -kHeaderHeight - kTitleBarHeight / 2},
@@ -88,6 +89,7 @@ GameObject& MenuUi::Modal(GameObject& root, const char* title, Vec2 size,
     auto& shade = root.AddComponent<ui::Image>();
     shade.sprite = art::kShade;
     shade.raycastTarget = true;
+    if (auto* rt = root.GetComponent<ui::RectTransform>()) rt->fillsScreen = true;
     GameObject& card = Card("Card", root, kCentre, {0, 0}, size);
     card.AddComponent<RunPopIn>().seconds = 0.18f;
     Label("Title", card, kTop, {0, -90}, {size.x - 300, 110}, 64, title, art::kWhite,

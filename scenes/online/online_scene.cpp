@@ -144,6 +144,8 @@ const engine::Template& BoardRow() {
 void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSceneFacebook& home) {
     GameObject& front = ui.FullScreen("Front", canvas);
     ui.Picture("Trophy", front, kTop, {0, -190}, {150, 150}, run_art::kTrophy);
+    // The top corner: the browser page's full-screen button, while no panel is open.
+    ui.PlatformButtonSpot(front, kTopRight, {-100, -100}, {132, 132});
     ui.Label("Title", front, kTop, {0, -340}, {1000, 130}, 100, tune::kTitle, tune::kTextWhite,
              ui::Align::Center, true);
     ui.Label("Subtitle", front, kTop, {0, -430}, {1000, 70}, 42, tune::kSubtitle, tune::kTextMuted);

@@ -69,7 +69,7 @@ async function main() {
     await page.evaluate(() => Module.game.set('BossFight.BossTime', 0));
     await page.waitForTimeout(3500);
     await shot(page, 'phone-8-boss');
-    const p = phone.pageCoordinates(984, 104);
+    const p = await phone.where('PauseButton');
     await page.touchscreen.tap(p.x, p.y);
     await page.waitForTimeout(600);
     await shot(page, 'phone-9-paused');

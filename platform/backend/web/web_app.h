@@ -47,6 +47,10 @@ public:
 
     engine::World& world() { return *world_; }
     FrameFigures& figures() { return figures_; }
+    // Where the UI was drawn last frame (drawing-buffer pixels, y down), and CSS pixels per
+    // drawing-buffer pixel.
+    const ui::CanvasDrawer& layout() const { return driver_->layout(); }
+    double cssPerPixel() const { return cssW_ / canvasW_; }
 
     // Input from the page (positions in CSS pixels of the canvas).
     void PointerDown(long id, double x, double y);
