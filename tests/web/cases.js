@@ -122,8 +122,8 @@ const cases = {
     assert.ok(Math.abs(moved - 50 * 10 / viewHeight) < 0.12, `moved x by ${moved}`);
   },
 
-  // The corner button takes the page to full screen and back, over the menu and in a run; its
-  // tap never reaches the game, and the menu answers taps in full screen.
+  // The button takes the page to full screen and back, over the menu and on a run's pause
+  // card; its tap never reaches the game, and the menu answers taps in full screen.
   async fullscreen_button(phone) {
     const page = phone.page;
     await phone.start();
@@ -142,13 +142,21 @@ const cases = {
     assert.equal(await phone.read('UIController.Spanel.active'), 'false');
     await phone.tapControl('SettingsButton');
     await phone.until('UIController.Spanel.active', 'true');
+    await phone.tapControl('CloseButton');
+    await phone.until('UIController.Spanel.active', 'false');
     await page.tap('#fullscreen');
     await page.waitForFunction(() => !document.fullscreenElement);
 
-    // In a run: the ship stays where it was.
+    // In a run it keeps away from play, and waits on the pause card; the ship stays where
+    // it was.
     await page.evaluate(() => Module.game.call('UIController.gameplay'));
     await phone.until('Scene.name', 'SampleScene');
     await phone.frames(5);
+    await page.waitForTimeout(300);
+    assert.equal(await page.isVisible('#fullscreen'), false);
+    await phone.tapControl('PauseButton');
+    await phone.until('PauseMenu.pauseMenu.active', 'true');
+    await page.waitForTimeout(300);
     const x0 = await phone.read('Player.x');
     await page.tap('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
