@@ -126,7 +126,7 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
             .gameObject()
             .ref();
     ui.Picture("BestIcon", hud, kTop, {-110, -172}, {44, 44}, run_art::kTrophy);
-    ui.Label("BestLabel", hud, kTop, {-35, -172}, {100, 50}, 34, tune::kBestLabel, tune::kTextMuted,
+    ui.Label("BestLabel", hud, kTop, {-35, -172}, {100, 50}, 36, tune::kBestLabel, tune::kTextMuted,
              ui::Align::Left);
     gm.HScore = ui.Label("HScore", hud, kTop, {110, -172}, {160, 50}, 38, "0", tune::kGold,
                          ui::Align::Left, true)
@@ -144,7 +144,7 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
     gm.HealthBar = fill.gameObject().ref();
 
     // Pause, top right.
-    ui.Button("PauseButton", hud, kTopRight, {-95, -95}, {128, 128}, run_art::kPauseButton, "",
+    ui.Button("PauseButton", hud, kTopRight, {-95, -95}, {132, 132}, run_art::kPauseButton, "",
               nullptr, Call(&pause, &PauseMenu::Pause));
 }
 
@@ -155,7 +155,7 @@ void BuildRunPopups(UiBuilder& ui, GameObject& layer, GameManager& gm) {
     tutorial.AddComponent<ui::Image>().sprite = run_art::kHint;
     ui.Label("Line", tutorial, kCentre, {0, 26}, {720, 70}, 46, tune::kTutorialText, kWhite,
              ui::Align::Center, true);
-    ui.Label("SubLine", tutorial, kCentre, {0, -40}, {720, 50}, 34, tune::kTutorialSubText,
+    ui.Label("SubLine", tutorial, kCentre, {0, -40}, {720, 50}, 36, tune::kTutorialSubText,
              tune::kTextMuted);
     gm.Tutorial = tutorial.ref();
 
@@ -198,12 +198,12 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
     for (int i = 0; i < 3; ++i) {
         float y = -200.f - 110.f * static_cast<float>(i);
         ui.Picture("Bullet", content, kTop, {-390, y}, {40, 40}, run_art::kBullet);
-        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-105, y}, {490, 100}, 34, "",
+        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-105, y}, {490, 100}, 36, "",
                                  kWhite, ui::Align::Left)
                             .gameObject()
                             .ref();
         *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {290, y}, {280, 100},
-                                     30, "", tune::kGold, ui::Align::Right, true)
+                                     36, "", tune::kGold, ui::Align::Right, true)
                                 .gameObject()
                                 .ref();
     }
@@ -216,7 +216,7 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
         ui.Node("ChallengeFinished", canvas, kChallengePopupSlot, {0, 0}, kPopupSize);
     popup.AddComponent<ui::Image>().sprite = run_art::kBanner;
     ui.Picture("Check", popup, {0, 0.5f}, {90, 0}, {90, 90}, run_art::kCheck);
-    ui.Label("Title", popup, kCentre, {60, 38}, {700, 50}, 32, tune::kChallengeDoneLabel,
+    ui.Label("Title", popup, kCentre, {60, 38}, {700, 50}, 36, tune::kChallengeDoneLabel,
              tune::kSuccessGreen, ui::Align::Center, true);
     missions.txt_challengefinished = ui.Label("txt_challengefinished", popup, kCentre, {60, -22},
                                               {700, 70}, 36, "", kWhite, ui::Align::Center, true)

@@ -59,8 +59,8 @@ GameObject& Tile(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, Ton
 void RoundButton(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, const char* icon,
                  const char* caption, std::function<void()> action) {
     ui.IconButton(name, parent, MenuUi::kBottom, pos, 132, Tone::Glass, icon, std::move(action));
-    ui.Label("Caption", parent, MenuUi::kBottom, {pos.x, pos.y - 100}, {250, 44}, 30, caption,
-             art::kMuted, ui::Align::Center, true);
+    ui.Label("Caption", parent, MenuUi::kBottom, {pos.x, pos.y - 104}, {260, 48},
+             MenuUi::kLeastText, caption, art::kMuted, ui::Align::Center, true);
 }
 
 void BuildHome(MenuScene& scene, UIController& controller) {
@@ -113,13 +113,13 @@ void BuildHome(MenuScene& scene, UIController& controller) {
     });
 
     // Settings, statistics, help and the online board.
-    RoundButton(ui, "SettingsButton", home, {-375, 200}, art::kGear, txt::kSettings,
+    RoundButton(ui, "SettingsButton", home, {-390, 210}, art::kGear, txt::kSettings,
                 ui::Call(&controller, &UIController::settingsopen));
-    RoundButton(ui, "StatsButton", home, {-125, 200}, art::kChart, txt::kStatistics,
+    RoundButton(ui, "StatsButton", home, {-130, 210}, art::kChart, txt::kStatistics,
                 ui::Call(&controller, &UIController::StatsOpen));
-    RoundButton(ui, "HelpButton", home, {125, 200}, art::kHelp, "HELP",
+    RoundButton(ui, "HelpButton", home, {130, 210}, art::kHelp, "HELP",
                 ui::Call(&controller, &UIController::HelpPanelOPen));
-    RoundButton(ui, "BoardButton", home, {375, 200}, art::kPodium, txt::kBoard,
+    RoundButton(ui, "BoardButton", home, {390, 210}, art::kPodium, txt::kBoard,
                 ui::Call(&controller, &UIController::FaceBookLoginScene));
 }
 
@@ -128,7 +128,7 @@ void BuildHome(MenuScene& scene, UIController& controller) {
 GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* icon,
                     engine::Color color) {
     MenuUi& ui = *scene.ui;
-    constexpr Vec2 kSize{340, 112};
+    constexpr Vec2 kSize{330, MenuUi::kLeastControl};
     engine::ObjectRef shop = scene.shopRoot->ref();
     GameObject& pill = ui.Button(name, *scene.headerLayer, MenuUi::kTopLeft, pos, kSize,
                                  Tone::Glass, nullptr, nullptr, [shop] {
@@ -139,7 +139,7 @@ GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* ic
     ui.Picture("Plus", pill, MenuUi::kRight, {-50, 0}, {68, 68}, art::kPlus);
     // The count keeps to the room between the icon and the "+"; a long one is drawn smaller.
     return ui
-        .Label("Count", pill, MenuUi::kLeft, {174, 0}, {148, 80}, 44, "0", color, ui::Align::Left,
+        .Label("Count", pill, MenuUi::kLeft, {170, 0}, {140, 80}, 44, "0", color, ui::Align::Left,
                true)
         .gameObject();
 }
@@ -160,8 +160,8 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
         rt->sizeDelta.x = 0;
     }
 
-    scene.starsBalance = &Balance(scene, "StarsBalance", {210, -95}, art::kStar, art::kGold);
-    scene.gemsBalance = &Balance(scene, "GemsBalance", {570, -95}, art::kGem, art::kCyan);
+    scene.starsBalance = &Balance(scene, "StarsBalance", {205, -95}, art::kStar, art::kGold);
+    scene.gemsBalance = &Balance(scene, "GemsBalance", {565, -95}, art::kGem, art::kCyan);
     controller.TotalStars = scene.starsBalance->ref();
     controller.TotalGems = scene.gemsBalance->ref();
 

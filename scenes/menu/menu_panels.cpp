@@ -43,7 +43,7 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
             relevel();
         };
     };
-    constexpr Vec2 kSwitch{220, 100};
+    constexpr Vec2 kSwitch{240, 132};
     GameObject& on = ui.Button("OnButton", row, MenuUi::kRight, {-140, 0}, kSwitch, Tone::Green,
                                nullptr, nullptr, action(turnOff));
     on.GetComponent<ui::Image>()->sprite = art::kSwitchOn;
@@ -65,7 +65,7 @@ void BuildSettings(MenuScene& scene, UIController& c) {
                c.SFXOFFbutton, &UIController::sfxon, &UIController::sfxoff);
     SettingRow(scene, card, "VibrationRow", -590, art::kVibrate, txt::kVibration, c.vibonbutton,
                c.viboffbutton, &UIController::vibon, &UIController::viboff);
-    ui.Label("Note", card, MenuUi::kBottom, {0, 70}, {800, 50}, 30, txt::kSettingsNote,
+    ui.Label("Note", card, MenuUi::kBottom, {0, 70}, {800, 50}, 36, txt::kSettingsNote,
              art::kFaint);
     c.Spanel = root.ref();
 }

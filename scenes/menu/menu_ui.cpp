@@ -50,7 +50,7 @@ GameObject& MenuUi::Button(const char* name, GameObject& parent, Vec2 anchor, Ve
 GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,
                                float diameter, art::Tone tone, const char* icon,
                                std::function<void()> action) {
-    diameter = std::max(diameter, 110.f);
+    diameter = std::max(diameter, kLeastControl);
     GameObject& o = Button(name, parent, anchor, pos, {diameter, diameter}, tone, nullptr, icon,
                            std::move(action));
     o.GetComponent<ui::Image>()->sprite = art::Pill({diameter, diameter}, tone);
@@ -70,7 +70,7 @@ GameObject& MenuUi::Screen(GameObject& root, const char* title) {
     GameObject& bar = Node("TitleBar", root, kTop, {0, -kHeaderHeight - kTitleBarHeight / 2},
                            {1080, kTitleBarHeight});
     engine::ObjectRef screen = root.ref();
-    IconButton("BackButton", bar, kLeft, {95, 0}, 116, art::Tone::Grey, art::kBack, [screen] {
+    IconButton("BackButton", bar, kLeft, {95, 0}, kLeastControl, art::Tone::Grey, art::kBack, [screen] {
         if (GameObject* s = screen.get()) CloseScreen(*s);
     }).AddComponent<ui::BackControl>();
     Label("Title", bar, kCentre, {0, 0}, {700, kTitleBarHeight}, 66, title, art::kWhite,
@@ -95,7 +95,7 @@ GameObject& MenuUi::Modal(GameObject& root, const char* title, Vec2 size,
     Label("Title", card, kTop, {0, -90}, {size.x - 300, 110}, 64, title, art::kWhite,
           ui::Align::Center, true);
     engine::ObjectRef panel = root.ref();
-    IconButton("CloseButton", card, kTopRight, {-85, -85}, 116, art::Tone::Red, art::kClose,
+    IconButton("CloseButton", card, kTopRight, {-90, -90}, kLeastControl, art::Tone::Red, art::kClose,
                onClose ? std::move(onClose) : std::function<void()>([panel] {
                    if (GameObject* p = panel.get()) CloseScreen(*p);
                }))
