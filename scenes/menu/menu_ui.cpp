@@ -42,9 +42,9 @@ GameObject& MenuUi::Card(const char* name, GameObject& parent, Vec2 anchor, Vec2
 
 GameObject& MenuUi::Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                            art::Tone tone, const char* caption, const char* icon,
-                           std::function<void()> action) {
+                           std::function<void()> action, float captionSize) {
     return UiBuilder::Button(name, parent, anchor, pos, size, art::ButtonFace(size, tone), caption,
-                             icon, std::move(action));
+                             icon, std::move(action), captionSize);
 }
 
 GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,

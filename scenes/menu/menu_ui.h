@@ -37,7 +37,7 @@ public:
     // no caption) and a caption. A click plays the click sound, then runs `action`.
     GameObject& Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                        menu_art::Tone tone, const char* caption, const char* icon,
-                       std::function<void()> action);
+                       std::function<void()> action, float captionSize = 0);
     // A round icon button (a disc in a tone with the icon in it), at least 132 units across.
     GameObject& IconButton(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,
                            float diameter, menu_art::Tone tone, const char* icon,
