@@ -273,29 +273,29 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
     gm.GHText = best.gameObject().ref();
 
     // The current mission and how far its challenges have come (hidden when there is none).
-    GameObject& block = ui.Node("MissionBlock", panel, kBottom, {0, 530}, {900, 260});
+    GameObject& block = ui.Node("MissionBlock", panel, kBottom, {0, 527}, {1000, 320});
     block.AddComponent<ui::Image>().sprite = run_art::kCard;
-    missions.overTextHolder.txt_header = ui.Label("txt_header", block, kTop, {0, -34}, {820, 44},
-                                                  34, "", tune::kGold, ui::Align::Center, true)
+    missions.overTextHolder.txt_header = ui.Label("txt_header", block, kTop, {0, -34}, {900, 44},
+                                                  36, "", tune::kGold, ui::Align::Center, true)
                                              .gameObject()
                                              .ref();
     const auto rows = ChallengeSlots(missions.overTextHolder, missions.overProgressHolder);
     for (int i = 0; i < 3; ++i) {
-        float y = -94.f - 60.f * static_cast<float>(i);
-        *rows[i].name = ui.Label(rows[i].nameObject, block, kTop, {-135, y}, {550, 60}, 25, "",
+        float y = -100.f - 84.f * static_cast<float>(i);  // room for a name on two lines
+        *rows[i].name = ui.Label(rows[i].nameObject, block, kTop, {-150, y}, {640, 84}, 36, "",
                                  kWhite, ui::Align::Left)
                             .gameObject()
                             .ref();
-        *rows[i].progress = ui.Label(rows[i].progressObject, block, kTop, {285, y}, {270, 60}, 26,
+        *rows[i].progress = ui.Label(rows[i].progressObject, block, kTop, {330, y}, {300, 84}, 36,
                                      "", tune::kGold, ui::Align::Right, true)
                                 .gameObject()
                                 .ref();
     }
     missions.overMission = block.ref();
 
-    ui.Button("RestartButton", panel, kBottom, {-215, 305}, {400, 150}, run_art::kButton,
+    ui.Button("RestartButton", panel, kBottom, {-215, 285}, {400, 150}, run_art::kButton,
               tune::kRestartLabel, run_art::kRestartIcon, Call(&gm, &GameManager::Restart));
-    ui.Button("HomeButton", panel, kBottom, {215, 305}, {400, 150}, run_art::kButtonBlue,
+    ui.Button("HomeButton", panel, kBottom, {215, 285}, {400, 150}, run_art::kButtonBlue,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&gm, &GameManager::home));
     // A notice of the platform (progress that could not be saved) stands below the buttons
     // here, not over the title.
@@ -314,14 +314,14 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     auto* shade = offer.GetComponent<ui::Image>();
     shade->color = tune::kOfferShade;
     shade->raycastTarget = false;
-    GameObject& card = ui.Node("Card", offer, kTop, {0, -950}, {860, 520});
+    GameObject& card = ui.Node("Card", offer, kTop, {0, -930}, {860, 500});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
     ui.Label("Title", card, kTop, {0, -70}, {800, 80}, 66, tune::kContinueTitle, kWhite,
              ui::Align::Center, true);
-    ui.Label("Line", card, kTop, {0, -132}, {800, 44}, 32, tune::kContinueLine, tune::kTextMuted);
+    ui.Label("Line", card, kTop, {0, -132}, {800, 44}, 36, tune::kContinueLine, tune::kTextMuted);
 
     GameObject& pay =
-        ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -230}, {640, 130}, run_art::kButtonGold,
+        ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -228}, {640, 132}, run_art::kButtonGold,
                   "", nullptr, Call(&gm, &GameManager::ReSpawnWithGems));
     ui.Picture("Gem", pay, {0, 0.5f}, {110, 0}, {80, 80}, run_art::kGem);
     ui.Label("Cost", pay, {0, 0.5f}, {215, 0}, {100, 100}, 60, tune::kPayGemsLabel, kWhite,
@@ -333,7 +333,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     price.unaffordableSprite = run_art::kButtonGrey;
 
     // Not enough gems: a short notice in the gap between the two choices.
-    GameObject& notice = ui.Node("NoGems", card, kTop, {0, -328}, {700, 62});
+    GameObject& notice = ui.Node("NoGems", card, kTop, {0, -326}, {700, 62});
     notice.AddComponent<ui::Image>().sprite = run_art::kNotice;
     ui.Label("Text", notice, kCentre, {0, 0}, {680, 56}, 38, tune::kNotEnoughGems,
              tune::kWarningRed, ui::Align::Center, true);
@@ -342,7 +342,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     gm.NoGems = notice.ref();
 
     GameObject& video =
-        ui.Button("WatchVideoButton", card, kTop, {0, -425}, {640, 130}, run_art::kButtonBlue,
+        ui.Button("WatchVideoButton", card, kTop, {0, -426}, {640, 132}, run_art::kButtonBlue,
                   tune::kWatchVideoLabel, run_art::kPlayIcon, nullptr);
     video.AddComponent<RewardedAdsButton>();  // wires its own click action at scene start
     ShowEffects(card, "popup");

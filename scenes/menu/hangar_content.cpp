@@ -44,7 +44,7 @@ constexpr float kPedestalBelow = 170;  // the pedestal's centre under the ship's
 constexpr float kDotsY = -532;
 constexpr float kActionY = -620;
 constexpr Vec2 kActionSize{640, 140};
-constexpr float kStatusY = -520, kStatusHeight = 100;
+constexpr float kStatusY = -490, kStatusHeight = 100;
 constexpr float kCardTop = -710;
 constexpr Vec2 kCardSize{1010, 690};
 // The card's title row (its free-stars and info buttons), and the track rows below it, each a

@@ -128,7 +128,7 @@ void BuildHome(MenuScene& scene, UIController& controller) {
 GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* icon,
                     engine::Color color) {
     MenuUi& ui = *scene.ui;
-    constexpr Vec2 kSize{330, MenuUi::kLeastControl};
+    constexpr Vec2 kSize{340, MenuUi::kLeastControl};
     engine::ObjectRef shop = scene.shopRoot->ref();
     GameObject& pill = ui.Button(name, *scene.headerLayer, MenuUi::kTopLeft, pos, kSize,
                                  Tone::Glass, nullptr, nullptr, [shop] {
@@ -139,7 +139,7 @@ GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* ic
     ui.Picture("Plus", pill, MenuUi::kRight, {-50, 0}, {68, 68}, art::kPlus);
     // The count keeps to the room between the icon and the "+"; a long one is drawn smaller.
     return ui
-        .Label("Count", pill, MenuUi::kLeft, {170, 0}, {140, 80}, 44, "0", color, ui::Align::Left,
+        .Label("Count", pill, MenuUi::kLeft, {174, 0}, {148, 80}, 44, "0", color, ui::Align::Left,
                true)
         .gameObject();
 }
@@ -161,14 +161,14 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
     }
 
     scene.starsBalance = &Balance(scene, "StarsBalance", {205, -95}, art::kStar, art::kGold);
-    scene.gemsBalance = &Balance(scene, "GemsBalance", {565, -95}, art::kGem, art::kCyan);
+    scene.gemsBalance = &Balance(scene, "GemsBalance", {570, -95}, art::kGem, art::kCyan);
     controller.TotalStars = scene.starsBalance->ref();
     controller.TotalGems = scene.gemsBalance->ref();
 
     ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 132, Tone::Glass, art::kMenu,
                   ui::Call(&controller, &UIController::MenuOpen));
     // Between the gems and the menu button: the browser page's full-screen button.
-    ui.PlatformButtonSpot(header, MenuUi::kTopRight, {-252, -95}, {132, 132});
+    ui.PlatformButtonSpot(header, MenuUi::kTopRight, {-249, -95}, {132, 132});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager.h"
 #include "frontend/ui_controller.h"
 #include "online/facebook_script.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -237,11 +238,22 @@ TEST_F(ThumbSizeTest, RunDisplayPauseAndGameOver) {
     Show("PausePanel");
     Check("run paused");
     Show("PausePanel", false);
+    // The game over with the continue offer, then without it.
+    GameManager::PlayerHealth = 0;
+    Frames(240);
+    Check("game over with the continue offer");
+    Show("ContinuePanel", false);
+    Check("game over");
 }
 
 TEST_F(ThumbSizeTest, OnlineBoardAndLogin) {
     Load("01_MainMenu");
     Check("online board front");
+    Show("LeaderboardsUI");
+    Check("online board");
+    Show("LeaderboardsUI", false);
+    Show("LoginPanel");
+    Check("login with the keyboard");
 }
 
 }  // namespace
