@@ -14,7 +14,7 @@ namespace {
 
 // Sized for a screen lying on its side, where the canvas is 1920 units tall: the words are
 // about 30 CSS pixels high on a phone.
-constexpr engine::Vec2 kCardSize{1900, 860};
+constexpr engine::Vec2 kCardSize{2600, 820};
 constexpr float kFontSize = 150;
 constexpr engine::Vec2 kPhoneSize{190, 330};
 constexpr engine::Color kShade{0.01f, 0.015f, 0.05f, 0.82f};
@@ -79,7 +79,7 @@ void ShowUprightCard(engine::World& world, bool shown) {
           kCardColor, "rect");
 
     engine::GameObject& line = world.CreateObject("Line", "Untagged", &card);
-    line.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, -230}, {kCardSize.x - 100, 220});
+    line.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, -220}, {kCardSize.x - 100, 220});
     auto& label = line.AddComponent<Text>();
     label.text = UprightCard::kText;
     label.fontSize = kFontSize;

@@ -216,7 +216,7 @@ protected:
 TEST_F(ThumbSizeTest, MenuHomeAndItsPanels) {
     Load("MainMenu");
     Check("menu home");
-    for (const char* panel : {"Spanel", "StatsPanel", "HelpPanel"}) {
+    for (const char* panel : {"Spanel", "StatsPanel", "HelpPanel", "MMenu"}) {
         Show(panel);
         Check(std::string("menu ") + panel);
         Show(panel, false);
@@ -238,6 +238,11 @@ TEST_F(ThumbSizeTest, RunDisplayPauseAndGameOver) {
     Show("PausePanel");
     Check("run paused");
     Show("PausePanel", false);
+    for (const char* fight : {"MiniBossHealthBar", "BossHealthBar"}) {
+        Show(fight);
+        Check(std::string("run, ") + fight);
+        Show(fight, false);
+    }
     // The game over with the continue offer, then without it.
     GameManager::PlayerHealth = 0;
     Frames(240);
