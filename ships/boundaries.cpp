@@ -35,8 +35,8 @@ void Boundaries::Start() {
                                                        cam->gameObject().position().z});
         screenBounds = corner.xy();
         const engine::Vec3 centre = cam->gameObject().position();
-        screenBounds.x = std::min(screenBounds.x,
-                                  centre.x + cam->orthographicSize * kWidestPlayAspect);
+        screenBounds.x =
+            std::min(screenBounds.x, centre.x + cam->orthographicSize * kWidestPlayAspect);
         playAreaTop = PlayAreaTop(*cam, hudBand);
     } else {
         playAreaTop = screenBounds.y;

@@ -73,10 +73,9 @@ void ShowUprightCard(engine::World& world, bool shown) {
     Piece(world, "Edge", shade, {0, 0}, {kCardSize.x + 10, kCardSize.y + 10}, kEdgeColor);
     engine::GameObject& card = Piece(world, "Card", shade, {0, 0}, kCardSize, kCardColor);
     // A phone standing upright: its body, its screen.
-    engine::GameObject& phone =
-        Piece(world, "Phone", card, {0, 150}, kPhoneSize, kEdgeColor);
-    Piece(world, "PhoneScreen", phone, {0, 0}, {kPhoneSize.x - 36, kPhoneSize.y - 70},
-          kCardColor, "rect");
+    engine::GameObject& phone = Piece(world, "Phone", card, {0, 150}, kPhoneSize, kEdgeColor);
+    Piece(world, "PhoneScreen", phone, {0, 0}, {kPhoneSize.x - 36, kPhoneSize.y - 70}, kCardColor,
+          "rect");
 
     engine::GameObject& line = world.CreateObject("Line", "Untagged", &card);
     line.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, -220}, {kCardSize.x - 100, 220});

@@ -204,8 +204,7 @@ void UpgradeCard(MenuUi& ui, GameObject& page, UpgradePanel& panel, Upgrades& sh
              art::kWhite, ui::Align::Left, true);
     const std::string free = Format(txt::kFreeStars, panel.constants().add1000Stars);
     ui.Button("FreeStars", card, MenuUi::kTopRight, {-180 - 190, kTitleRowY}, {380, 132},
-              Tone::Glass,
-              free.c_str(), art::kStar, ui::Call(&panel, &UpgradePanel::Add1000));
+              Tone::Glass, free.c_str(), art::kStar, ui::Call(&panel, &UpgradePanel::Add1000));
     ui.IconButton("Info", card, MenuUi::kTopRight, {-90, kTitleRowY}, 132, Tone::Glass, art::kHelp,
                   ui::Call(&ship1, &Upgrades::openpanel));
 

@@ -70,9 +70,11 @@ GameObject& MenuUi::Screen(GameObject& root, const char* title) {
     GameObject& bar = Node("TitleBar", root, kTop, {0, -kHeaderHeight - kTitleBarHeight / 2},
                            {1080, kTitleBarHeight});
     engine::ObjectRef screen = root.ref();
-    IconButton("BackButton", bar, kLeft, {95, 0}, kLeastControl, art::Tone::Grey, art::kBack, [screen] {
-        if (GameObject* s = screen.get()) CloseScreen(*s);
-    }).AddComponent<ui::BackControl>();
+    IconButton("BackButton", bar, kLeft, {95, 0}, kLeastControl, art::Tone::Grey, art::kBack,
+               [screen] {
+                   if (GameObject* s = screen.get()) CloseScreen(*s);
+               })
+        .AddComponent<ui::BackControl>();
     Label("Title", bar, kCentre, {0, 0}, {700, kTitleBarHeight}, 66, title, art::kWhite,
           ui::Align::Center, true);
     Picture("Underline", bar, kBottom, {0, 10}, {520, 20}, art::kTitle);
@@ -95,8 +97,8 @@ GameObject& MenuUi::Modal(GameObject& root, const char* title, Vec2 size,
     Label("Title", card, kTop, {0, -90}, {size.x - 300, 110}, 64, title, art::kWhite,
           ui::Align::Center, true);
     engine::ObjectRef panel = root.ref();
-    IconButton("CloseButton", card, kTopRight, {-90, -90}, kLeastControl, art::Tone::Red, art::kClose,
-               onClose ? std::move(onClose) : std::function<void()>([panel] {
+    IconButton("CloseButton", card, kTopRight, {-90, -90}, kLeastControl, art::Tone::Red,
+               art::kClose, onClose ? std::move(onClose) : std::function<void()>([panel] {
                    if (GameObject* p = panel.get()) CloseScreen(*p);
                }))
         .AddComponent<ui::BackControl>();

@@ -219,17 +219,16 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
              art::kWhite, ui::Align::Left, true);
     ui.Label("Line", card, MenuUi::kLeft, {150 + 190, -26}, {380, 84}, MenuUi::kLeastText,
              txt::kNoAdsLine, art::kMuted, ui::Align::Left);
-    GameObject& get = ui.Button("Get", card, MenuUi::kRight, {-30 - 200, 0}, {400, kButtonHeight},
-                                Tone::Green, txt::kFreeInThisEdition, nullptr,
-                                ui::Call(&shop, &ShopUI::noads), kCaptionSize);
+    GameObject& get =
+        ui.Button("Get", card, MenuUi::kRight, {-30 - 200, 0}, {400, kButtonHeight}, Tone::Green,
+                  txt::kFreeInThisEdition, nullptr, ui::Call(&shop, &ShopUI::noads), kCaptionSize);
     shop.NoAds = card.ref();
     // Taken in this visit: the button's place says so at once.
     GameObject& taken =
         ui.Node("AdsOffNote", card, MenuUi::kRight, {-30 - 200, 0}, {400, kButtonHeight});
     ui.Picture("Check", taken, MenuUi::kLeft, {30, 0}, {52, 52}, art::kCheck, art::kGreen);
     ui.Label("Caption", taken, MenuUi::kLeft, {70 + 165, 0}, {330, 56}, MenuUi::kLeastText,
-             txt::kAdsOff,
-             art::kGreen, ui::Align::Left, true);
+             txt::kAdsOff, art::kGreen, ui::Align::Left, true);
     taken.SetActive(false);
     auto& note = card.AddComponent<AdFreeNote>();
     note.offer = get.ref();
@@ -250,8 +249,8 @@ void StatusLine(MenuUi& ui, GameObject& content, ShopUI& shop) {
     shop.PurchaseStatus = Ref(status);
     // The note at the foot of the shop gives the status line its place while it shows.
     GameObject& holder = ui.FullScreen("NoteHolder", content);
-    auto& note = ui.Label("Note", holder, MenuUi::kTop, {0, kNoteY}, {1000, 44},
-                          MenuUi::kLeastText, txt::kFreeNote, art::kFaint);
+    auto& note = ui.Label("Note", holder, MenuUi::kTop, {0, kNoteY}, {1000, 44}, MenuUi::kLeastText,
+                          txt::kFreeNote, art::kFaint);
     auto& link = holder.AddComponent<MenuVisibilityLink>();
     link.watched = {status.gameObject().ref()};
     link.target = Ref(note);

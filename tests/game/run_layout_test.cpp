@@ -172,12 +172,7 @@ private:
     }
     Ink Box(const std::string& name, const ui::Rect& r) {
         const float hf = static_cast<float>(h_);
-        return {name,
-                r.x * s_,
-                hf - (r.y + r.h) * s_,
-                (r.x + r.w) * s_,
-                hf - r.y * s_,
-                order_++};
+        return {name, r.x * s_, hf - (r.y + r.h) * s_, (r.x + r.w) * s_, hf - r.y * s_, order_++};
     }
     void Measure(const ui::Text& t, const Ink& box) {
         ui::TextStyle style;

@@ -102,7 +102,8 @@ protected:
             engine::Screen::width = static_cast<int>(std::lround(p.cssW * p.ratio));
             engine::Screen::height = static_cast<int>(std::lround(p.cssH * p.ratio));
             Frames(2);  // laid out at this size
-            for (const std::string& f : Faults(p)) ADD_FAILURE() << screen << ", " << p.name << ": " << f;
+            for (const std::string& f : Faults(p))
+                ADD_FAILURE() << screen << ", " << p.name << ": " << f;
         }
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;
@@ -110,7 +111,8 @@ protected:
     }
 
     std::vector<std::string> Faults(const Profile& p) {
-        const float pixels = ui::Canvas::ScaleForScreen(engine::Screen::width, engine::Screen::height);
+        const float pixels =
+            ui::Canvas::ScaleForScreen(engine::Screen::width, engine::Screen::height);
         const float css = pixels / p.ratio;  // CSS pixels per canvas unit
         const float screenH = static_cast<float>(engine::Screen::height);
         auto boxOf = [&](const ui::RectTransform& rt) {

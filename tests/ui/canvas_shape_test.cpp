@@ -66,8 +66,9 @@ TEST_F(CanvasShapeTest, TheCanvasGrowsAlongTheScreensSpareSide) {
     struct Case {
         int w, h;
         float canvasW, canvasH;
-    } cases[] = {{1080, 1920, 1080, 1920}, {540, 960, 1080, 1920},     {1080, 2400, 1080, 2400},
-                 {720, 1680, 1080, 2520},  {1536, 2048, 1440, 1920},   {1920, 1080, 3413.333f, 1920},
+    } cases[] = {{1080, 1920, 1080, 1920}, {540, 960, 1080, 1920},
+                 {1080, 2400, 1080, 2400}, {720, 1680, 1080, 2520},
+                 {1536, 2048, 1440, 1920}, {1920, 1080, 3413.333f, 1920},
                  {360, 640, 1080, 1920},   {1082, 2402, 1080, 2397.56f}};
     for (const Case& c : cases) {
         const engine::Vec2 size = ui::Canvas::SizeForScreen(c.w, c.h);
