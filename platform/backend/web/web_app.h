@@ -14,6 +14,7 @@
 #include "platform/backend/web/gl_renderer.h"
 #include "platform/backend/web/web_store.h"
 #include "platform/engine/world.h"
+#include "platform/render/drawing_ratio.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/texture_atlas.h"
 #include "platform/ui/text_renderer.h"
@@ -47,6 +48,8 @@ public:
 
     engine::World& world() { return *world_; }
     FrameFigures& figures() { return figures_; }
+    // Device pixels per CSS pixel the canvas is drawn at now.
+    double drawingRatio() const { return canvasRatio_; }
     // Where the UI was drawn last frame (drawing-buffer pixels, y down), and CSS pixels per
     // drawing-buffer pixel.
     const ui::CanvasDrawer& layout() const { return driver_->layout(); }
@@ -69,6 +72,8 @@ private:
     void UpdateCanvasSize();
     // The safe area and whether a phone lies on its side, from the page.
     void ReadPageShape();
+    // One frame's time and the game's own work in it (seconds) for the drawing ratio.
+    void AdaptDrawingRatio(double frameSeconds, double workSeconds);
     // A canvas point (CSS pixels) to the touch model's pixels (origin bottom-left); false
     // outside the canvas unless `mayBeOutside` (a drag under way).
     bool ToTouch(double cssX, double cssY, engine::Vec2& p, bool mayBeOutside) const;
@@ -82,6 +87,10 @@ private:
     render::SpriteCache cache_{atlas_};
     ui::TextRenderer text_{atlas_};
     GlRenderer renderer_;
+    render::DrawingRatio drawingRatio_;  // lowered where the frame rate needs it
+    double deviceRatio_ = 0;             // the device's own, as last seen
+    double canvasRatio_ = 1;             // the ratio the canvas is drawn at now
+    int touchFreeFrames_ = 0;            // frames since a finger was last down
     Viewport viewport_;
     int canvasW_ = 0, canvasH_ = 0;  // drawing-buffer pixels
     double cssW_ = 1, cssH_ = 1;     // the canvas's size on the page
