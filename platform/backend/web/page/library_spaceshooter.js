@@ -202,7 +202,8 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },
   // The page's shape for the game: out[0..3] the safe-area margins (left, top, right, bottom,
-  // CSS pixels: what a notch or rounded corners hide), out[4] 1 on a touch screen. Read again
+  // CSS pixels: what a notch or rounded corners hide), out[4] 1 where a finger is the main
+  // pointer. Read again
   // only when the page changes size.
   $webShape: {probe: null, stale: true, facts: [0, 0, 0, 0, 0]},
   web_page_shape__deps: ['$webShape'],
@@ -220,8 +221,10 @@ mergeInto(LibraryManager.library, {
     }
     if (webShape.stale) {
       var style = getComputedStyle(webShape.probe);
-      var touch = navigator.maxTouchPoints > 0 ||
-                  (window.matchMedia && matchMedia('(pointer: coarse)').matches);
+      // A phone or a tablet: a finger is the main pointer (a laptop with a touch screen has
+      // its mouse or touchpad for that, and is never asked to turn upright).
+      var touch = window.matchMedia ? matchMedia('(pointer: coarse)').matches
+                                    : navigator.maxTouchPoints > 0;
       webShape.facts = [parseFloat(style.paddingLeft) || 0, parseFloat(style.paddingTop) || 0,
                         parseFloat(style.paddingRight) || 0, parseFloat(style.paddingBottom) || 0,
                         touch ? 1 : 0];
