@@ -1,6 +1,5 @@
 #include "platform/backend/web/gl_renderer.h"
 
-
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
