@@ -203,7 +203,7 @@ class Phone {
   // Where a shown control of the game is on the page (CSS pixels), or null.
   async where(name) {
     const at = await this.page.evaluate((n) => Module.game.where(n), name);
-    return at && this.pageCoordinates(at.x, 1920 - at.y);
+    return at && this.pageCoordinates(at.x, at.y);
   }
   // A finger's tap on a shown control, found by its name; then a few frames for the answer.
   async tapControl(name) {
@@ -268,13 +268,13 @@ class Phone {
     await this.frames(2);
   }
 
-  // Where a point of the game's 1080x1920 canvas is on the page (portrait letterbox), at the
-  // page's size of the moment (a test may turn the phone).
-  pageCoordinates(refX, refY) {
+  // Where a point of the game's canvas (units, origin bottom-left) is on the page, at the
+  // page's size of the moment (a test may turn the phone): the canvas covers the page, at
+  // least 1080x1920 units, the reference canvas fitted in.
+  pageCoordinates(x, y) {
     const {width, height} = this.page.viewportSize() || PHONE.viewport;
-    let w = width, h = width * 16 / 9;
-    if (h > height) { h = height; w = height * 9 / 16; }
-    return {x: (width - w) / 2 + refX / 1080 * w, y: (height - h) / 2 + refY / 1920 * h};
+    const s = Math.min(width / 1080, height / 1920);  // CSS pixels per unit
+    return {x: x * s, y: height - y * s};
   }
 }
 
