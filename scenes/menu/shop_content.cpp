@@ -126,12 +126,12 @@ void PackQuestionCard(MenuScene& scene, PackQuestion& question) {
     constexpr Vec2 kAnswer{420, kButtonHeight};
     question.takeButton =
         ui.Button("TakeIt", card, MenuUi::kBottom, {-225, 100}, kAnswer, Tone::Green, txt::kTakeIt,
-                  nullptr, ui::Call(&question, &PackQuestion::TakeIt))
+                  nullptr, ui::Call(&question, &PackQuestion::TakeIt), kCaptionSize)
             .ref();
-    question.keepButton =
-        ui.Button("KeepMine", card, MenuUi::kBottom, {225, 100}, kAnswer, Tone::Blue,
-                  txt::kKeepMyStars, nullptr, ui::Call(&question, &PackQuestion::KeepMine))
-            .ref();
+    question.keepButton = ui.Button("KeepMine", card, MenuUi::kBottom, {225, 100}, kAnswer,
+                                    Tone::Blue, txt::kKeepMyStars, nullptr,
+                                    ui::Call(&question, &PackQuestion::KeepMine), kCaptionSize)
+                              .ref();
     question.panel = root.ref();
 }
 
