@@ -244,6 +244,7 @@ TEST_F(ConnectionTest, AnswersWhileAThousandSlowAndIdleConnectionsAreOpen) {
         GTEST_SKIP() << "needs 2,200 open files, the limit is " << files.rlim_max;
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
+    start({.max_connections_per_client = 2000});  // all of them come from one address here
 
     std::vector<RawClient> slow;
     for (int i = 0; i < 1000; ++i) {
