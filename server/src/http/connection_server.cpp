@@ -313,8 +313,9 @@ public:
         admitted_ = true;
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
-        socket_.set_option(asio::socket_base::send_buffer_size(server_.limits().send_buffer_bytes),
-                           ignored);
+        if (const int bytes = server_.limits().send_buffer_bytes; bytes > 0) {
+            socket_.set_option(asio::socket_base::send_buffer_size(bytes), ignored);
+        }
         wait_for_request();
     }
 

@@ -35,7 +35,7 @@ struct ConnectionLimits {
     // Not applied with `trust_proxy`: every connection then comes from the proxy.
     std::size_t max_connections_per_client = 64;
     // The kernel's send buffer of each connection, so a client that stops reading holds at
-    // most this much of the host's memory.
+    // most this much of the host's memory (0: as the kernel sizes it).
     int send_buffer_bytes = 256 * 1024;
     // A request that may wait on the store and has waited this long for a worker is answered
     // 503 at once: the store is too slow for it to be answered in time.
