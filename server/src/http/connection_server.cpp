@@ -29,7 +29,9 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using error_code = boost::system::error_code;
 
-constexpr int kListenBacklog = 1024;
+// As deep as the kernel allows by default: a crowd of connections from one client, each refused
+// at once, must not push another client's first packet out of the queue.
+constexpr int kListenBacklog = 4096;
 constexpr std::size_t kFirstRead = 4096;
 // After the last answer on a connection the server stops sending at once, then reads and drops
 // what the client may still be sending for a moment, so that closing does not reset the
