@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
     setrlimit(RLIMIT_NOFILE, &files);
 
     const std::string close_header = "Host: localhost\r\nConnection: close\r\n\r\n";
-    const std::string timed = idle ? "GET /lb/" + std::string(argv[5]) + "/pipe/ HTTP/1.1\r\n" +
-                                         close_header
-                                   : "GET " + std::string(argv[6]) + " HTTP/1.1\r\n" + close_header;
+    const std::string timed =
+        idle ? "GET /lb/" + std::string(argv[5]) + "/pipe/ HTTP/1.1\r\n" + close_header
+             : "GET " + std::string(argv[6]) + " HTTP/1.1\r\n" + close_header;
     const std::string slow_request =
         slow ? "GET " + std::string(argv[5]) + " HTTP/1.1\r\nHost: localhost\r\n\r\n" : "";
     std::vector<std::string> sources;

@@ -274,7 +274,10 @@ TEST_F(ConnectionTest, TransferEncodingOtherThanChunkedIsRefusedAndWhatFollowsNe
     // Each hides an add after a body the parser could not frame: it must not land.
     const std::string smuggled = add_request("smuggled", 1);
     const std::vector<std::string> codings = {
-        "gzip",        "chunked, gzip", "gzip, chunked", "identity",
+        "gzip",
+        "chunked, gzip",
+        "gzip, chunked",
+        "identity",
         "chunked\r\nTransfer-Encoding: chunked",  // two of them
         "chunked;x",
     };

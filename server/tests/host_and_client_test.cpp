@@ -120,8 +120,10 @@ TEST_F(ServedPageTest, OtherHostNamesGet421AndNeverTheCodes) {
     const std::vector<std::string> paths = {"/", "/online-settings.json", "/lb/" + read + "/pipe/",
                                             "/social/1"};
     const std::vector<std::string> refused = {
-        "Host: evil.example\r\n", "Host: 127.0.0.1.evil.example:8080\r\n",
-        "Host: localhost.evil.example\r\n", "Host: [::1\r\n",
+        "Host: evil.example\r\n",
+        "Host: 127.0.0.1.evil.example:8080\r\n",
+        "Host: localhost.evil.example\r\n",
+        "Host: [::1\r\n",
         "",  // no Host at all
     };
     for (const std::string& path : paths) {
@@ -133,8 +135,8 @@ TEST_F(ServedPageTest, OtherHostNamesGet421AndNeverTheCodes) {
             EXPECT_EQ(answer->body.find(read), std::string::npos);
         }
     }
-    for (const std::string host : {"192.168.1.20:8080", "[::1]:8080", "localhost", "127.0.0.1",
-                                   "Game.Example.Org"}) {
+    for (const std::string host :
+         {"192.168.1.20:8080", "[::1]:8080", "localhost", "127.0.0.1", "Game.Example.Org"}) {
         SCOPED_TRACE(host);
         const auto answer = get("/online-settings.json", "Host: " + host + "\r\n");
         ASSERT_TRUE(answer);

@@ -202,9 +202,13 @@ TEST_F(SettingsTest, ConfigFileProblems) {
 }
 
 TEST_F(SettingsTest, ConnectionOptionsFromTheCommandLineAndTheConfigFile) {
-    const char* argv[] = {"spaceshooter-online",   "--public-name", "game.example.org",
-                          "--public-name=a.example, B.example", "--trust-proxy",
-                          "--max-connections-per-client", "8"};
+    const char* argv[] = {"spaceshooter-online",
+                          "--public-name",
+                          "game.example.org",
+                          "--public-name=a.example, B.example",
+                          "--trust-proxy",
+                          "--max-connections-per-client",
+                          "8"};
     const auto parsed = parse_command_line(7, argv);
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
     const Settings given = resolve_ok(std::get<CommandLine>(parsed)).settings;

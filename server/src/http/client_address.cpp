@@ -45,7 +45,8 @@ std::optional<std::string> canonical_ip(std::string_view text) {
 
 std::optional<std::string> last_forwarded_for(std::string_view header) {
     const std::size_t comma = header.rfind(',');
-    std::string_view hop = trim(comma == std::string_view::npos ? header : header.substr(comma + 1));
+    std::string_view hop =
+        trim(comma == std::string_view::npos ? header : header.substr(comma + 1));
     if (hop.starts_with('[')) {
         const std::size_t close = hop.find(']');
         if (close == std::string_view::npos) return std::nullopt;

@@ -78,7 +78,8 @@ bool unframed_body(const RequestParser& parser) {
     const auto field = codings.first->value();
     std::string_view value(field.data(), field.size());
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
     return !beast::iequals(beast::string_view(value.data(), value.size()), "chunked");
 }
 
@@ -149,8 +150,7 @@ class Session;
 
 class ConnectionServer::Impl {
 public:
-    Impl(ConnectionLimits limits, int workers, Handler handler, StoreTest uses_store,
-         Logger logger)
+    Impl(ConnectionLimits limits, int workers, Handler handler, StoreTest uses_store, Logger logger)
         : limits_(limits),
           handler_(std::move(handler)),
           uses_store_(std::move(uses_store)),
@@ -273,7 +273,7 @@ private:
     Logger logger_;
     std::vector<std::unique_ptr<asio::io_context>> contexts_;
     std::vector<WorkGuard> keep_running_;
-    std::size_t next_context_ = 0;  // the acceptor's thread only
+    std::size_t next_context_ = 0;     // the acceptor's thread only
     asio::thread_pool workers_;        // requests that may wait on the store
     asio::thread_pool quick_workers_;  // all others
     tcp::acceptor acceptor_;
@@ -504,22 +504,18 @@ private:
         // The handler may wait on the store: it runs on a worker, never on an I/O thread. The
         // guard keeps the I/O threads running until its answer is back.
         const bool store = server_.uses_store(request);
-        asio::post(server_.workers(store),
-                   [self = shared_from_this(), request = std::move(request), store,
-                    queued = Clock::now(), guard = asio::make_work_guard(context_)] {
-                       HandledRequest handled = self->handle(request, store, queued);
-                       RequestRecord record{request.method,
-                                            request.target,
-                                            handled.reply.status,
-                                            Clock::now() - self->started_,
-                                            std::move(handled.note),
-                                            request.client_address};
-                       self->server_.log(record);
-                       asio::post(self->executor(),
-                                  [self, reply = std::move(handled.reply)]() mutable {
-                                      self->write(std::move(reply));
-                                  });
-                   });
+        asio::post(server_.workers(store), [self = shared_from_this(), request = std::move(request),
+                                            store, queued = Clock::now(),
+                                            guard = asio::make_work_guard(context_)] {
+            HandledRequest handled = self->handle(request, store, queued);
+            RequestRecord record{request.method,          request.target,
+                                 handled.reply.status,    Clock::now() - self->started_,
+                                 std::move(handled.note), request.client_address};
+            self->server_.log(record);
+            asio::post(self->executor(), [self, reply = std::move(handled.reply)]() mutable {
+                self->write(std::move(reply));
+            });
+        });
     }
 
     HandledRequest handle(const HttpRequest& request, bool store, Clock::time_point queued) {
@@ -527,10 +523,11 @@ private:
         const auto waited = Clock::now() - queued;
         if (store && waited > server_.limits().max_queue_wait) {
             handled.reply = Reply::text(503, refusal_text(503));
-            handled.note = "waited " +
-                           std::to_string(
-                               std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
-                           "ms for a worker";
+            handled.note =
+                "waited " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                "ms for a worker";
             return handled;
         }
         try {
