@@ -103,8 +103,9 @@ async function startFileServer() {
 
 // The request lines the server logged so far ("GET /lb/***/pipe/ 200").
 function requestLines(server) {
-  return server.log.split('\n').filter((l) => /^\S+ [A-Z]+ \//.test(l))
-      .map((l) => l.split(' ').slice(1, 4).join(' '));
+  // "TIME CLIENT METHOD PATH STATUS DURATION": the method, path and status.
+  return server.log.split('\n').filter((l) => /^\S+ \S+ [A-Z]+ \//.test(l))
+      .map((l) => l.split(' ').slice(2, 5).join(' '));
 }
 
 async function launch(playwright, chromium, profile) {
