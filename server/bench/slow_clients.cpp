@@ -1,6 +1,7 @@
 // Latency of ordinary board downloads while many other connections are slow or idle: IDLE
 // connections that send nothing, and SLOW ones that trickle a header line every 2 s (each one
-// reconnects when the server cuts it off, so the count stays up). Prints p50, p99 and max.
+// reconnects when the server cuts it off, so the count stays up), each from a loopback address
+// of its own as many players would be. Prints p50, p99 and max.
 // Usage: server_bench_slow PORT READ_CODE [IDLE] [SLOW] [SECONDS]
 #include <sys/resource.h>
 
@@ -35,15 +36,21 @@ int main(int argc, char** argv) {
     std::vector<int> idle(static_cast<std::size_t>(idle_count), -1);
     std::vector<int> slow(static_cast<std::size_t>(slow_count), -1);
     std::atomic<long> reconnects{0};
+    // 127.2.0.1 on for the idle ones, 127.3.0.1 on for the slow ones.
+    const auto source = [](bool trickle, std::size_t i) {
+        return std::string(trickle ? "127.3." : "127.2.") + std::to_string(i / 250) + "." +
+               std::to_string(i % 250 + 1);
+    };
     const auto keep_open = [&](std::vector<int>& fds, bool trickle, bool first) {
-        for (int& fd : fds) {
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            int& fd = fds[i];
             bool alive = fd >= 0;
             if (alive && bench::closed_by_server(fd)) alive = false;
             if (alive && trickle && !send_all(fd, "X-Slow: still-here\r\n")) alive = false;
             if (!alive) {
                 if (fd >= 0) ::close(fd);
                 if (!first) ++reconnects;
-                fd = connect_to(port);
+                fd = connect_to(port, source(trickle, i).c_str());
                 if (fd >= 0 && trickle) send_all(fd, slow_start);
             }
         }
