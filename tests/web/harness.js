@@ -56,8 +56,11 @@ function requirements(serverProgram) {
 // the web build (or another folder).
 async function startServer(program, webDir = WEB_DIR) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-web-'));
+  // phone.test stands for the name a phone on the Wi-Fi reaches the server by; the server
+  // answers only names it is given (and IP addresses, localhost).
   const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
-                                '--write-code', WRITE_CODE, '--read-code', READ_CODE],
+                                '--write-code', WRITE_CODE, '--read-code', READ_CODE,
+                                '--public-name', 'phone.test'],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
   const server = {child, data, program, log: '', url: null};
   child.stderr.on('data', (d) => { server.log += d; });
