@@ -49,6 +49,16 @@ TEST(ClientAddress, CanonicalIpAndLastForwardedHop) {
     }
 }
 
+TEST(ClientAddress, ConnectionsAreCountedPerIpv4AddressAndPerIpv6Network) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"192.0.2.7", "192.0.2.7"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"::1", "::/64"},
+    };
+    for (const auto& [address, group] : cases) EXPECT_EQ(address_group(address), group);
+}
+
 TEST(HostCheck, TakesAddressesLocalhostAndTheGivenNamesOnly) {
     const HostCheck check({"game.example.org", "Board.Example.NET"});
     const std::vector<std::pair<std::string, bool>> cases = {

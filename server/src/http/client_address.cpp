@@ -43,6 +43,19 @@ std::optional<std::string> canonical_ip(std::string_view text) {
     return std::string(::inet_ntop(AF_INET6, &v6, out.data(), out.size()));
 }
 
+std::string address_group(std::string_view address) {
+    std::array<char, INET6_ADDRSTRLEN + 1> buffer{};
+    in6_addr v6{};
+    if (address.find(':') == std::string_view::npos || address.size() >= buffer.size()) {
+        return std::string(address);
+    }
+    std::memcpy(buffer.data(), address.data(), address.size());
+    if (::inet_pton(AF_INET6, buffer.data(), &v6) != 1) return std::string(address);
+    std::memset(v6.s6_addr + 8, 0, 8);
+    std::array<char, INET6_ADDRSTRLEN> out{};
+    return std::string(::inet_ntop(AF_INET6, &v6, out.data(), out.size())) + "/64";
+}
+
 std::optional<std::string> last_forwarded_for(std::string_view header) {
     const std::size_t comma = header.rfind(',');
     std::string_view hop =

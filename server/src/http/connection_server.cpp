@@ -302,16 +302,17 @@ public:
         if (!ec) {
             const std::string text = peer.address().to_string();
             peer_ = canonical_ip(text).value_or(text);
+            client_group_ = address_group(peer_);
         }
     }
 
     ~Session() {
-        if (admitted_) server_.remove_session(this, peer_);
+        if (admitted_) server_.remove_session(this, client_group_);
     }
 
     void start() {
         if (peer_.empty()) return close();  // gone before it could be looked at
-        if (!server_.add_session(this, weak_from_this(), peer_)) return reset();
+        if (!server_.add_session(this, weak_from_this(), client_group_)) return reset();
         admitted_ = true;
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
@@ -610,7 +611,8 @@ private:
     tcp::socket socket_;
     asio::steady_timer timer_;
     std::uint64_t timer_generation_ = 0;
-    std::string peer_;  // the peer's address as text
+    std::string peer_;          // the peer's address as text
+    std::string client_group_;  // what its connections are counted under
     bool admitted_ = false;
     std::atomic<Clock::rep> idle_since_{0};
     std::atomic<bool> evicting_{false};
