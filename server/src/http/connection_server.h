@@ -30,9 +30,10 @@ struct ConnectionLimits {
     std::chrono::milliseconds write_timeout{10000};
     // Beyond this many open connections, new ones wait in the kernel's queue.
     std::size_t max_connections = 10000;
-    // Open connections from one client address (an IPv6 client: its /64). Past it the oldest idle one of that address is
-    // closed for the new one, or, when none is idle, the new one is refused (reset) at once.
-    // Not applied with `trust_proxy`: every connection then comes from the proxy.
+    // Open connections from one client address (an IPv6 client: its /64). Past it the oldest
+    // idle one of that address is closed for the new one, or, when none is idle, the new one is
+    // refused (reset) at once. Not applied with `trust_proxy`: every connection then comes from
+    // the proxy.
     std::size_t max_connections_per_client = 64;
     // The kernel's send buffer of each connection, so a client that stops reading holds at
     // most this much of the host's memory (0: as the kernel sizes it).
