@@ -56,8 +56,11 @@ function requirements(serverProgram) {
 // the web build (or another folder).
 async function startServer(program, webDir = WEB_DIR) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-web-'));
+  // phone.test stands for the name a phone on the Wi-Fi reaches the server by; the server
+  // answers only names it is given (and IP addresses, localhost).
   const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
-                                '--write-code', WRITE_CODE, '--read-code', READ_CODE],
+                                '--write-code', WRITE_CODE, '--read-code', READ_CODE,
+                                '--public-name', 'phone.test'],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
   const server = {child, data, program, log: '', url: null};
   child.stderr.on('data', (d) => { server.log += d; });
@@ -104,8 +107,9 @@ async function startFileServer() {
 
 // The request lines the server logged so far ("GET /lb/***/pipe/ 200").
 function requestLines(server) {
-  return server.log.split('\n').filter((l) => /^\S+ [A-Z]+ \//.test(l))
-      .map((l) => l.split(' ').slice(1, 4).join(' '));
+  // "TIME CLIENT METHOD PATH STATUS DURATION": the method, path and status.
+  return server.log.split('\n').filter((l) => /^\S+ \S+ [A-Z]+ \//.test(l))
+      .map((l) => l.split(' ').slice(2, 5).join(' '));
 }
 
 async function launch(playwright, chromium, profile, extraArgs = []) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace online {
 
@@ -21,6 +22,11 @@ struct CommandLine {
     std::optional<std::string> token_lifetime;
     std::optional<std::string> threads;
     std::optional<std::string> web;  // the folder of the game's browser build
+
+    // Who may connect and how the client is named.
+    std::vector<std::string> public_names;  // each --public-name value, comma lists as given
+    bool trust_proxy = false;
+    std::optional<std::string> max_connections_per_client;
 };
 
 struct UsageError {

@@ -25,6 +25,11 @@ struct Settings {
     std::size_t pipe_limit = 1000;
     std::chrono::seconds token_lifetime{3600};
     int threads = 128;
+
+    // Who may connect and how the client is named.
+    std::vector<std::string> public_names;
+    bool trust_proxy = false;
+    std::size_t max_connections_per_client = 64;
 };
 
 struct ResolvedSettings {

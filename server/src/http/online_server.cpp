@@ -1,10 +1,12 @@
 #include "http/online_server.h"
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 
 #include "board/board_requests.h"
 #include "http/connection_server.h"
+#include "http/host_check.h"
 #include "http/target.h"
 #include "social/login.h"
 #include "social/social_requests.h"
@@ -25,6 +27,10 @@ bool is_read_method(const std::string& method) {
     return method == "GET" || method == "HEAD";
 }
 
+constexpr std::string_view kBoard = "/lb/";
+constexpr std::string_view kSocial = "/social/";
+constexpr std::string_view kLogin = "/social/login";
+
 }  // namespace
 
 class OnlineServer::Impl {
@@ -37,7 +43,10 @@ public:
           connections_(
               options_.limits, options_.threads,
               [this](const HttpRequest& request) { return answer(request); },
-              [this](const RequestRecord& record) { log(record); }) {}
+              [this](const HttpRequest& request) { return uses_store(request); },
+              [this](const RequestRecord& record) { log(record); }) {
+        if (options_.web_files) host_check_.emplace(options_.public_names);
+    }
 
     int bind(const std::string& host, int port) { return connections_.bind(host, port); }
     void run() { connections_.run(); }
@@ -47,8 +56,8 @@ private:
     void log(const RequestRecord& record) {
         const std::string target =
             record.method.empty() ? mask_request_line(record.target) : mask_target(record.target);
-        sink(format_request_line(std::chrono::system_clock::now(), record.method, target,
-                                 record.status, record.took, record.note));
+        sink(format_request_line(std::chrono::system_clock::now(), record.client, record.method,
+                                 target, record.status, record.took, record.note));
     }
 
     void sink(std::string_view line) {
@@ -73,11 +82,23 @@ private:
         return handled;
     }
 
+    // A server that hands out its page's settings answers only for names that cannot be an
+    // attacker's (see HostCheck).
+    bool misdirected(const HttpRequest& request) const {
+        return host_check_ && !host_check_->allows(request.get_header_value("Host"));
+    }
+
+    // Only the board and the social service touch the store; the game's files, the page's
+    // settings and refusals are answered without it.
+    bool uses_store(const HttpRequest& request) const {
+        if (misdirected(request)) return false;
+        const std::string_view path = split_target(request.target).path;
+        return path.starts_with(kBoard) || path.starts_with(kSocial);
+    }
+
     Reply route(const HttpRequest& request) {
+        if (misdirected(request)) return Reply::text(421, "misdirected request\n");
         const Target target = split_target(request.target);
-        constexpr std::string_view kBoard = "/lb/";
-        constexpr std::string_view kSocial = "/social/";
-        constexpr std::string_view kLogin = "/social/login";
         if (target.path.starts_with(kBoard)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
             return board_.handle(target.path.substr(kBoard.size()));
@@ -107,6 +128,7 @@ private:
     LoginService login_;
     SocialRequests social_;
     LogSink stderr_log_ = stderr_log_sink();
+    std::optional<HostCheck> host_check_;
     ConnectionServer connections_;
 };
 

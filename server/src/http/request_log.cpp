@@ -136,8 +136,8 @@ std::string mask_request_line(std::string_view line) {
            printable(mask_long_runs(line.substr(target_end)));
 }
 
-std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view method,
-                                std::string_view masked_target, int status,
+std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view client,
+                                std::string_view method, std::string_view masked_target, int status,
                                 std::chrono::nanoseconds took, std::string_view note) {
     const auto since_epoch = when.time_since_epoch();
     const std::time_t seconds =
@@ -155,8 +155,10 @@ std::string format_request_line(std::chrono::system_clock::time_point when, std:
                   std::chrono::duration<double, std::milli>(took).count());
 
     std::string line;
-    line.reserve(96 + masked_target.size() + note.size());
+    line.reserve(96 + client.size() + masked_target.size() + note.size());
     line += stamp.data();
+    line += ' ';
+    line += client.empty() ? "-" : printable(client);
     line += ' ';
     line += method.empty() ? "-" : printable(method);
     line += ' ';
