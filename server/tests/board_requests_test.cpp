@@ -250,7 +250,7 @@ TEST_P(BoardTest, KeepsEachPlayersBestScoreAndOrdersTiesByArrival) {
 TEST_P(BoardTest, AnswersOtherRequestsWith404Or405) {
     const std::string w = server_->codes().write_code;
     const std::string r = server_->codes().read_code;
-    const std::string wr = server_->maintenance_code();
+    const std::string wr = server_->admin_code();
     struct Case {
         std::string method;
         std::string path;

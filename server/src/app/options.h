@@ -21,6 +21,17 @@ struct CommandLine {
     std::optional<std::string> token_lifetime;
     std::optional<std::string> threads;
     std::optional<std::string> web;  // the folder of the game's browser build
+
+    // The board's rights, size and the pacing of clients.
+    std::optional<std::string> admin_code;
+    std::optional<std::string> max_entries;
+    std::optional<std::string> adds_per_second;
+    std::optional<std::string> add_burst;
+    std::optional<std::string> login_attempts_per_name;
+    std::optional<std::string> login_attempts_per_client;
+    std::optional<std::string> login_window;
+    std::optional<std::string> login_pause;
+    std::optional<std::string> pace_loopback;
 };
 
 struct UsageError {

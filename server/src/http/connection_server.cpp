@@ -255,6 +255,8 @@ public:
         server_.add_session(this, weak_from_this());
         error_code ignored;
         stream_.socket().set_option(tcp::no_delay(true), ignored);
+        const auto peer = stream_.socket().remote_endpoint(ignored);
+        if (!ignored) client_address_ = peer.address().to_string();
         wait_for_request();
     }
 
@@ -389,6 +391,7 @@ private:
                                          std::string(field.value()));
         }
         request.body = std::move(message.body());
+        request.client_address = client_address_;
         // The handler may wait on the store: it runs on a worker, never on an I/O thread. The
         // guard keeps the I/O threads running until its answer is back.
         asio::post(server_.workers(), [self = shared_from_this(), request = std::move(request),
@@ -404,7 +407,7 @@ private:
             }
             RequestRecord record{request.method, request.target, handled.reply.status,
                                  Clock::now() - self->started_, std::move(handled.note)};
-            self->server_.log(record);
+            if (handled.logged) self->server_.log(record);
             asio::post(self->executor(), [self, reply = std::move(handled.reply)]() mutable {
                 self->write(std::move(reply));
             });
@@ -468,6 +471,7 @@ private:
     std::unique_ptr<http::response<http::empty_body>> continue_;
     std::optional<http::response<http::span_body<const char>>> response_;
     Reply answer_;  // keeps the body the response points into
+    std::string client_address_;
     Clock::time_point started_ = Clock::now();
     bool reading_ = false;
     bool keep_alive_ = true;

@@ -13,6 +13,7 @@ struct HttpRequest {
     std::string target;  // exactly as it stood on the request line
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    std::string client_address;  // the address the request came from, as text
 
     bool has_header(std::string_view name) const { return find(name) != nullptr; }
     // The first value of the header (names compared in any case), empty without one.

@@ -5,7 +5,10 @@
 
 #include "board/board_requests.h"
 #include "http/connection_server.h"
+#include "http/refusal_log.h"
 #include "http/target.h"
+#include "pacing/client_key.h"
+#include "pacing/client_pacing.h"
 #include "social/login.h"
 #include "social/social_requests.h"
 #include "storage/store_error.h"
@@ -25,14 +28,24 @@ bool is_read_method(const std::string& method) {
     return method == "GET" || method == "HEAD";
 }
 
+constexpr std::string_view kLogin = "/social/login";
+
+// Refusals that a flooding client makes by the thousand: pacing, and logins refused for a
+// wrong secret. These are logged once per client and minute.
+bool is_refusal(const HttpRequest& request, int status) {
+    return status == 429 || (status == 403 && split_target(request.target).path == kLogin);
+}
+
 }  // namespace
 
 class OnlineServer::Impl {
 public:
     Impl(Storage& storage, ServerOptions options)
         : options_(std::move(options)),
-          board_(storage, options_.codes, options_.pipe_limit, options_.now_seconds),
-          login_(storage, options_.token_lifetime, options_.now_seconds),
+          pacing_(storage, options_.pacing, options_.now_millis),
+          board_(storage, options_.codes, {options_.pipe_limit, options_.max_entries},
+                 options_.now_seconds, &pacing_),
+          login_(storage, options_.token_lifetime, options_.now_seconds, &pacing_),
           social_(storage, login_),
           connections_(
               options_.limits, options_.threads,
@@ -40,7 +53,10 @@ public:
               [this](const RequestRecord& record) { log(record); }) {}
 
     int bind(const std::string& host, int port) { return connections_.bind(host, port); }
-    void run() { connections_.run(); }
+    void run() {
+        connections_.run();
+        write_refusal_summaries(true);
+    }
     void stop() { connections_.stop(); }
 
 private:
@@ -49,6 +65,13 @@ private:
             record.method.empty() ? mask_request_line(record.target) : mask_target(record.target);
         sink(format_request_line(std::chrono::system_clock::now(), record.method, target,
                                  record.status, record.took, record.note));
+        write_refusal_summaries(false);
+    }
+
+    void write_refusal_summaries(bool everything) {
+        for (const std::string& text : refusals_.summaries(RefusalLog::Clock::now(), everything)) {
+            sink(format_notice_line(std::chrono::system_clock::now(), text));
+        }
     }
 
     void sink(std::string_view line) {
@@ -70,6 +93,14 @@ private:
             handled.note = error.what();
             handled.reply = Reply::text(500, "internal error\n");
         }
+        if (is_refusal(request, handled.reply.status)) {
+            handled.logged =
+                refusals_.admit(client_key(request.client_address), RefusalLog::Clock::now());
+            if (handled.logged && handled.note.empty()) {
+                handled.note = "(more refusals of this client within a minute are counted, "
+                               "not logged one by one)";
+            }
+        }
         return handled;
     }
 
@@ -77,14 +108,13 @@ private:
         const Target target = split_target(request.target);
         constexpr std::string_view kBoard = "/lb/";
         constexpr std::string_view kSocial = "/social/";
-        constexpr std::string_view kLogin = "/social/login";
         if (target.path.starts_with(kBoard)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
-            return board_.handle(target.path.substr(kBoard.size()));
+            return board_.handle(target.path.substr(kBoard.size()), request.client_address);
         }
         if (target.path == kLogin) {
             if (request.method != "POST") return method_not_allowed("POST");
-            return social_.login(request.body);
+            return social_.login(request.body, request.client_address);
         }
         if (target.path.starts_with(kSocial)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
@@ -103,10 +133,12 @@ private:
     }
 
     ServerOptions options_;
+    ClientPacing pacing_;
     BoardRequests board_;
     LoginService login_;
     SocialRequests social_;
     LogSink stderr_log_ = stderr_log_sink();
+    RefusalLog refusals_;
     ConnectionServer connections_;
 };
 
@@ -116,6 +148,13 @@ ServerOptions with_defaults(ServerOptions options) {
     if (!options.now_seconds) {
         options.now_seconds = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    }
+    if (!options.now_millis) {
+        options.now_millis = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                 .count();
         };

@@ -11,9 +11,21 @@
 
 namespace online::test {
 
-RawClient::RawClient(int port) {
+RawClient::RawClient(int port) : RawClient(port, nullptr) {}
+
+RawClient::RawClient(int port, const char* from_address) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
+    if (from_address) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from_address, &from.sin_addr) != 1 ||
+            ::bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -31,6 +43,21 @@ RawClient::~RawClient() {
 RawClient::RawClient(RawClient&& other) noexcept
     : fd_(other.fd_), pending_(std::move(other.pending_)), ended_(other.ended_) {
     other.fd_ = -1;
+}
+
+std::optional<RawClient::Answer> RawClient::exchange(std::string_view method,
+                                                    std::string_view target,
+                                                    std::string_view body) {
+    std::string request = std::string(method) + " " + std::string(target) +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!body.empty()) {
+        request += "Content-Type: application/json\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\n";
+    }
+    request += "\r\n";
+    request += body;
+    if (!send(request)) return std::nullopt;
+    return read_answer();
 }
 
 bool RawClient::send(std::string_view bytes) {

@@ -12,6 +12,8 @@ namespace online::test {
 class RawClient {
 public:
     explicit RawClient(int port);
+    // From a chosen address of the loopback (any of 127.0.0.0/8), as a client elsewhere.
+    RawClient(int port, const char* from_address);
     ~RawClient();
     RawClient(RawClient&& other) noexcept;
     RawClient(const RawClient&) = delete;
@@ -34,6 +36,9 @@ public:
         std::string body;
     };
     std::optional<Answer> read_answer(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Sends one request on this kept-alive connection and reads its answer.
+    std::optional<Answer> exchange(std::string_view method, std::string_view target,
+                                   std::string_view body = {});
     // True when the server closes the connection (end of stream or reset) within `limit`,
     // dropping whatever else arrives meanwhile.
     bool closed_within(std::chrono::milliseconds limit);
