@@ -99,8 +99,8 @@ TEST_P(SocialTest, RefusesMalformedLogins) {
         R"({"name": "a", "secret": "short"})",
         json{{"name", "a"}, {"secret", std::string(257, 's')}}.dump(),
         json{{"name", ""}, {"secret", kSecret}}.dump(),
-        json{{"name", std::string(65, 'n')}, {"secret", kSecret}}.dump(),
-        json{{"name", "two\nlines"}, {"secret", kSecret}}.dump(),
+        json{{"name", std::string(33, 'n')}, {"secret", kSecret}}.dump(),
+        json{{"name", "\xe2\x80\x8b\t "}, {"secret", kSecret}}.dump(),  // nothing visible
         R"({"name": "a", "secret": "device-secret-0123456789", "permissions": "email"})",
         R"({"name": "a", "secret": "device-secret-0123456789", "permissions": [1]})",
         "{\"name\": \"\xff\", \"secret\": \"device-secret-0123456789\"}",
