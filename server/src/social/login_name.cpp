@@ -60,9 +60,10 @@ icu::UnicodeString visible_words(const icu::UnicodeString& text) {
     bool space_pending = false;
     for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
         const UChar32 c = text.char32At(i);
+        if (invisible(c)) continue;  // a tab or line break too: nothing a name shows
         if (u_isUWhiteSpace(c)) {
             space_pending = !out.isEmpty();
-        } else if (!invisible(c)) {
+        } else {
             if (space_pending) out.append(static_cast<UChar>(u' '));
             space_pending = false;
             out.append(c);
