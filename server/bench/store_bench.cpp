@@ -51,7 +51,8 @@ void set_up(const benchmark::State& state, bool redis) {
     if (state.thread_index() != 0) return;
     g_store = open_store(redis);
     g_store->clear_board();
-    for (int i = 0; i < kEntries; ++i) g_store->submit_score("player" + std::to_string(i), i, 0, kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        g_store->submit_score("player" + std::to_string(i), i, 0, kEntries);
 }
 
 void tear_down(const benchmark::State& state) {

@@ -600,8 +600,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, BoardTest, ::testing::Values(Backend::sqlite,
                          backend_label);
 INSTANTIATE_TEST_SUITE_P(Backends, SmallBoardTest,
                          ::testing::Values(Backend::sqlite, Backend::redis), backend_label);
-INSTANTIATE_TEST_SUITE_P(Backends, FullBoardTest, ::testing::Values(Backend::sqlite, Backend::redis),
-                         backend_label);
+INSTANTIATE_TEST_SUITE_P(Backends, FullBoardTest,
+                         ::testing::Values(Backend::sqlite, Backend::redis), backend_label);
 INSTANTIATE_TEST_SUITE_P(Backends, PacedBoardTest,
                          ::testing::Values(Backend::sqlite, Backend::redis), backend_label);
 

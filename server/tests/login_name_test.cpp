@@ -23,13 +23,17 @@ std::string key_of(const std::string& typed) {
 TEST(LoginName, KeepsWhatShowsAndRefusesWhatCannotBeAName) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Zo\xc3\xab", "Zo\xc3\xab"},
-        {"Zoe\xcc\x88", "Zo\xc3\xab"},                        // combining diaeresis: composed
-        {"\xef\xac\x81sh", "fish"},                           // the "fi" ligature
-        {"\xef\xbc\xa1lice", "Alice"},                        // full-width letter
-        {"  Ann \xe2\x80\x83  Lee\t", "Ann Lee"},             // spaces made single, ends trimmed
+        {"Zoe\xcc\x88", "Zo\xc3\xab"},             // combining diaeresis: composed
+        {"\xef\xac\x81sh", "fish"},                // the "fi" ligature
+        {"\xef\xbc\xa1lice", "Alice"},             // full-width letter
+        {"  Ann \xe2\x80\x83  Lee\t", "Ann Lee"},  // spaces made single, ends trimmed
         {"A\xe2\x80\x8b\xe2\x80\x8c\xe2\x80\x8d\xe2\x81\xa0na", "Ana"},  // zero-width ones
-        {"\xe2\x80\xae" "Ana\xe2\x80\xac", "Ana"},               // bidi controls
-        {"An\xc2\xad" "a", "Ana"},                             // soft hyphen
+        {"\xe2\x80\xae"
+         "Ana\xe2\x80\xac",
+         "Ana"},  // bidi controls
+        {"An\xc2\xad"
+         "a",
+         "Ana"},  // soft hyphen
         {"\xe6\x97\xa5\xe6\x9c\xac", "\xe6\x97\xa5\xe6\x9c\xac"},
         {std::string(32, 'x'), std::string(32, 'x')},
         {std::string(33, 'x'), "refused: display name longer than 32 characters"},
@@ -53,8 +57,12 @@ TEST(LoginName, KeepsWhatShowsAndRefusesWhatCannotBeAName) {
 
 TEST(LoginName, NamesThatLookAlikeShareAKey) {
     const std::vector<std::vector<std::string>> groups = {
-        {"Alice", "alice", "ALICE", "Alice\xe2\x80\x8b", "\xef\xbb\xbf" "Alice", "Alice\xc2\xa0",
-         "\xe2\x80\xae" "Alice"},
+        {"Alice", "alice", "ALICE", "Alice\xe2\x80\x8b",
+         "\xef\xbb\xbf"
+         "Alice",
+         "Alice\xc2\xa0",
+         "\xe2\x80\xae"
+         "Alice"},
         {"cope", "\xd1\x81\xd0\xbe\xd1\x80\xd0\xb5"},  // Cyrillic
         {"BOB", "B0B", "bob"},
         {"rn", "m"},

@@ -239,15 +239,19 @@ TEST_P(SocialTest, NamesThatLookAlikeAreOneName) {
         int status;  // for another device
     };
     const std::vector<Case> cases = {
-        {"Alice\xe2\x80\x8b", 403},                    // zero-width space
-        {"\xef\xbb\xbf" "Alice", 403},                  // byte order mark
-        {"Alice\xc2\xa0", 403},                         // no-break space
-        {"\xe2\x80\xae" "Alice", 403},                  // right-to-left override
-        {"Al\xe2\x80\x8dice", 403},                    // zero-width joiner inside
-        {" ALICE ", 403},                                // case and spaces
-        {"\xef\xbc\xa1lice", 403},                     // full-width A (NFKC)
-        {"Al\nice", 403},                                // a control character
-        {"\xd0\x90lice", 400},                          // Cyrillic A among Latin letters
+        {"Alice\xe2\x80\x8b", 403},  // zero-width space
+        {"\xef\xbb\xbf"
+         "Alice",
+         403},                   // byte order mark
+        {"Alice\xc2\xa0", 403},  // no-break space
+        {"\xe2\x80\xae"
+         "Alice",
+         403},                       // right-to-left override
+        {"Al\xe2\x80\x8dice", 403},  // zero-width joiner inside
+        {" ALICE ", 403},            // case and spaces
+        {"\xef\xbc\xa1lice", 403},   // full-width A (NFKC)
+        {"Al\nice", 403},            // a control character
+        {"\xd0\x90lice", 400},       // Cyrillic A among Latin letters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +349,8 @@ protected:
                 if (!answer || answer->status != 429) continue;
                 const std::size_t at = answer->head.find("Retry-After: ");
                 if (at != std::string::npos) {
-                    seen.retry_after = answer->head.substr(at + 13, answer->head.find('\r', at) - at - 13);
+                    seen.retry_after =
+                        answer->head.substr(at + 13, answer->head.find('\r', at) - at - 13);
                 }
             }
         }

@@ -20,8 +20,8 @@ void Check(bool holds) {
 
 class MemoryBoard final : public online::BoardStore {
 public:
-    online::SubmitOutcome submit_score(std::string_view name, std::int32_t score,
-                                       std::int64_t now, std::size_t max_entries) override {
+    online::SubmitOutcome submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                       std::size_t max_entries) override {
         const bool known = entries_.count(std::string(name)) > 0;
         if (!known && entries_.size() >= max_entries) return online::SubmitOutcome::board_full;
         auto [it, added] = entries_.try_emplace(std::string(name));

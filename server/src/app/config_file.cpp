@@ -16,10 +16,15 @@ namespace {
 constexpr std::array<std::string_view, 7> kKnownKeys = {
     "listen", "store", "write_code", "read_code", "pipe_limit", "token_lifetime", "threads"};
 // The board's rights, size and the pacing of clients.
-constexpr std::array<std::string_view, 9> kBoardGuardKeys = {
-    "admin_code",          "max_entries",   "adds_per_second",
-    "add_burst",           "login_attempts_per_name", "login_attempts_per_client",
-    "login_window",        "login_pause",   "pace_loopback"};
+constexpr std::array<std::string_view, 9> kBoardGuardKeys = {"admin_code",
+                                                             "max_entries",
+                                                             "adds_per_second",
+                                                             "add_burst",
+                                                             "login_attempts_per_name",
+                                                             "login_attempts_per_client",
+                                                             "login_window",
+                                                             "login_pause",
+                                                             "pace_loopback"};
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

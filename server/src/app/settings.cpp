@@ -92,9 +92,8 @@ std::optional<SettingsError> resolve_board_guards(const CommandLine& line,
          "a whole number from 1 to 1000000", p.add_burst},
         {line.login_attempts_per_name, "--login-attempts-per-name", "login_attempts_per_name", 1,
          1000, "a whole number from 1 to 1000", p.login_attempts_per_name},
-        {line.login_attempts_per_client, "--login-attempts-per-client",
-         "login_attempts_per_client", 1, 100'000, "a whole number from 1 to 100000",
-         p.login_attempts_per_client},
+        {line.login_attempts_per_client, "--login-attempts-per-client", "login_attempts_per_client",
+         1, 100'000, "a whole number from 1 to 100000", p.login_attempts_per_client},
     };
     for (const auto& n : whole_numbers) {
         if (const Source v = pick(n.from_line, n.option, config, n.key, path); v.value) {
@@ -244,9 +243,10 @@ std::variant<ResolvedSettings, SettingsError> resolve_settings(const CommandLine
         generated.emplace_back("admin_code", s.codes.admin_code);
     }
     if (s.codes.admin_code == s.codes.write_code) {
-        return SettingsError{"the administration code must differ from the write code, which "
-                             "every game client holds",
-                             2};
+        return SettingsError{
+            "the administration code must differ from the write code, which "
+            "every game client holds",
+            2};
     }
     if (!generated.empty()) {
         if (auto error = append_config(path, generated)) return SettingsError{error->message, 1};

@@ -79,8 +79,7 @@ bool BoardRequests::is_admin_code(std::string_view code) const {
     return !codes_.admin_code.empty() && (alone || with_read);
 }
 
-Reply BoardRequests::handle(std::string_view path_after_prefix,
-                            std::string_view client_address) {
+Reply BoardRequests::handle(std::string_view path_after_prefix, std::string_view client_address) {
     const std::vector<std::string_view> parts = split_path(path_after_prefix);
     if (parts.size() < 2) return not_found();
     const std::string_view code = parts[0];

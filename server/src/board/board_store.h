@@ -39,8 +39,8 @@ public:
     // Keeps the better of the stored and the given score. A board holds at most `max_entries`
     // names: when it is full, a new name with a higher score takes the place of the lowest
     // entry (of equal lowest scores, the one that got there last); a lower one is refused.
-    virtual SubmitOutcome submit_score(std::string_view name, std::int32_t score,
-                                       std::int64_t now, std::size_t max_entries) = 0;
+    virtual SubmitOutcome submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                       std::size_t max_entries) = 0;
     virtual void clear_board() = 0;
     // True when an entry was removed.
     virtual bool remove_entry(std::string_view name) = 0;

@@ -97,8 +97,9 @@ private:
             handled.logged =
                 refusals_.admit(client_key(request.client_address), RefusalLog::Clock::now());
             if (handled.logged && handled.note.empty()) {
-                handled.note = "(more refusals of this client within a minute are counted, "
-                               "not logged one by one)";
+                handled.note =
+                    "(more refusals of this client within a minute are counted, "
+                    "not logged one by one)";
             }
         }
         return handled;

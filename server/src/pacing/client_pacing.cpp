@@ -45,14 +45,13 @@ std::string ClientPacing::name_login_key(std::string_view client_address,
     return "login:" + std::to_string(account_id) + "@" + client_key(client_address);
 }
 
-std::int64_t ClientPacing::begin_login(std::string_view client_address,
-                                       std::uint64_t account_id) {
+std::int64_t ClientPacing::begin_login(std::string_view client_address, std::uint64_t account_id) {
     if (exempt(client_address)) return 0;
     const std::int64_t now = now_ms_();
     const std::string client = client_login_key(client_address);
     if (const std::int64_t wait = store_.count_attempt(client, per_client_, now)) return wait;
-    const std::int64_t wait = store_.count_attempt(name_login_key(client_address, account_id),
-                                                   per_name_, now);
+    const std::int64_t wait =
+        store_.count_attempt(name_login_key(client_address, account_id), per_name_, now);
     if (wait) store_.uncount_attempt(client, false);  // not judged after all
     return wait;
 }

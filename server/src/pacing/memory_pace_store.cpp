@@ -40,7 +40,8 @@ std::int64_t MemoryPaceStore::count_attempt(std::string_view key, const AttemptR
         ++a.pauses;
         a.count = 0;
     }
-    a.forget_at = std::max({a.since + rule.window_ms, a.paused_until, a.last_pause + rule.memory_ms});
+    a.forget_at =
+        std::max({a.since + rule.window_ms, a.paused_until, a.last_pause + rule.memory_ms});
     return 0;
 }
 

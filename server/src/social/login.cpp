@@ -99,14 +99,14 @@ std::variant<Account, LoginRefusal> LoginService::judge(const Account& account,
     if (pacing_) {
         if (const std::int64_t wait_ms = pacing_->begin_login(client_address, account.id)) {
             const std::int64_t seconds = (wait_ms + 999) / 1000;
-            return LoginRefusal{429,
-                                "too many failed logins from here; try again in " +
-                                    std::to_string(seconds) + " s",
-                                seconds};
+            return LoginRefusal{
+                429,
+                "too many failed logins from here; try again in " + std::to_string(seconds) + " s",
+                seconds};
         }
     }
-    const bool matches = constant_time_equal(hash_secret(account.salt, request.device_secret),
-                                             account.secret_hash);
+    const bool matches =
+        constant_time_equal(hash_secret(account.salt, request.device_secret), account.secret_hash);
     if (pacing_) pacing_->end_login(client_address, account.id, matches);
     if (!matches) return LoginRefusal{403, kWrongSecret};
     return account;

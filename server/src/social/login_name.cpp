@@ -153,9 +153,9 @@ bool valid_utf8(std::string_view text) {
 std::variant<LoginName, LoginNameProblem> read_login_name(std::string_view typed) {
     if (typed.size() > kMaxTypedBytes) return LoginNameProblem{"display name too long"};
     if (!valid_utf8(typed)) return LoginNameProblem{"display name is not UTF-8"};
-    const icu::UnicodeString text = normalised(visible_words(normalised(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(typed.data(),
-                                                      static_cast<int32_t>(typed.size()))))));
+    const icu::UnicodeString text =
+        normalised(visible_words(normalised(icu::UnicodeString::fromUTF8(
+            icu::StringPiece(typed.data(), static_cast<int32_t>(typed.size()))))));
     const int32_t characters = text.countChar32();
     if (characters == 0) return LoginNameProblem{"empty display name"};
     if (characters > kMaxCharacters) {

@@ -46,13 +46,14 @@ RawClient::RawClient(RawClient&& other) noexcept
 }
 
 std::optional<RawClient::Answer> RawClient::exchange(std::string_view method,
-                                                    std::string_view target,
-                                                    std::string_view body) {
-    std::string request = std::string(method) + " " + std::string(target) +
-                          " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+                                                     std::string_view target,
+                                                     std::string_view body) {
+    std::string request =
+        std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     if (!body.empty()) {
-        request += "Content-Type: application/json\r\nContent-Length: " +
-                   std::to_string(body.size()) + "\r\n";
+        request +=
+            "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n";
     }
     request += "\r\n";
     request += body;

@@ -117,8 +117,8 @@ RedisReply RedisStore::eval(Script& script, const std::vector<std::string_view>&
     return reply;
 }
 
-SubmitOutcome RedisStore::submit_score(std::string_view name, std::int32_t score,
-                                       std::int64_t now, std::size_t max_entries) {
+SubmitOutcome RedisStore::submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                       std::size_t max_entries) {
     const std::string score_text = std::to_string(score);
     const std::string now_text = std::to_string(now);
     const std::string max_text = std::to_string(max_entries);
@@ -214,10 +214,9 @@ CreateOutcome RedisStore::create_account(const Account& account) {
     const std::string id = std::to_string(account.id);
     const std::string key = account_prefix_ + id;
     const std::string created_at = std::to_string(account.created_at);
-    RedisReply reply =
-        eval(create_account_, {names_key_, key, name_keys_key_},
-             {account.display_name, id, account.salt, account.secret_hash, created_at,
-              account.name_key});
+    RedisReply reply = eval(create_account_, {names_key_, key, name_keys_key_},
+                            {account.display_name, id, account.salt, account.secret_hash,
+                             created_at, account.name_key});
     const std::string_view outcome = reply_text(*reply);
     if (outcome == "created") return CreateOutcome::created;
     if (outcome == "name_taken") return CreateOutcome::name_taken;

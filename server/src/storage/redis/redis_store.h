@@ -63,8 +63,7 @@ private:
     const std::string names_key_, name_keys_key_, account_prefix_, token_prefix_, pace_prefix_;
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<RedisConnection>> idle_;
-    Script submit_, clear_, remove_, create_account_, take_token_, count_attempt_,
-        uncount_attempt_;
+    Script submit_, clear_, remove_, create_account_, take_token_, count_attempt_, uncount_attempt_;
 };
 
 }  // namespace online

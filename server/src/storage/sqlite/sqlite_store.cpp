@@ -195,8 +195,8 @@ SqliteStore::WriteStatements& SqliteStore::write_statements(SqliteDatabase& db) 
     return *write_statements_;
 }
 
-SubmitOutcome SqliteStore::submit_score(std::string_view name, std::int32_t score,
-                                        std::int64_t now, std::size_t max_entries) {
+SubmitOutcome SqliteStore::submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                        std::size_t max_entries) {
     SubmitOutcome outcome = SubmitOutcome::improved;
     writer_->run([&](SqliteDatabase& db) {
         WriteStatements& w = write_statements(db);
