@@ -138,8 +138,9 @@ std::string generated_notice(const std::vector<std::pair<std::string, std::strin
     }
     std::string what = write && read ? "write and read codes" : write ? "write code" : "read code";
     if (admin) what = write || read ? what + " and its administration code" : "administration code";
-    std::string notice = "generated the board's " + what + "; they are kept in " + path.string() +
-                         " (readable by its owner only)";
+    const bool several = (write && read) || (admin && (write || read));
+    std::string notice = "generated the board's " + what + (several ? "; they are" : "; it is") +
+                         " kept in " + path.string() + " (readable by its owner only)";
     if (write || read) notice += "; give the game the same write and read codes";
     if (admin) notice += "; the administration code alone clears the board and deletes entries";
     return notice;

@@ -25,9 +25,11 @@ bool RefusalLog::admit(const std::string& client, Clock::time_point now) {
 
 std::vector<std::string> RefusalLog::summaries(Clock::time_point now, bool everything) {
     std::vector<std::string> lines;
+    const Clock::rep ticks = now.time_since_epoch().count();
+    if (!everything && ticks < next_sweep_.load(std::memory_order_relaxed)) return lines;
     std::lock_guard lock(mutex_);
-    if (!everything && now < next_sweep_) return lines;
-    next_sweep_ = now + std::chrono::seconds(1);
+    next_sweep_.store((now + std::chrono::seconds(1)).time_since_epoch().count(),
+                      std::memory_order_relaxed);
     for (auto it = minutes_.begin(); it != minutes_.end();) {
         if (!everything && now - it->second.started < kMinute) {
             ++it;

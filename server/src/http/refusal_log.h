@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -35,7 +36,8 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, Minute> minutes_;
     std::size_t others_ = 0;  // refusals of clients beyond kMaxClients
-    Clock::time_point next_sweep_{};
+    // Read on every logged request without the lock: sweeps happen at most once a second.
+    std::atomic<Clock::rep> next_sweep_{0};
 };
 
 }  // namespace online
