@@ -23,8 +23,10 @@ protected:
             GTEST_SKIP() << why;
         }
         host_ = std::make_unique<BackendHost>(GetParam());
-        server_ = std::make_unique<TestServer>(*host_);
+        server_ = std::make_unique<TestServer>(*host_, options());
     }
+
+    virtual TestServerOptions options() const { return {}; }
 
     httplib::Result post_login(const std::string& body) const {
         return server_->client().Post("/social/login", body, "application/json");
@@ -315,13 +317,7 @@ TEST_P(SocialTest, AccountsThatAlreadyLookAlikeStayAsTheyAre) {
 
 class PacedLoginTest : public SocialTest {
 protected:
-    void SetUp() override {
-        if (const std::string why = BackendHost::unavailable_reason(GetParam()); !why.empty()) {
-            GTEST_SKIP() << why;
-        }
-        host_ = std::make_unique<BackendHost>(GetParam());
-        server_ = std::make_unique<TestServer>(*host_, paced());
-    }
+    TestServerOptions options() const override { return paced(); }
 
     static TestServerOptions paced(int attempts_per_client = 20) {
         TestServerOptions options;
