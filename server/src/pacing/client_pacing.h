@@ -28,8 +28,6 @@ public:
     // After the judgement: a success takes its attempt back and clears the name's count.
     void end_login(std::string_view client_address, std::uint64_t account_id, bool success);
 
-    const PacingLimits& limits() const { return limits_; }
-
 private:
     bool exempt(std::string_view client_address) const;
     std::string client_login_key(std::string_view client_address) const;
