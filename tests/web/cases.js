@@ -394,7 +394,7 @@ const cases = {
     assert.equal(await phone.text('LeaderboardDatabase.playersList.0.UserData.txtScore.text'),
                  '4321');
     // The row's name and photo come from the social service once the row is there.
-    await phone.until('LeaderboardDatabase.playersList.0.UserData.txtName.text', '1.Zoe Web*');
+    await phone.until('LeaderboardDatabase.playersList.0.UserData.txtName.text', '1. Zoe Web *');
     await page.waitForFunction(() => {
       const sprite = Module.game.read('UserData.profileImage.Image.sprite');
       return sprite !== '' && sprite !== '"online_photo"';
