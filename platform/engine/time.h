@@ -21,9 +21,12 @@ struct Application {
     static inline bool isFocused = true;
 };
 
+// The screen the game fills, in pixels, and the margins along its edges that a notch, rounded
+// corners or the system's own bars keep from view (the safe area is what is left).
 struct Screen {
     static inline int width = 1080;
     static inline int height = 1920;
+    static inline float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
 };
 
 }  // namespace engine

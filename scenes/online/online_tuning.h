@@ -59,6 +59,8 @@ inline constexpr const char* kOkLabel = "OK";
 
 // The on-screen keyboard, row by row (the last row: shift, letters, backspace).
 inline constexpr const char* kKeyRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-inline constexpr float kKeyWidth = 98, kKeyHeight = 118, kKeyPitch = 106, kKeyRowPitch = 128;
+// Keys like a phone's own: at least 32 x 44 CSS pixels on a 360-pixel phone (a third of a pixel
+// a unit), 4 pixels apart.
+inline constexpr float kKeyWidth = 96, kKeyHeight = 132, kKeyPitch = 108, kKeyRowPitch = 144;
 
 }  // namespace online_tuning

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/options.h"
 #include "app/settings.h"
 #include "support/temp_dir.h"
 
@@ -270,6 +271,56 @@ TEST_F(SettingsTest, ConfigFileProblems) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("pipe_limit = 3"), std::string::npos);  // kept, codes appended
     EXPECT_NE(text.find("write_code = " + loose.settings.codes.write_code), std::string::npos);
+}
+
+TEST_F(SettingsTest, ConnectionOptionsFromTheCommandLineAndTheConfigFile) {
+    const char* argv[] = {"spaceshooter-online",
+                          "--public-name",
+                          "game.example.org",
+                          "--public-name=a.example, B.example",
+                          "--trust-proxy",
+                          "--max-connections-per-client",
+                          "8"};
+    const auto parsed = parse_command_line(7, argv);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    const Settings given = resolve_ok(std::get<CommandLine>(parsed)).settings;
+    EXPECT_EQ(given.public_names,
+              (std::vector<std::string>{"game.example.org", "a.example", "B.example"}));
+    EXPECT_TRUE(given.trust_proxy);
+    EXPECT_EQ(given.max_connections_per_client, 8u);
+
+    const Settings defaults = resolve_ok({}).settings;
+    EXPECT_TRUE(defaults.public_names.empty());
+    EXPECT_FALSE(defaults.trust_proxy);
+    EXPECT_EQ(defaults.max_connections_per_client, 64u);
+
+    const std::filesystem::path config = dir_.path() / "c.conf";
+    CommandLine line;
+    line.config = config.string();
+    write_file(config,
+               "public_name = board.example\ntrust_proxy = yes\nmax_connections_per_client = 2\n",
+               0600);
+    const Settings from_file = resolve_ok(line).settings;
+    EXPECT_EQ(from_file.public_names, std::vector<std::string>{"board.example"});
+    EXPECT_TRUE(from_file.trust_proxy);
+    EXPECT_EQ(from_file.max_connections_per_client, 2u);
+
+    const std::vector<std::string> bad_files = {
+        "public_name = board.example:8080\n", "public_name = a..b\n",
+        "public_name = board.example,\n",     "trust_proxy = maybe\n",
+        "max_connections_per_client = 0\n",
+    };
+    for (const std::string& text : bad_files) {
+        write_file(config, text, 0600);
+        auto result = resolve(line);
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << text;
+        EXPECT_EQ(std::get<SettingsError>(result).exit_code, 2);
+    }
+    CommandLine bad_name;
+    bad_name.public_names = {"http://game.example.org/"};
+    auto refused = resolve(bad_name);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(refused));
+    EXPECT_NE(std::get<SettingsError>(refused).message.find("--public-name"), std::string::npos);
 }
 
 }  // namespace

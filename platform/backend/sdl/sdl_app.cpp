@@ -187,8 +187,9 @@ private:
     void HandleKey(backend::FrameDriver& driver, const SDL_KeyboardEvent& e);
     bool TypeKey(const SDL_KeyboardEvent& e);
     void UpdateViewport(bool setScreen);
-    // A window point (or a touch's normalised position) to the touch model's pixels.
-    bool ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const;
+    // A window point (or a touch's normalised position) to the touch model's pixels; false
+    // outside the picture unless `mayBeOutside` (a drag under way).
+    bool ToTouch(float outX, float outY, engine::Vec2& p, bool mayBeOutside) const;
     void DrawOverlay(backend::FrameDriver& driver, bool vsyncPacing);
     bool TakeScreenshot();
 
@@ -293,21 +294,22 @@ bool App::StartGame() {
 void App::UpdateViewport(bool setScreen) {
     int ow, oh;
     renderer_.OutputSize(ow, oh);
-    viewport_ = FitPortrait(ow, oh);
+    // The game fills the window, whatever its shape; a scenario's screen is scaled into the
+    // largest 9:16 picture the window holds.
+    viewport_ = setScreen ? Viewport{0, 0, ow, oh} : FitPortrait(ow, oh);
     if (setScreen && viewport_.w > 0 && viewport_.h > 0) {
         engine::Screen::width = viewport_.w;
         engine::Screen::height = viewport_.h;
     }
 }
 
-bool App::ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const {
+bool App::ToTouch(float outX, float outY, engine::Vec2& p, bool mayBeOutside) const {
     float x = outX - static_cast<float>(viewport_.x);
     float y = outY - static_cast<float>(viewport_.y);
     float w = static_cast<float>(viewport_.w), h = static_cast<float>(viewport_.h);
     bool inside = x >= 0 && y >= 0 && x < w && y < h;
-    if (!inside && !clampInside) return false;
-    x = engine::Clamp(x, 0, w - 1);
-    y = engine::Clamp(y, 0, h - 1);
+    if (!inside && !mayBeOutside) return false;
+    // A finger that goes on past the edge keeps steering: its position is not held at the edge.
     p = {x, h - 1 - y};  // origin bottom-left
     return true;
 }

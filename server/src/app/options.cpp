@@ -12,7 +12,7 @@ struct ValueOption {
     std::optional<std::string> CommandLine::*field;
 };
 
-constexpr std::array<ValueOption, 10> kValueOptions = {{
+constexpr std::array<ValueOption, 11> kValueOptions = {{
     {"--listen", &CommandLine::listen},
     {"--store", &CommandLine::store},
     {"--config", &CommandLine::config},
@@ -23,6 +23,7 @@ constexpr std::array<ValueOption, 10> kValueOptions = {{
     {"--token-lifetime", &CommandLine::token_lifetime},
     {"--threads", &CommandLine::threads},
     {"--web", &CommandLine::web},
+    {"--max-connections-per-client", &CommandLine::max_connections_per_client},
 }};
 
 // The board's rights, size and the pacing of clients.
@@ -54,6 +55,21 @@ std::variant<CommandLine, UsageError> parse_command_line(int argc, const char* c
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
+        // Who may connect and how the client is named.
+        if (argument == "--trust-proxy") {
+            line.trust_proxy = true;
+            continue;
+        }
+        if (name == "--public-name") {  // may be given more than once
+            if (equals != std::string_view::npos) {
+                line.public_names.emplace_back(argument.substr(equals + 1));
+            } else if (i + 1 < argc) {
+                line.public_names.emplace_back(argv[++i]);
+            } else {
+                return UsageError{"option '--public-name' needs a value"};
+            }
+            continue;
+        }
         const ValueOption* option = nullptr;
         for (const ValueOption& candidate : kValueOptions) {
             if (candidate.name == name) option = &candidate;
@@ -102,6 +118,14 @@ Options:
                            build/web folder that scripts/web makes) at /,
                            with the page's board settings (this server's
                            address and codes) at /online-settings.json
+  --public-name NAME       with --web, a DNS name the server is reached by
+                           (repeatable, or a comma list); requests for any
+                           other name than these, an IP address or localhost
+                           are refused (421)
+  --trust-proxy            behind your own reverse proxy: take the client's
+                           address from the last X-Forwarded-For hop
+  --max-connections-per-client N
+                           open connections one address may hold (default 64)
 
 The board's rights, size and pacing:
   --admin-code CODE        the administration code (44 letters and digits), the

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace online {
 
@@ -22,6 +23,10 @@ struct CommandLine {
     std::optional<std::string> threads;
     std::optional<std::string> web;  // the folder of the game's browser build
 
+    // Who may connect and how the client is named.
+    std::vector<std::string> public_names;  // each --public-name value, comma lists as given
+    bool trust_proxy = false;
+    std::optional<std::string> max_connections_per_client;
     // The board's rights, size and the pacing of clients.
     std::optional<std::string> admin_code;
     std::optional<std::string> max_entries;

@@ -126,6 +126,66 @@ std::optional<SettingsError> resolve_board_guards(const CommandLine& line,
     return std::nullopt;
 }
 
+// A DNS name as a Host header would carry it: labels of letters, digits and hyphens.
+bool is_host_name(std::string_view name) {
+    if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.') {
+        return false;
+    }
+    for (const char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!allowed) return false;
+    }
+    return name.find("..") == std::string_view::npos;
+}
+
+// "a.example, b.example" into its names; false when one is not a host name.
+bool add_host_names(std::string_view list, std::vector<std::string>& names) {
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view name = list.substr(start, end - start);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (!is_host_name(name)) return false;
+        names.emplace_back(name);
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<SettingsError> resolve_connection_settings(const CommandLine& line,
+                                                         const ConfigValues& config,
+                                                         const std::filesystem::path& path,
+                                                         Settings& s) {
+    if (!line.public_names.empty()) {
+        for (const std::string& list : line.public_names) {
+            if (!add_host_names(list, s.public_names)) {
+                return bad({list, "option --public-name"}, "host names such as game.example.org");
+            }
+        }
+    } else if (const Source names = pick(std::nullopt, "", config, "public_name", path);
+               names.value && !add_host_names(*names.value, s.public_names)) {
+        return bad(names, "host names such as game.example.org, separated by commas");
+    }
+    if (line.trust_proxy) {
+        s.trust_proxy = true;
+    } else if (const Source trust = pick(std::nullopt, "", config, "trust_proxy", path);
+               trust.value) {
+        if (*trust.value != "yes" && *trust.value != "no") return bad(trust, "yes or no");
+        s.trust_proxy = *trust.value == "yes";
+    }
+    if (const Source most = pick(line.max_connections_per_client, "--max-connections-per-client",
+                                 config, "max_connections_per_client", path);
+        most.value) {
+        const auto number = parse_in_range<std::size_t>(*most.value, 1, 100'000);
+        if (!number) return bad(most, "a whole number from 1 to 100000");
+        s.max_connections_per_client = *number;
+    }
+    return std::nullopt;
+}
+
 // Names what was generated, never the values: "generated the board's write and read codes
 // and its administration code; ...".
 std::string generated_notice(const std::vector<std::pair<std::string, std::string>>& generated,
@@ -215,6 +275,7 @@ std::variant<ResolvedSettings, SettingsError> resolve_settings(const CommandLine
         if (!number) return bad(threads, "a whole number from 1 to 4096");
         s.threads = *number;
     }
+    if (auto error = resolve_connection_settings(line, config, path, s)) return *error;
 
     if (auto error = resolve_board_guards(line, config, path, s)) return *error;
 

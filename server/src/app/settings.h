@@ -28,6 +28,11 @@ struct Settings {
     int threads = 128;
     std::size_t max_entries = 100'000;
     PacingLimits pacing;
+
+    // Who may connect and how the client is named.
+    std::vector<std::string> public_names;
+    bool trust_proxy = false;
+    std::size_t max_connections_per_client = 64;
 };
 
 struct ResolvedSettings {

@@ -1,10 +1,12 @@
 #include "http/online_server.h"
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 
 #include "board/board_requests.h"
 #include "http/connection_server.h"
+#include "http/host_check.h"
 #include "http/refusal_log.h"
 #include "http/target.h"
 #include "pacing/client_key.h"
@@ -28,6 +30,8 @@ bool is_read_method(const std::string& method) {
     return method == "GET" || method == "HEAD";
 }
 
+constexpr std::string_view kBoard = "/lb/";
+constexpr std::string_view kSocial = "/social/";
 constexpr std::string_view kLogin = "/social/login";
 
 // Refusals that a flooding client makes by the thousand: pacing, and logins refused for a
@@ -50,7 +54,10 @@ public:
           connections_(
               options_.limits, options_.threads,
               [this](const HttpRequest& request) { return answer(request); },
-              [this](const RequestRecord& record) { log(record); }) {}
+              [this](const HttpRequest& request) { return uses_store(request); },
+              [this](const RequestRecord& record) { log(record); }) {
+        if (options_.web_files) host_check_.emplace(options_.public_names);
+    }
 
     int bind(const std::string& host, int port) { return connections_.bind(host, port); }
     void run() {
@@ -63,8 +70,8 @@ private:
     void log(const RequestRecord& record) {
         const std::string target =
             record.method.empty() ? mask_request_line(record.target) : mask_target(record.target);
-        sink(format_request_line(std::chrono::system_clock::now(), record.method, target,
-                                 record.status, record.took, record.note));
+        sink(format_request_line(std::chrono::system_clock::now(), record.client, record.method,
+                                 target, record.status, record.took, record.note));
         write_refusal_summaries(false);
     }
 
@@ -105,10 +112,23 @@ private:
         return handled;
     }
 
+    // A server that hands out its page's settings answers only for names that cannot be an
+    // attacker's (see HostCheck).
+    bool misdirected(const HttpRequest& request) const {
+        return host_check_ && !host_check_->allows(request.get_header_value("Host"));
+    }
+
+    // Only the board and the social service touch the store; the game's files, the page's
+    // settings and refusals are answered without it.
+    bool uses_store(const HttpRequest& request) const {
+        if (misdirected(request)) return false;
+        const std::string_view path = split_target(request.target).path;
+        return path.starts_with(kBoard) || path.starts_with(kSocial);
+    }
+
     Reply route(const HttpRequest& request) {
+        if (misdirected(request)) return Reply::text(421, "misdirected request\n");
         const Target target = split_target(request.target);
-        constexpr std::string_view kBoard = "/lb/";
-        constexpr std::string_view kSocial = "/social/";
         if (target.path.starts_with(kBoard)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
             return board_.handle(target.path.substr(kBoard.size()), request.client_address);
@@ -139,6 +159,7 @@ private:
     LoginService login_;
     SocialRequests social_;
     LogSink stderr_log_ = stderr_log_sink();
+    std::optional<HostCheck> host_check_;
     RefusalLog refusals_;
     ConnectionServer connections_;
 };

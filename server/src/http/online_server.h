@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/board_codes.h"
 #include "board/board_requests.h"
@@ -32,6 +33,9 @@ struct ServerOptions {
     std::function<std::int64_t()> now_seconds;  // Unix seconds; the system clock when empty
     LogSink log_sink;                           // standard error when empty
     WebFiles* web_files = nullptr;              // the game's page and files (--web DIR)
+    // With web_files: the names besides IP addresses and "localhost" that requests may carry
+    // in their Host header; any other is answered 421.
+    std::vector<std::string> public_names;
 };
 
 // The HTTP front of the board ("/lb/") and the social identity service ("/social/").

@@ -155,16 +155,18 @@ std::string utc_stamp(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view method,
-                                std::string_view masked_target, int status,
+std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view client,
+                                std::string_view method, std::string_view masked_target, int status,
                                 std::chrono::nanoseconds took, std::string_view note) {
     std::array<char, 32> duration{};
     std::snprintf(duration.data(), duration.size(), "%.3fms",
                   std::chrono::duration<double, std::milli>(took).count());
 
     std::string line;
-    line.reserve(96 + masked_target.size() + note.size());
+    line.reserve(96 + client.size() + masked_target.size() + note.size());
     line += utc_stamp(when);
+    line += ' ';
+    line += client.empty() ? "-" : printable(client);
     line += ' ';
     line += method.empty() ? "-" : printable(method);
     line += ' ';

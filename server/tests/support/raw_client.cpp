@@ -11,16 +11,17 @@
 
 namespace online::test {
 
-RawClient::RawClient(int port) : RawClient(port, nullptr) {}
-
-RawClient::RawClient(int port, const char* from_address) {
+RawClient::RawClient(int port, const char* source, int receive_buffer) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
-    if (from_address) {
+    if (receive_buffer > 0) {
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    }
+    if (source) {
         sockaddr_in from{};
         from.sin_family = AF_INET;
-        if (::inet_pton(AF_INET, from_address, &from.sin_addr) != 1 ||
-            ::bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+        ::inet_pton(AF_INET, source, &from.sin_addr);
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
             ::close(fd_);
             fd_ = -1;
             return;
@@ -41,7 +42,10 @@ RawClient::~RawClient() {
 }
 
 RawClient::RawClient(RawClient&& other) noexcept
-    : fd_(other.fd_), pending_(std::move(other.pending_)), ended_(other.ended_) {
+    : fd_(other.fd_),
+      pending_(std::move(other.pending_)),
+      ended_(other.ended_),
+      reset_(other.reset_) {
     other.fd_ = -1;
 }
 
@@ -89,6 +93,7 @@ bool RawClient::fill(std::chrono::milliseconds limit) {
     const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
     if (n <= 0) {
         ended_ = true;
+        reset_ = n < 0 && errno == ECONNRESET;
         return false;
     }
     pending_.append(chunk, static_cast<std::size_t>(n));
@@ -123,6 +128,13 @@ std::optional<RawClient::Answer> RawClient::read_answer(std::chrono::millisecond
     answer.body = pending_.substr(head_end + 4, head_only ? 0 : length);
     pending_.erase(0, head_end + 4 + answer.body.size());
     return answer;
+}
+
+int RawClient::local_port() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+    return ntohs(address.sin_port);
 }
 
 bool RawClient::closed_within(std::chrono::milliseconds limit) {

@@ -11,9 +11,9 @@ namespace online::test {
 // malformed, oversized or half-closed requests.
 class RawClient {
 public:
-    explicit RawClient(int port);
-    // From a chosen address of the loopback (any of 127.0.0.0/8), as a client elsewhere.
-    RawClient(int port, const char* from_address);
+    // From `source` (another loopback address such as "127.0.0.2" is another client to the
+    // server); a `receive_buffer` of some bytes makes a reader whose kernel takes little.
+    explicit RawClient(int port, const char* source = nullptr, int receive_buffer = 0);
     ~RawClient();
     RawClient(RawClient&& other) noexcept;
     RawClient(const RawClient&) = delete;
@@ -42,6 +42,10 @@ public:
     // True when the server closes the connection (end of stream or reset) within `limit`,
     // dropping whatever else arrives meanwhile.
     bool closed_within(std::chrono::milliseconds limit);
+    // Whether the connection has ended by a reset (rather than an orderly end of stream).
+    bool was_reset() const { return reset_; }
+    // The port this side of the connection has, to find it among the host's sockets.
+    int local_port() const;
 
 private:
     // Bytes that arrive within `limit` (fewer at end of stream); false on end or error.
@@ -50,6 +54,7 @@ private:
     int fd_ = -1;
     std::string pending_;
     bool ended_ = false;
+    bool reset_ = false;
 };
 
 }  // namespace online::test

@@ -49,7 +49,7 @@ std::string BackendHost::unavailable_reason(Backend backend) {
 
 std::unique_ptr<Storage> BackendHost::open() {
     if (backend_ == Backend::sqlite) {
-        return std::make_unique<SqliteStore>((dir_.path() / "board.sqlite3").string());
+        return std::make_unique<SqliteStore>(sqlite_path().string());
     }
     return std::make_unique<RedisStore>(RedisAddress{"127.0.0.1", redis_->port(), 0}, key_prefix_);
 }
@@ -76,6 +76,8 @@ void TestServer::start() {
     options.token_lifetime = options_.token_lifetime;
     options.threads = options_.threads;
     options.limits = options_.limits;
+    options.web_files = options_.web_files;
+    options.public_names = options_.public_names;
     options.now_seconds = [this] { return now_ms_.load() / 1000; };
     options.now_millis = [this] { return now_ms_.load(); };
     options.log_sink = [this](std::string_view line) {

@@ -38,6 +38,8 @@ public:
 
     std::unique_ptr<Storage> open();
     Backend backend() const { return backend_; }
+    std::filesystem::path sqlite_path() const { return dir_.path() / "board.sqlite3"; }
+    RedisProcess* redis() const { return redis_.get(); }
 
 private:
     Backend backend_;
@@ -58,6 +60,8 @@ struct TestServerOptions {
     std::chrono::seconds token_lifetime{3600};
     int threads = 32;
     ConnectionLimits limits;
+    WebFiles* web_files = nullptr;
+    std::vector<std::string> public_names;
 };
 
 // The real server on a free loopback port, run on a thread of the test, with a clock the test

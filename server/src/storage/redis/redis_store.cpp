@@ -89,6 +89,8 @@ RedisReply RedisStore::call(const std::vector<std::string_view>& arguments) {
     RedisReply reply;
     try {
         reply = call_once(arguments);
+    } catch (const StoreTimeout&) {
+        throw;  // Redis is there but stalled; a second wait would only double the delay
     } catch (const StoreError&) {
         // Pooled connections may have gone stale (Redis restarted); try once afresh.
         {
