@@ -1,39 +1,30 @@
-// The pacing of clients: the keys clients are paced by, and the rules as the in-memory store
-// keeps them (the HTTP tests run the same rules on both stores).
+// The pacing of clients: who may go unpaced, and the rules as the in-memory store keeps them
+// (the HTTP tests run the same rules on both stores).
 #include <gtest/gtest.h>
 
-#include "pacing/client_key.h"
+#include "pacing/client_pacing.h"
 #include "pacing/memory_pace_store.h"
 
 namespace online {
 namespace {
 
-TEST(ClientKey, AnIPv4AddressOrAnIPv6Slash64PrefixIsOneClient) {
-    struct Case {
-        std::string address;
-        std::string key;
-        bool loopback;
-    };
-    const std::vector<Case> cases = {
-        {"192.0.2.7", "192.0.2.7", false},
-        {"::ffff:192.0.2.7", "192.0.2.7", false},  // IPv4 written as IPv6
-        {"127.0.0.5", "127.0.0.5", true},
-        {"::ffff:127.0.0.1", "127.0.0.1", true},
-        {"2001:db8:1:2:aaaa::1", "2001:db8:1:2::/64", false},
-        {"2001:db8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64", false},  // same household
-        {"2001:db8:1:3::1", "2001:db8:1:3::/64", false},                   // the next one
-        {"[2001:db8:1:2::9]", "2001:db8:1:2::/64", false},
-        {"fe80::1%eth0", "fe80:0:0:0::/64", false},
-        {"::1", "0:0:0:0::/64", true},
-        {"", "unknown", false},
-        {"not an address", "unknown", false},
-        {"1.2.3.4.5", "unknown", false},
-        {std::string(300, '1'), "unknown", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.address);
-        EXPECT_EQ(client_key(c.address), c.key);
-        EXPECT_EQ(is_loopback_address(c.address), c.loopback);
+// Clients as the connection layer names them (address_group): only this machine's own may
+// go unpaced, and only when the operator says so.
+TEST(ClientPacing, OnlyThisMachineMayGoUnpaced) {
+    for (const bool pace_loopback : {true, false}) {
+        MemoryPaceStore store;
+        PacingLimits limits;
+        limits.add_burst = 2;
+        limits.pace_loopback = pace_loopback;
+        ClientPacing pacing(store, limits, [] { return std::int64_t{0}; });
+        for (const char* client : {"127.0.0.1", "127.9.9.9", "::/64", "192.0.2.7",
+                                   "2001:db8:1:2::/64", "10.127.0.1", ""}) {
+            SCOPED_TRACE(std::string(client) + (pace_loopback ? " paced" : " unpaced"));
+            int allowed = 0;
+            for (int i = 0; i < 5; ++i) allowed += pacing.allow("add", client);
+            const bool local = ClientPacing::on_this_machine(client);
+            EXPECT_EQ(allowed, local && !pace_loopback ? 5 : 2);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
-// The pacing's request keys: any text as a client address gives a short printable key, the
-// and an IPv4 key read as an address gives itself again; and any run of requests,
-// on any clock, never lets a client add more than its burst and its refill allow.
+// The pacing's request keys: any text as a client address (as a proxy's X-Forwarded-For may
+// bring it) gives a short printable client, an IPv4 client is its own address again; and any
+// run of requests, on any clock, never lets a client add more than its burst and its refill
+// allow.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "pacing/client_key.h"
+#include "http/client_address.h"
 #include "pacing/client_pacing.h"
 #include "pacing/memory_pace_store.h"
 
@@ -34,20 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, int> allowed;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view address = rest.substr(0, end);
+        const std::string_view text = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
 
-        const std::string key = online::client_key(address);
-        Check(!key.empty() && key.size() <= 48);
-        for (const char c : key) Check(c > 0x20 && c < 0x7f);
-        const bool prefix = key.find("::/64") != std::string::npos;
-        if (!prefix) Check(online::client_key(key) == key);  // an IPv4 key is its own address
-        if (online::is_loopback_address(address)) Check(key != "unknown");
+        const auto address = online::canonical_ip(text);
+        const std::string client = online::address_group(address.value_or(""));
+        Check(client.size() <= 48);
+        for (const char c : client) Check(c > 0x20 && c < 0x7f);
+        if (client.find('/') == std::string::npos) {
+            Check(online::address_group(client) == client);
+            Check(!address || online::canonical_ip(client) == client);
+        }
 
         now += step_ms;
-        if (pacing.allow("add", address)) ++allowed[key];
-        Check(allowed[key] <= limits.add_burst + now / 1000 + 1);
-        pacing.end_login(address, 7, pacing.begin_login(address, 7) == 0);
+        if (pacing.allow("add", client)) ++allowed[client];
+        Check(allowed[client] <= limits.add_burst + now / 1000 + 1);
+        pacing.end_login(client, 7, pacing.begin_login(client, 7) == 0);
     }
     return 0;
 }

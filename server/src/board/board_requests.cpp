@@ -79,7 +79,7 @@ bool BoardRequests::is_admin_code(std::string_view code) const {
     return !codes_.admin_code.empty() && (alone || with_read);
 }
 
-Reply BoardRequests::handle(std::string_view path_after_prefix, std::string_view client_address) {
+Reply BoardRequests::handle(std::string_view path_after_prefix, std::string_view client) {
     const std::vector<std::string_view> parts = split_path(path_after_prefix);
     if (parts.size() < 2) return not_found();
     const std::string_view code = parts[0];
@@ -87,7 +87,7 @@ Reply BoardRequests::handle(std::string_view path_after_prefix, std::string_view
     // The shape of the path decides the request; the code is checked before any argument so
     // that a caller without the code learns nothing about what the board would accept.
     if (command == "add" && parts.size() == 4) {
-        return add(code, parts[2], parts[3], client_address);
+        return add(code, parts[2], parts[3], client);
     }
     if (command == "pipe" && (parts.size() == 2 || (parts.size() == 3 && parts[2].empty()))) {
         return pipe(code);
@@ -100,14 +100,14 @@ Reply BoardRequests::handle(std::string_view path_after_prefix, std::string_view
 }
 
 Reply BoardRequests::add(std::string_view code, std::string_view escaped_name,
-                         std::string_view score_text, std::string_view client_address) {
+                         std::string_view score_text, std::string_view client) {
     if (!constant_time_equal(code, codes_.write_code)) return wrong_code();
     Reply refusal;
     const std::optional<std::string> name = decode_name(escaped_name, refusal);
     if (!name) return refusal;
     const std::optional<std::int32_t> score = parse_score(score_text);
     if (!score) return bad_request("score is not a decimal 32-bit integer");
-    if (pacing_ && !pacing_->allow("add", client_address)) return slow_down();
+    if (pacing_ && !pacing_->allow("add", client)) return slow_down();
     // A lower score than the stored one changes nothing and is still "OK": the best one stays.
     if (store_.submit_score(*name, *score, now_seconds_(), limits_.max_entries) ==
         SubmitOutcome::board_full) {

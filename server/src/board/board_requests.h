@@ -29,12 +29,12 @@ public:
     BoardRequests(BoardStore& store, BoardCodes codes, BoardLimits limits,
                   std::function<std::int64_t()> now_seconds, ClientPacing* pacing = nullptr);
 
-    // `client_address` is the address the request came from, for the pacing of adds.
-    Reply handle(std::string_view path_after_prefix, std::string_view client_address = {});
+    // `client` is who sent the request (see ClientPacing), for the pacing of adds.
+    Reply handle(std::string_view path_after_prefix, std::string_view client = {});
 
 private:
     Reply add(std::string_view code, std::string_view escaped_name, std::string_view score,
-              std::string_view client_address);
+              std::string_view client);
     Reply pipe(std::string_view code);
     Reply clear(std::string_view code);
     Reply remove(std::string_view code, std::string_view escaped_name);

@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "board/board_requests.h"
+#include "http/client_address.h"
 #include "http/connection_server.h"
 #include "http/host_check.h"
 #include "http/refusal_log.h"
 #include "http/target.h"
-#include "pacing/client_key.h"
 #include "pacing/client_pacing.h"
 #include "social/login.h"
 #include "social/social_requests.h"
@@ -102,7 +102,7 @@ private:
         }
         if (is_refusal(request, handled.reply.status)) {
             handled.logged =
-                refusals_.admit(client_key(request.client_address), RefusalLog::Clock::now());
+                refusals_.admit(address_group(request.client_address), RefusalLog::Clock::now());
             if (handled.logged && handled.note.empty()) {
                 handled.note =
                     "(more refusals of this client within a minute are counted, "
@@ -131,11 +131,12 @@ private:
         const Target target = split_target(request.target);
         if (target.path.starts_with(kBoard)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
-            return board_.handle(target.path.substr(kBoard.size()), request.client_address);
+            return board_.handle(target.path.substr(kBoard.size()),
+                                 address_group(request.client_address));
         }
         if (target.path == kLogin) {
             if (request.method != "POST") return method_not_allowed("POST");
-            return social_.login(request.body, request.client_address);
+            return social_.login(request.body, address_group(request.client_address));
         }
         if (target.path.starts_with(kSocial)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "pacing/client_key.h"
-
 namespace online {
 namespace {
 
@@ -26,41 +24,34 @@ ClientPacing::ClientPacing(PaceStore& store, PacingLimits limits,
       per_name_(attempt_rule(limits.login_attempts_per_name, limits)),
       per_client_(attempt_rule(limits.login_attempts_per_client, limits)) {}
 
-bool ClientPacing::exempt(std::string_view client_address) const {
-    return !limits_.pace_loopback && is_loopback_address(client_address);
+bool ClientPacing::on_this_machine(std::string_view client) {
+    return client.starts_with("127.") || client == "::/64";
 }
 
-bool ClientPacing::allow(std::string_view kind, std::string_view client_address) {
-    if (exempt(client_address)) return true;
-    const std::string key = std::string(kind) + ":" + client_key(client_address);
-    return store_.take_token(key, bucket_, now_ms_());
+bool ClientPacing::exempt(std::string_view client) const {
+    return !limits_.pace_loopback && on_this_machine(client);
 }
 
-std::string ClientPacing::client_login_key(std::string_view client_address) const {
-    return "login:" + client_key(client_address);
+bool ClientPacing::allow(std::string_view kind, std::string_view client) {
+    if (exempt(client)) return true;
+    return store_.take_token(std::string(kind) + ":" + std::string(client), bucket_, now_ms_());
 }
 
-std::string ClientPacing::name_login_key(std::string_view client_address,
-                                         std::uint64_t account_id) const {
-    return "login:" + std::to_string(account_id) + "@" + client_key(client_address);
-}
-
-std::int64_t ClientPacing::begin_login(std::string_view client_address, std::uint64_t account_id) {
-    if (exempt(client_address)) return 0;
+std::int64_t ClientPacing::begin_login(std::string_view client, std::uint64_t account_id) {
+    if (exempt(client)) return 0;
     const std::int64_t now = now_ms_();
-    const std::string client = client_login_key(client_address);
-    if (const std::int64_t wait = store_.count_attempt(client, per_client_, now)) return wait;
-    const std::int64_t wait =
-        store_.count_attempt(name_login_key(client_address, account_id), per_name_, now);
-    if (wait) store_.uncount_attempt(client, false);  // not judged after all
+    const std::string client_key = "login:" + std::string(client);
+    if (const std::int64_t wait = store_.count_attempt(client_key, per_client_, now)) return wait;
+    const std::string name_key = "login:" + std::to_string(account_id) + "@" + std::string(client);
+    const std::int64_t wait = store_.count_attempt(name_key, per_name_, now);
+    if (wait) store_.uncount_attempt(client_key, false);  // not judged after all
     return wait;
 }
 
-void ClientPacing::end_login(std::string_view client_address, std::uint64_t account_id,
-                             bool success) {
-    if (!success || exempt(client_address)) return;
-    store_.uncount_attempt(client_login_key(client_address), false);
-    store_.uncount_attempt(name_login_key(client_address, account_id), true);
+void ClientPacing::end_login(std::string_view client, std::uint64_t account_id, bool success) {
+    if (!success || exempt(client)) return;
+    store_.uncount_attempt("login:" + std::string(client), false);
+    store_.uncount_attempt("login:" + std::to_string(account_id) + "@" + std::string(client), true);
 }
 
 }  // namespace online

@@ -53,7 +53,7 @@ LoginService::LoginService(AccountStore& store, std::chrono::seconds token_lifet
       pacing_(pacing) {}
 
 std::variant<LoginGrant, LoginRefusal> LoginService::login(const LoginRequest& request,
-                                                           std::string_view client_address) {
+                                                           std::string_view client) {
     const auto read = read_login_name(request.display_name);
     if (const auto* problem = std::get_if<LoginNameProblem>(&read)) {
         return LoginRefusal{400, problem->reason};
@@ -63,7 +63,7 @@ std::variant<LoginGrant, LoginRefusal> LoginService::login(const LoginRequest& r
         return LoginRefusal{400, "device secret must hold 16 to 256 bytes"};
     }
     const std::int64_t now = now_seconds_();
-    auto found = find_or_create(request, std::get<LoginName>(read), client_address, now);
+    auto found = find_or_create(request, std::get<LoginName>(read), client, now);
     if (auto* refusal = std::get_if<LoginRefusal>(&found)) return std::move(*refusal);
     const Account& account = std::get<Account>(found);
 
@@ -95,9 +95,9 @@ std::optional<Account> LoginService::find_existing(std::string_view typed, const
 
 std::variant<Account, LoginRefusal> LoginService::judge(const Account& account,
                                                         const LoginRequest& request,
-                                                        std::string_view client_address) {
+                                                        std::string_view client) {
     if (pacing_) {
-        if (const std::int64_t wait_ms = pacing_->begin_login(client_address, account.id)) {
+        if (const std::int64_t wait_ms = pacing_->begin_login(client, account.id)) {
             const std::int64_t seconds = (wait_ms + 999) / 1000;
             return LoginRefusal{
                 429,
@@ -107,17 +107,17 @@ std::variant<Account, LoginRefusal> LoginService::judge(const Account& account,
     }
     const bool matches =
         constant_time_equal(hash_secret(account.salt, request.device_secret), account.secret_hash);
-    if (pacing_) pacing_->end_login(client_address, account.id, matches);
+    if (pacing_) pacing_->end_login(client, account.id, matches);
     if (!matches) return LoginRefusal{403, kWrongSecret};
     return account;
 }
 
 std::variant<Account, LoginRefusal> LoginService::find_or_create(const LoginRequest& request,
                                                                  const LoginName& name,
-                                                                 std::string_view client_address,
+                                                                 std::string_view client,
                                                                  std::int64_t now) {
     if (std::optional<Account> existing = find_existing(request.display_name, name)) {
-        return judge(*existing, request, client_address);
+        return judge(*existing, request, client);
     }
     Account fresh;
     fresh.display_name = name.display;
@@ -136,7 +136,7 @@ std::variant<Account, LoginRefusal> LoginService::find_or_create(const LoginRequ
                 // Another login created the name (or a look-alike) a moment ago.
                 std::optional<Account> winner = find_existing(request.display_name, name);
                 if (!winner) throw std::runtime_error("a taken name has no account");
-                return judge(*winner, request, client_address);
+                return judge(*winner, request, client);
             }
         }
     }

@@ -49,7 +49,7 @@ public:
                  std::function<std::int64_t()> now_seconds, ClientPacing* pacing = nullptr);
 
     std::variant<LoginGrant, LoginRefusal> login(const LoginRequest& request,
-                                                 std::string_view client_address = {});
+                                                 std::string_view client = {});
 
     // The user a presented token belongs to, if it is known and not expired.
     std::optional<std::uint64_t> authenticate(std::string_view access_token);
@@ -57,11 +57,10 @@ public:
 private:
     std::variant<Account, LoginRefusal> find_or_create(const LoginRequest& request,
                                                        const LoginName& name,
-                                                       std::string_view client_address,
-                                                       std::int64_t now);
+                                                       std::string_view client, std::int64_t now);
     std::optional<Account> find_existing(std::string_view typed, const LoginName& name);
     std::variant<Account, LoginRefusal> judge(const Account& account, const LoginRequest& request,
-                                              std::string_view client_address);
+                                              std::string_view client);
 
     AccountStore& store_;
     const std::chrono::seconds token_lifetime_;

@@ -59,7 +59,7 @@ std::string_view bearer_token(std::string_view authorization) {
 
 }  // namespace
 
-Reply SocialRequests::login(std::string_view body, std::string_view client_address) {
+Reply SocialRequests::login(std::string_view body, std::string_view client) {
     const json request = json::parse(body, nullptr, false);
     if (request.is_discarded() || !request.is_object()) {
         return json_error(400, "the body must be a JSON object");
@@ -81,7 +81,7 @@ Reply SocialRequests::login(std::string_view body, std::string_view client_addre
         }
     }
 
-    const auto outcome = login_.login(login, client_address);
+    const auto outcome = login_.login(login, client);
     if (const auto* refusal = std::get_if<LoginRefusal>(&outcome)) {
         Reply reply = json_error(refusal->status, refusal->reason);
         if (refusal->retry_after_seconds > 0) {
