@@ -151,7 +151,7 @@ void UIController::Update() {
         if (player) player->volume = 0;
     }
 
-    if (IsTabletScreen(engine::Screen::width, engine::Screen::height)) {
+    if (IsTabletScreen(engine::Screen::DeviceWidth(), engine::Screen::DeviceHeight())) {
         Show(viboffbutton, false);
         Show(vibonbutton, false);
         return;
