@@ -194,6 +194,12 @@ TEST_F(ServerSocialDialogTest, TheFirstLoginAsksForANameUntilTheServerTakesOne) 
     http.ReplyOldest(false, "HTTP/1.1 400");
     http.Poll();
     EXPECT_EQ(prompt.lastProblem, social::NameProblem::Refused);
+    // The server paces wrong tries at a taken name: the player is told to wait, not that the
+    // server is gone.
+    prompt.Answer("Ann B");
+    http.ReplyOldest(false, "HTTP/1.1 429");
+    http.Poll();
+    EXPECT_EQ(prompt.lastProblem, social::NameProblem::TooManyTries);
 
     prompt.Answer("Ann C");
     http.ReplyOldest(true, kOk);
