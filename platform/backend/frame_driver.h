@@ -65,6 +65,8 @@ public:
     const ui::UiInput& uiInput() const { return uiInput_; }
     // Where the UI was drawn last frame: what the player saw and can press.
     const ui::CanvasDrawer& layout() const { return canvasDrawer_; }
+    // The height in pixels that layout was made for (it flips touch positions to it).
+    int layoutHeight() const { return layoutHeight_; }
     // The last frame's game work: the world's frame and building the draw list (seconds).
     double simSeconds() const { return simSeconds_; }
     double drawListSeconds() const { return drawListSeconds_; }

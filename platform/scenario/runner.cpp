@@ -25,6 +25,8 @@
 #include "platform/scenario/value.h"
 #include "platform/scenario/words.h"
 #include "platform/social/graph_json.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/widgets.h"
 
 namespace scenario {
 
@@ -119,6 +121,11 @@ private:
     bool Frame(float dt) {
         if (Stopped()) return false;
         loop_.Frame(dt);
+        // A tap's touch began in this frame: it is lifted, where it began, for the next one.
+        if (tapLift_) {
+            input::Input::SetTouch(*tapLift_, input::TouchPhase::Ended);
+            tapLift_.reset();
+        }
         return true;
     }
 
@@ -316,6 +323,8 @@ private:
     }
 
     Outcome TouchCommand(const std::vector<Word>& w) {
+        tapLift_.reset();  // a new touch line replaces a tap not yet lifted
+        if (w.size() == 3 && w[1].text == "tap" && !w[1].quoted) return Tap(w[2]);
         if (w.size() == 2 && w[1].text == "none") {
             input::Input::ClearTouch();
             return Ok();
@@ -326,7 +335,7 @@ private:
             {"stationary", input::TouchPhase::Stationary},
             {"ended", input::TouchPhase::Ended},
             {"cancelled", input::TouchPhase::Canceled}};
-        if (w.size() != 4) return Bad("usage: touch PHASE X Y | touch none");
+        if (w.size() != 4) return Bad("usage: touch PHASE X Y | touch tap PATH | touch none");
         const input::TouchPhase* phase = nullptr;
         for (auto& [name, p] : kPhases)
             if (w[1].text == name) phase = &p;
@@ -339,6 +348,61 @@ private:
             return Bad("a touch position is two numbers (screen pixels, -1000000 to 1000000)");
         input::Input::SetTouch({static_cast<float>(*x), static_cast<float>(*y)}, *phase);
         return Ok();
+    }
+
+    // Presses the control at `path` where it was drawn in the last frame: the touch begins at
+    // the centre of what was shown of it and is lifted there a frame later, so a scenario says
+    // which button it means and keeps working when the button moves.
+    Outcome Tap(const Word& path) {
+        Resolved r = Resolve(path.text);
+        if (!r.error.empty()) return Bad(r.error);
+        engine::GameObject* object = ObjectAt(r.place);
+        if (!object) return Bad(path.text + " is not an object or a component");
+        const backend::FrameDriver& driver = loop_.driver();
+        const ui::HitTarget* target = nullptr;
+        for (const ui::HitTarget& hit : driver.layout().hitTargets())
+            if (hit.object.get() == object && hit.kind != ui::HitTarget::kBlocker &&
+                hit.kind != ui::HitTarget::kScrollView && hit.x1 > hit.x0 && hit.y1 > hit.y0)
+                target = &hit;  // the last one drawn is the one on top
+        if (!target) {
+            auto* slider = object->GetComponent<ui::Slider>();
+            const bool control = object->GetComponent<ui::Button>() ||
+                                 object->GetComponent<ui::Scrollbar>() ||
+                                 (slider && slider->interactable);
+            return Bad(path.text + (control
+                                        ? " was not shown in the last frame"
+                                        : " is not a control (a button, slider or scroll bar)"));
+        }
+        const float x = (target->x0 + target->x1) / 2;
+        const float y = (target->y0 + target->y1) / 2;
+        // A touch there lands on what was drawn on top: say so rather than press that instead.
+        const ui::HitTarget* top = ui::TopHitAt(driver.layout(), {x, y});
+        if (top && top->object.get() != object && top->kind != ui::HitTarget::kScrollView)
+            return Bad(path.text + " is covered by '" +
+                       (top->object ? top->object->name : std::string("nothing")) +
+                       "' at its centre");
+        const engine::Vec2 at{x, static_cast<float>(driver.layoutHeight()) - y};
+        input::Input::SetTouch(at, input::TouchPhase::Began);
+        tapLift_ = at;
+        return Ok();
+    }
+
+    static engine::GameObject* ObjectAt(const Place& p) {
+        switch (p.kind) {
+            case Place::Kind::Object:
+            case Place::Kind::Component:
+                return p.object;
+            case Place::Kind::Field:
+                if (p.type->kind == reflect::Kind::Object) return p.type->objectOf(p.address).get();
+                if (p.type->kind == reflect::Kind::Component) {
+                    engine::Component* c = p.type->componentOf(p.address);
+                    return c ? &c->gameObject() : nullptr;
+                }
+                return nullptr;
+            case Place::Kind::Property:
+                return nullptr;
+        }
+        return nullptr;
     }
 
     // Keyboard text for the field that takes it (the login dialog's name): a quoted text is
@@ -752,6 +816,7 @@ private:
     std::function<int()> stopSignal_;
     int stopped_ = 0;  // the signal that stopped the scenario
     std::optional<uint64_t> pendingSeed_;
+    std::optional<engine::Vec2> tapLift_;  // where a tap begun this frame is lifted
     int commands_ = 0;
 };
 

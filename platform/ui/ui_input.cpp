@@ -17,6 +17,17 @@ bool Inside(const HitTarget& h, engine::Vec2 p) {
     return p.x >= h.x0 && p.x <= h.x1 && p.y >= h.y0 && p.y <= h.y1;
 }
 
+}  // namespace
+
+const HitTarget* TopHitAt(const CanvasDrawer& layout, engine::Vec2 p) {
+    const auto& hits = layout.hitTargets();
+    for (size_t i = hits.size(); i-- > 0;)
+        if (Inside(hits[i], p) && hits[i].object) return &hits[i];
+    return nullptr;
+}
+
+namespace {
+
 const HitTarget* FindTarget(const CanvasDrawer& layout, engine::GameObject* o) {
     for (const HitTarget& h : layout.hitTargets())
         if (h.object.get() == o) return &h;
@@ -69,43 +80,40 @@ void UiInput::Begin(const CanvasDrawer& layout, engine::Vec2 p) {
     lastTime_ = engine::Time::unscaledTime;
     velocity_ = 0;
     // The topmost target under the touch decides; the scroll view around it may take over.
-    const auto& hits = layout.hitTargets();
-    for (size_t i = hits.size(); i-- > 0;) {
-        const HitTarget& h = hits[i];
-        if (!Inside(h, p) || !h.object) continue;
-        switch (h.kind) {
-            case HitTarget::kButton:
-                if (auto* b = h.object->GetComponent<Button>(); b && b->interactable) {
-                    button_ = h.object;
-                    buttonHit_ = h;
-                    b->pressed = true;
-                }
-                break;
-            case HitTarget::kSlider:
-                slider_ = h.object;
-                sliderHit_ = h;
-                SetSliderFromTouch(p);
-                break;
-            case HitTarget::kScrollbar:
-                bar_ = h.object;
-                barHit_ = h;
-                SetBarFromTouch(p);
-                break;
-            case HitTarget::kScrollView:
-                scroll_ = h.object;
-                scrollHit_ = h;
-                if (auto* sr = scroll_->GetComponent<ScrollRect>()) sr->velocity = 0;
-                break;
-            case HitTarget::kBlocker:
-                break;
-        }
-        if (h.kind != HitTarget::kScrollView && h.scrollView)
-            if (const HitTarget* view = FindTarget(layout, h.scrollView.get())) {
-                scrollCandidate_ = h.scrollView;
-                scrollHit_ = *view;
+    const HitTarget* top = TopHitAt(layout, p);
+    if (!top) return;
+    const HitTarget& h = *top;
+    switch (h.kind) {
+        case HitTarget::kButton:
+            if (auto* b = h.object->GetComponent<Button>(); b && b->interactable) {
+                button_ = h.object;
+                buttonHit_ = h;
+                b->pressed = true;
             }
-        return;
+            break;
+        case HitTarget::kSlider:
+            slider_ = h.object;
+            sliderHit_ = h;
+            SetSliderFromTouch(p);
+            break;
+        case HitTarget::kScrollbar:
+            bar_ = h.object;
+            barHit_ = h;
+            SetBarFromTouch(p);
+            break;
+        case HitTarget::kScrollView:
+            scroll_ = h.object;
+            scrollHit_ = h;
+            if (auto* sr = scroll_->GetComponent<ScrollRect>()) sr->velocity = 0;
+            break;
+        case HitTarget::kBlocker:
+            break;
     }
+    if (h.kind != HitTarget::kScrollView && h.scrollView)
+        if (const HitTarget* view = FindTarget(layout, h.scrollView.get())) {
+            scrollCandidate_ = h.scrollView;
+            scrollHit_ = *view;
+        }
 }
 
 void UiInput::Move(engine::Vec2 p) {

@@ -11,6 +11,10 @@
 
 namespace ui {
 
+// The topmost target drawn at `p` (the layout's pixels, y down), which a touch there lands on;
+// null when there is none.
+const HitTarget* TopHitAt(const CanvasDrawer& layout, engine::Vec2 p);
+
 class UiInput {
 public:
     // `layout` holds last frame's hit targets; `viewportHeight` flips touch positions (origin

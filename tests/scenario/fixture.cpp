@@ -221,6 +221,7 @@ void BuildFixtureScene(engine::World& w) {
     auto& s = slider.AddComponent<ui::Slider>();
     s.value = 3;
     s.maxValue = 10;
+    s.interactable = true;
     engine::GameObject& music = w.CreateObject("Music");
     auto& source = music.AddComponent<audio::AudioSource>();
     source.volume = 0.6f;

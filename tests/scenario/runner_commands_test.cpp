@@ -98,6 +98,48 @@ expect Ship.touches == 0
     EXPECT_EQ(Play("touch began x 2\n").code, 2);
 }
 
+TEST(ScenarioCommands, TapPressesAControlAtTheCentreOfWhereItWasDrawn) {
+    // The fixture's button and slider sit on the same spot; the button is moved clear first.
+    auto r = Play(R"(
+load ScenarioFixture
+set Ship.slot.holder.x -300
+frame
+touch tap Ship.slot.holder
+frame
+expect Ship.lastPhase == Began
+expect Ship.touchX == 240
+expect Ship.touchY == 960
+frame
+expect Ship.lastPhase == Ended
+expect Ship.touchX == 240
+frame
+expect Ship.lastPhase == Stationary
+touch tap Ship.slots.1.holder
+touch none
+frame 2
+expect Ship.touches == 0
+)");
+    EXPECT_EQ(r.code, 0) << r.err;
+
+    struct Case {
+        const char* lines;
+        const char* says;
+    };
+    const Case bad[] = {
+        {"touch tap Ship.slot.holder\n", "covered by 'Slider'"},
+        {"touch tap Ship.panel\n", "is not a control"},
+        {"set Ship.slots.1.holder.activeSelf false\nframe\ntouch tap Ship.slots.1.holder\n",
+         "was not shown in the last frame"},
+        {"touch tap Ship.speed\n", "is not an object or a component"},
+        {"touch tap Ship.nowhere\n", "nowhere"},
+    };
+    for (const Case& c : bad) {
+        auto b = Play(std::string("load ScenarioFixture\nframe\n") + c.lines);
+        EXPECT_EQ(b.code, 2) << c.lines;
+        EXPECT_NE(b.err.find(c.says), std::string::npos) << c.lines << b.err;
+    }
+}
+
 TEST(ScenarioCommands, CallsOperationsWithArguments) {
     auto r = Play(R"(
 load ScenarioFixture
