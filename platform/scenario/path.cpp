@@ -114,8 +114,26 @@ T* Element(engine::GameObject& o) {
     return o.GetComponentInChildren<T>();  // the object's own first, then its children's
 }
 
+// The first object of this name below `obj`, depth first: a shown one if there is one.
+engine::GameObject* Descendant(engine::GameObject& obj, std::string_view name) {
+    engine::GameObject* hidden = nullptr;
+    std::vector<engine::GameObject*> stack{&obj};
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        if (o != &obj && o->name == name) {
+            if (o->activeInHierarchy()) return o;
+            if (!hidden) hidden = o;
+        }
+        const auto& children = o->children();
+        for (size_t i = children.size(); i-- > 0;)
+            if (engine::GameObject* c = children[i].get()) stack.push_back(c);
+    }
+    return hidden;
+}
+
 // A property of an object: .active .activeSelf .text .fill .color .interactable .value .max
-// .x .y .z .volume .playing .tag .name, or a component class on it.
+// .x .y .z .volume .playing .tag .name, a component class on it, or an object below it.
 Resolved ObjectProperty(engine::GameObject& obj, std::string_view name, const std::string& at) {
     engine::ObjectRef ref = obj.ref();
     auto live = [ref]() -> engine::GameObject& { return *ref.get(); };
@@ -238,7 +256,16 @@ Resolved ObjectProperty(engine::GameObject& obj, std::string_view name, const st
             }
         return {{}, at + " has no " + std::string(name) + " component"};
     }
-    return {{}, "'" + std::string(name) + "' is not a property of an object (" + at + ")"};
+    // An object below it by name: "UIController.ShopTile" (the first shown one, depth first).
+    if (engine::GameObject* below = Descendant(obj, name)) {
+        Place p;
+        p.kind = Place::Kind::Object;
+        p.object = below;
+        return {p};
+    }
+    return {{},
+            "'" + std::string(name) + "' is not a property of an object (" + at +
+                ") nor the name of an object below it"};
 }
 
 Resolved PlatformValue(std::string_view group, std::string_view name) {

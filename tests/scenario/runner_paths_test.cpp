@@ -135,6 +135,22 @@ expect Ship.active == true
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+TEST(ScenarioPaths, AnObjectNamesTheObjectsBelowIt) {
+    auto r = Play(R"(
+load ScenarioFixture
+expect Ship.panel.Label.text == "Hello"
+expect Ship.panel.Label.name == "Label"
+set Ship.panel.Label.activeSelf false
+# a hidden one is still found when no shown one has the name
+expect Ship.panel.Label.activeSelf == false
+)");
+    EXPECT_EQ(r.code, 0) << r.err;
+    auto missing = Play("load ScenarioFixture\nexpect Ship.panel.Nobody.active == true\n");
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("nor the name of an object below it"), std::string::npos)
+        << missing.err;
+}
+
 TEST(ScenarioPaths, MovingAnObjectMovesItsBody) {
     auto r = Play(R"(
 load ScenarioFixture
