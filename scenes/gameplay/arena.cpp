@@ -170,7 +170,6 @@ void MakePools(GameplayScene& scene) {
 }  // namespace
 
 void BuildArena(GameplayScene& scene) {
-    arena::MakeShipSounds();
     auto& rig = scene.world->CreateObject("Camera Rig");
     auto& drift = rig.AddComponent<CamerController>();
     drift.smoothTimeX = tune::kCameraSmoothX;

@@ -40,7 +40,4 @@ const engine::Template& BulletHitFx();      // a bullet strikes the mini-boss or
 const engine::Template& BossBlastFx();      // the boss is finished
 const engine::Template& MiniBossBlastFx();  // the mini-boss is finished
 
-// Synthesizes the ships' sounds "shot" and "hit" unless the clip library already has them.
-void MakeShipSounds();
-
 }  // namespace arena

@@ -16,7 +16,6 @@ using namespace fight_content;
 // Enemy spawner, pickups, mini-boss and boss encounters, backdrop.
 void BuildFight(GameplayScene& scene) {
     engine::World& w = *scene.world;
-    EnsureFightSounds();
     BuildBackdrop(scene);
 
     // The spawner carries the fight's audio player, so the scene's sound level applies.

@@ -48,7 +48,6 @@ struct EncounterHud {
     engine::GameObject* bossBar = nullptr;
 };
 EncounterHud BuildEncounterHud(GameplayScene& scene);  // empty when the scene has no canvas
-void EnsureFightSounds();  // synthesizes the fight's clips that the library does not have
 
 // ---- building blocks of the templates ----------------------------------------------------
 // Collision layers. Fight objects only ever need to touch what is not the fight's own (the

@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/current.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/sound/game_sounds.h"
 #include "ships/object_pooler.h"
 #include "ships/player_ship.h"
 #include "tests/game/headless_world_test.h"
@@ -35,6 +36,7 @@ protected:
     }
     // Builds the arena; call after setting stored values and the screen.
     void Build() {
+        SynthesizeGameSounds();  // as the game does before any scene is built
         scene.world = &world;
         world.BeginBuild();
         BuildArena(scene);
