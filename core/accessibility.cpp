@@ -1,15 +1,16 @@
 #include "core/accessibility.h"
 
+#include "core/store_keys.h"
 #include "platform/prefs/current.h"
 
 namespace accessibility {
 
 bool ReducedFlashing() {
-    return prefs::Current().GetInt(kReducedFlashingKey, 0) == 1;
+    return prefs::Current().GetInt(store_key::kReducedFlashing, 0) == 1;
 }
 
 float BulletDrawScale() {
-    return prefs::Current().GetInt(kBigBulletsKey, 0) == 1 ? kBigBulletScale : 1.f;
+    return prefs::Current().GetInt(store_key::kBigBullets, 0) == 1 ? kBigBulletScale : 1.f;
 }
 
 float FlashStrength(float strength) {

@@ -5,9 +5,6 @@
 
 namespace accessibility {
 
-inline constexpr const char* kReducedFlashingKey = "ReducedFlashing";
-inline constexpr const char* kBigBulletsKey = "BigBullets";
-
 // How much bigger bullets are drawn when the player asks for it.
 inline constexpr float kBigBulletScale = 1.6f;
 // What is left of a flash's strength with reduced flashing.

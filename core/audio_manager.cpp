@@ -1,5 +1,6 @@
 #include "core/audio_manager.h"
 
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 
@@ -39,16 +40,16 @@ void AudioManager::Awake() {
 
 void AudioManager::ApplyStoredSettings() {
     prefs::Store& store = prefs::Current();
-    int sfx = store.GetInt("SFXOn", 0);
+    int sfx = store.GetInt(store_key::kSfxOn, 0);
     if (sfx == 1) SFXON();
     if (sfx == 0) SFXOFF();
-    int music = store.GetInt("MusicOn", 0);
+    int music = store.GetInt(store_key::kMusicOn, 0);
     if (music == 1) MusicON();
     if (music == 0) MusicOFF();
 }
 
 void AudioManager::SFXON() {
-    int music = prefs::Current().GetInt("MusicOn", 0);
+    int music = prefs::Current().GetInt(store_key::kMusicOn, 0);
     if (music != 0 && music != 1) return;
     for (size_t i = 0; i < kEffectPlayers; ++i) SetVolume(SFX, i, kEffectVolumes[music][i]);
 }

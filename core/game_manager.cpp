@@ -5,6 +5,7 @@
 
 #include "core/safe_int.h"
 #include "core/ship_full_health.h"
+#include "core/store_keys.h"
 #include "core/time_manager.h"
 #include "online/interstitial.h"
 #include "platform/device/device.h"
@@ -153,10 +154,10 @@ void GameManager::Awake() {
     randommusic = engine::Random::Range(0, 3);
 
     prefs::Store& store = prefs::Current();
-    savedPlayer = store.GetInt("SelectedPlayer", 0);
-    games = store.GetInt("2GamesAd", 0);
-    israted = store.GetInt("GameRated", 0);
-    ratecount = store.GetInt("RateCount", 0);
+    savedPlayer = store.GetInt(store_key::kSelectedPlayer, 0);
+    games = store.GetInt(store_key::kTwoGamesAd, 0);
+    israted = store.GetInt(store_key::kGameRated, 0);
+    ratecount = store.GetInt(store_key::kRateCount, 0);
 
     Show(ShipObject(savedPlayer), true);
 
@@ -172,16 +173,16 @@ void GameManager::Start() {
     PlayMusic();
 
     prefs::Store& store = prefs::Current();
-    gameplayed = store.GetInt("gameplayed", gameplayed);
-    TotalGems = store.GetInt("TotalGems", 0);
-    SetText(HScore, std::to_string(store.GetInt("HighScore", 0)));
-    TotalStars = store.GetInt("TotalStars", 0);
-    TotalBossesKilled = store.GetInt("TotalBosses", 0);
-    TotalMiniBosseKilled = store.GetInt("TotalMiniBosses", 0);
-    TotalEnemiesKilled = store.GetInt("TotalEnemies", 0);
+    gameplayed = store.GetInt(store_key::kGamesPlayed, gameplayed);
+    TotalGems = store.GetInt(store_key::kTotalGems, 0);
+    SetText(HScore, std::to_string(store.GetInt(store_key::kHighScore, 0)));
+    TotalStars = store.GetInt(store_key::kTotalStars, 0);
+    TotalBossesKilled = store.GetInt(store_key::kTotalBosses, 0);
+    TotalMiniBosseKilled = store.GetInt(store_key::kTotalMiniBosses, 0);
+    TotalEnemiesKilled = store.GetInt(store_key::kTotalEnemies, 0);
 
     games = SaturatingAdd(games, 1);
-    store.SetInt("2GamesAd", games);
+    store.SetInt(store_key::kTwoGamesAd, games);
 }
 
 void GameManager::PlayMusic() {
@@ -203,9 +204,9 @@ void GameManager::Update() {
     // Passing the stored high score during a run. A missing high score reads as the score
     // itself, so a first run never shows the popup.
     prefs::Store& store = prefs::Current();
-    int64_t highScore = store.GetInt("HighScore", score);
+    int64_t highScore = store.GetInt(store_key::kHighScore, score);
     if (static_cast<int64_t>(score) == highScore + 1 &&
-        store.GetInt("gameplayed", gameplayed) > 1 && !gameover)
+        store.GetInt(store_key::kGamesPlayed, gameplayed) > 1 && !gameover)
         StartCoroutine(HISCORE());
 
     adtime -= engine::Time::deltaTime;
@@ -247,15 +248,16 @@ void GameManager::GameOverFrame() {
     }
 
     prefs::Store& store = prefs::Current();
-    if (cont && store.GetInt("AdFree", 0) == 0 && store.GetInt("2GamesAd", 0) >= 2) {
+    if (cont && store.GetInt(store_key::kAdFree, 0) == 0 &&
+        store.GetInt(store_key::kTwoGamesAd, 0) >= 2) {
         RequestLevelCompleteAd();
         games = 0;
         cont = false;
-        store.SetInt("2GamesAd", 0);
+        store.SetInt(store_key::kTwoGamesAd, 0);
     }
 
-    if (score > store.GetInt("HighScore", 0)) {
-        store.SetInt("HighScore", score);
+    if (score > store.GetInt(store_key::kHighScore, 0)) {
+        store.SetInt(store_key::kHighScore, score);
         StartCoroutine(GHScore());
         SetText(GScore, std::to_string(score));
         SetText(HScore, std::to_string(score));  // the display's best, seen behind the panel
@@ -269,7 +271,7 @@ void GameManager::GameOverFrame() {
 engine::Routine GameManager::GameOver() {
     Continue();
     gameplayed = SaturatingAdd(gameplayed, 1);
-    prefs::Current().SetInt("gameplayed", gameplayed);
+    prefs::Current().SetInt(store_key::kGamesPlayed, gameplayed);
     co_await engine::WaitForSeconds{0.1f};
     // A routine of the last game-over frames before a respawn wakes after the ship is back;
     // the panel belongs to a run that is over, so it stays hidden then.
@@ -288,7 +290,7 @@ engine::Routine GameManager::HISCORE() {
 }
 
 engine::Routine GameManager::GHScore() {
-    if (prefs::Current().GetInt("gameplayed", gameplayed) < 2) co_return;
+    if (prefs::Current().GetInt(store_key::kGamesPlayed, gameplayed) < 2) co_return;
     co_await engine::WaitForSeconds{0.1f};
     if (auto* fx = Effect(CelebFX)) fx->Play();
     Show(GHText, true);
@@ -316,7 +318,8 @@ void GameManager::Continue() {
 }
 
 bool GameManager::CanPayContinue() {
-    return GemsNow >= kContinueGems || prefs::Current().GetInt("TotalGems", 0) >= kContinueGems;
+    return GemsNow >= kContinueGems ||
+           prefs::Current().GetInt(store_key::kTotalGems, 0) >= kContinueGems;
 }
 
 void GameManager::ReSpawnWithGems() {
@@ -325,13 +328,13 @@ void GameManager::ReSpawnWithGems() {
         GemsNow -= kContinueGems;  // the rest of the run's gems are banked by PlayerStats
     } else {
         prefs::Store& store = prefs::Current();
-        TotalGems = store.GetInt("TotalGems", 0);
+        TotalGems = store.GetInt(store_key::kTotalGems, 0);
         if (TotalGems < kContinueGems) {
             StartCoroutine(NotEnoughGems());
             return;
         }
         TotalGems -= kContinueGems;
-        store.SetInt("TotalGems", TotalGems);
+        store.SetInt(store_key::kTotalGems, TotalGems);
     }
     PlayerReSpawn = true;
 }
@@ -356,11 +359,11 @@ void GameManager::BankRunSoFar() {
     TotalGems = BankUnbanked(TotalGems, GemsNow, banked.GemsNow);
 
     prefs::Store& store = prefs::Current();
-    store.SetInt("TotalStars", TotalStars);
-    store.SetInt("TotalGems", TotalGems);
-    store.SetInt("TotalBosses", TotalBossesKilled);
-    store.SetInt("TotalMiniBosses", TotalMiniBosseKilled);
-    store.SetInt("TotalEnemies", TotalEnemiesKilled);
+    store.SetInt(store_key::kTotalStars, TotalStars);
+    store.SetInt(store_key::kTotalGems, TotalGems);
+    store.SetInt(store_key::kTotalBosses, TotalBossesKilled);
+    store.SetInt(store_key::kTotalMiniBosses, TotalMiniBosseKilled);
+    store.SetInt(store_key::kTotalEnemies, TotalEnemiesKilled);
 }
 
 void GameManager::PlayerStats() {
@@ -385,17 +388,17 @@ void GameManager::Restart() {
 void GameManager::home() {
     engine::World::current->LoadScene("MainMenu");
     PlayerStats();
-    prefs::Current().SetInt("ToMissions", 0);
+    prefs::Current().SetInt(store_key::kToMissions, 0);
 }
 
 void GameManager::RateUs() {
     device::OpenURL(storePageAddress);
     israted = 1;
-    prefs::Current().SetInt("GameRated", 1);
+    prefs::Current().SetInt(store_key::kGameRated, 1);
 }
 
 void GameManager::closerateus() {
     ratecount = SaturatingAdd(ratecount, 1);
-    prefs::Current().SetInt("RateCount", ratecount);
+    prefs::Current().SetInt(store_key::kRateCount, ratecount);
     Show(rateus, false);
 }

@@ -1,6 +1,7 @@
 #include "frontend/accessibility_switches.h"
 
 #include "core/accessibility.h"
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 
@@ -26,19 +27,19 @@ void ShowOffWhileOff(const engine::ObjectRef& offButton, const char* key) {
 }  // namespace
 
 void AccessibilitySwitches::Update() {
-    ShowOffWhileOff(reducedOffButton, accessibility::kReducedFlashingKey);
-    ShowOffWhileOff(bigBulletsOffButton, accessibility::kBigBulletsKey);
+    ShowOffWhileOff(reducedOffButton, store_key::kReducedFlashing);
+    ShowOffWhileOff(bigBulletsOffButton, store_key::kBigBullets);
 }
 
 void AccessibilitySwitches::reducedflashingon() {
-    prefs::Current().SetInt(accessibility::kReducedFlashingKey, 1);
+    prefs::Current().SetInt(store_key::kReducedFlashing, 1);
 }
 void AccessibilitySwitches::reducedflashingoff() {
-    prefs::Current().SetInt(accessibility::kReducedFlashingKey, 0);
+    prefs::Current().SetInt(store_key::kReducedFlashing, 0);
 }
 void AccessibilitySwitches::bigbulletson() {
-    prefs::Current().SetInt(accessibility::kBigBulletsKey, 1);
+    prefs::Current().SetInt(store_key::kBigBullets, 1);
 }
 void AccessibilitySwitches::bigbulletsoff() {
-    prefs::Current().SetInt(accessibility::kBigBulletsKey, 0);
+    prefs::Current().SetInt(store_key::kBigBullets, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/store_keys.h"
 #include "frontend/shop_packs.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
@@ -43,7 +44,7 @@ std::string PackQuestion::QuestionText(const char* balance, int setTo, int have)
 }
 
 void PackQuestion::StarterPack() {
-    const int stars = prefs::Current().GetInt("TotalStars", 0);
+    const int stars = prefs::Current().GetInt(store_key::kTotalStars, 0);
     if (stars > ShopPacks::kStarterStars)
         Ask(Pack::Starter, stars);
     else
@@ -51,7 +52,7 @@ void PackQuestion::StarterPack() {
 }
 
 void PackQuestion::PremiumPack() {
-    const int gems = prefs::Current().GetInt("TotalGems", 0);
+    const int gems = prefs::Current().GetInt(store_key::kTotalGems, 0);
     if (gems > ShopPacks::kPremiumGems)
         Ask(Pack::Premium, gems);
     else

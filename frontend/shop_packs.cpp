@@ -1,5 +1,6 @@
 #include "frontend/shop_packs.h"
 
+#include "core/store_keys.h"
 #include "platform/prefs/current.h"
 
 REGISTER_COMPONENT(ShopPacks);
@@ -11,16 +12,16 @@ void ShopPacks::Reflect(reflect::Builder<ShopPacks>& b) {
 
 void ShopPacks::BuyStarterPack() {
     prefs::Store& store = prefs::Current();
-    store.SetInt("PlayerUnlocked", 1);
-    store.SetInt("PlayerUnlocked2", 1);
-    store.SetInt("TotalStars", kStarterStars);
+    store.SetInt(store_key::kPlayerUnlocked, 1);
+    store.SetInt(store_key::kPlayerUnlocked2, 1);
+    store.SetInt(store_key::kTotalStars, kStarterStars);
 }
 
 void ShopPacks::BuyPreimumPack() {
     prefs::Store& store = prefs::Current();
-    store.SetInt("PlayerUnlocked", 1);
-    store.SetInt("PlayerUnlocked2", 1);
-    store.SetInt("PlayerUnlocked3", 1);
-    store.SetInt("PlayerUnlocked4", 1);
-    store.SetInt("TotalGems", kPremiumGems);
+    store.SetInt(store_key::kPlayerUnlocked, 1);
+    store.SetInt(store_key::kPlayerUnlocked2, 1);
+    store.SetInt(store_key::kPlayerUnlocked3, 1);
+    store.SetInt(store_key::kPlayerUnlocked4, 1);
+    store.SetInt(store_key::kTotalGems, kPremiumGems);
 }

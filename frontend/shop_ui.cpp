@@ -1,6 +1,7 @@
 #include "frontend/shop_ui.h"
 
 #include "core/safe_int.h"
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/current.h"
@@ -57,7 +58,7 @@ void ShopUI::Reflect(reflect::Builder<ShopUI>& b) {
 
 void ShopUI::Start() {
     Refresh();
-    const int stored = prefs::Current().GetInt("AdFree", 0);
+    const int stored = prefs::Current().GetInt(store_key::kAdFree, 0);
     adfree = stored;
     if (stored == 1) Show(NoAds, false);
 }
@@ -69,8 +70,8 @@ void ShopUI::OnDisable() {
 
 void ShopUI::Refresh() {
     const prefs::Store& store = prefs::Current();
-    stars = store.GetInt("TotalStars", 0);
-    gems = store.GetInt("TotalGems", 0);
+    stars = store.GetInt(store_key::kTotalStars, 0);
+    gems = store.GetInt(store_key::kTotalGems, 0);
 }
 
 void ShopUI::openstore() {
@@ -86,7 +87,7 @@ void ShopUI::closestore() {
 void ShopUI::AddGems(int amount) {
     Refresh();
     gems = SaturatingAdd(gems, amount);
-    prefs::Current().SetInt("TotalGems", gems);
+    prefs::Current().SetInt(store_key::kTotalGems, gems);
 }
 
 void ShopUI::Add100G() {
@@ -104,7 +105,7 @@ void ShopUI::Add2000G() {
 
 void ShopUI::noads() {
     adfree = 1;
-    prefs::Current().SetInt("AdFree", 1);
+    prefs::Current().SetInt(store_key::kAdFree, 1);
 }
 
 // ---- star exchanges ----------------------------------------------------------------------
@@ -133,9 +134,9 @@ void ShopUI::Exchange(int index) {
     if (gems >= e.gems) {
         prefs::Store& store = prefs::Current();
         gems -= e.gems;
-        store.SetInt("TotalGems", gems);
+        store.SetInt(store_key::kTotalGems, gems);
         stars = SaturatingAdd(stars, e.stars);
-        store.SetInt("TotalStars", stars);
+        store.SetInt(store_key::kTotalStars, stars);
         message = e.message;
     }
     StartCoroutine(PurchaseText());

@@ -1,5 +1,6 @@
 #include "frontend/sound_note.h"
 
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 
@@ -12,13 +13,13 @@ void SoundNote::Reflect(reflect::Builder<SoundNote>& b) {
 }
 
 void SoundNote::Remember() {
-    prefs::Current().SetInt(kUsedKey, 1);
+    prefs::Current().SetInt(store_key::kSoundSwitchUsed, 1);
 }
 
 bool SoundNote::Wanted() {
     prefs::Store& store = prefs::Current();
-    return store.GetInt("MusicOn", 0) == 0 && store.GetInt("SFXOn", 0) == 0 &&
-           store.GetInt(kUsedKey, 0) != 1;
+    return store.GetInt(store_key::kMusicOn, 0) == 0 && store.GetInt(store_key::kSfxOn, 0) == 0 &&
+           store.GetInt(store_key::kSoundSwitchUsed, 0) != 1;
 }
 
 void SoundNote::Update() {
@@ -30,8 +31,8 @@ void SoundNote::Update() {
 
 void SoundNote::TurnOn() {
     prefs::Store& store = prefs::Current();
-    store.SetInt("MusicOn", 1);
-    store.SetInt("SFXOn", 1);
+    store.SetInt(store_key::kMusicOn, 1);
+    store.SetInt(store_key::kSfxOn, 1);
     Remember();
     if (relevel) relevel();
     if (engine::GameObject* o = note.get()) o->SetActive(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/store_keys.h"
 #include "frontend/compact_count.h"
 #include "frontend/sound_note.h"
 #include "platform/device/device.h"
@@ -96,7 +97,7 @@ bool UIController::IsTabletScreen(int width, int height) {
 
 void UIController::Start() {
     prefs::Store& store = prefs::Current();
-    int toMissions = store.GetInt("ToMissions", 0);
+    int toMissions = store.GetInt(store_key::kToMissions, 0);
     if (toMissions == 1) Show(missionsUi, true);
     if (toMissions == 0) Show(missionsUi, false);
 
@@ -105,17 +106,17 @@ void UIController::Start() {
 
     StartCoroutine(Fade());
 
-    int highScore = store.GetInt("HighScore", 0);
+    int highScore = store.GetInt(store_key::kHighScore, 0);
     if (highScore < GameManager::score) {
         highScore = GameManager::score;
-        store.SetInt("HighScore", highScore);
+        store.SetInt(store_key::kHighScore, highScore);
     }
     SetText(HScore, std::to_string(highScore));
 
-    totalenemiesui = StoredCount("TotalEnemies", GameManager::Enemies);
-    totalbossesui = StoredCount("TotalBosses", GameManager::bosseskilled);
-    totalminibossesui = StoredCount("TotalMiniBosses", GameManager::minibosseskilled);
-    totalstarsui = StoredCount("TotalStars", GameManager::StarsNow);
+    totalenemiesui = StoredCount(store_key::kTotalEnemies, GameManager::Enemies);
+    totalbossesui = StoredCount(store_key::kTotalBosses, GameManager::bosseskilled);
+    totalminibossesui = StoredCount(store_key::kTotalMiniBosses, GameManager::minibosseskilled);
+    totalstarsui = StoredCount(store_key::kTotalStars, GameManager::StarsNow);
     // Shown once per visit: the statistics do not change while the menu is open.
     SetText(TotalEnemies, CompactCount(totalenemiesui).view());
     SetText(MiniBossesKilled, CompactCount(totalminibossesui).view());
@@ -131,16 +132,16 @@ engine::Routine UIController::Fade() {
 
 void UIController::Update() {
     prefs::Store& store = prefs::Current();
-    totalstarsui = StoredCount("TotalStars", GameManager::StarsNow);
-    totalgemsui = StoredCount("TotalGems", GameManager::GemsNow);
+    totalstarsui = StoredCount(store_key::kTotalStars, GameManager::StarsNow);
+    totalgemsui = StoredCount(store_key::kTotalGems, GameManager::GemsNow);
     SetText(TotalStars, CompactCount(totalstarsui).view());
     SetText(TotalGems, CompactCount(totalgemsui, false).view());
 
-    int sfx = store.GetInt("SFXOn", 0);
+    int sfx = store.GetInt(store_key::kSfxOn, 0);
     if (sfx == 1) Show(SFXOFFbutton, false);
     if (sfx == 0) Show(SFXOFFbutton, true);
 
-    int music = store.GetInt("MusicOn", 0);
+    int music = store.GetInt(store_key::kMusicOn, 0);
     audio::AudioSource* player = MenuMusic.get();
     if (music == 1) {
         Show(musicoffbutton, false);
@@ -156,7 +157,7 @@ void UIController::Update() {
         Show(vibonbutton, false);
         return;
     }
-    int vib = store.GetInt("VibOn", 0);
+    int vib = store.GetInt(store_key::kVibrationOn, 0);
     if (vib == 1) Show(viboffbutton, false);
     if (vib == 0) Show(viboffbutton, true);
 }
@@ -195,11 +196,11 @@ void UIController::MissionClose() {
 }
 
 void UIController::muscion() {
-    prefs::Current().SetInt("MusicOn", 1);
+    prefs::Current().SetInt(store_key::kMusicOn, 1);
     SoundNote::Remember();
 }
 void UIController::musicoff() {
-    prefs::Current().SetInt("MusicOn", 0);
+    prefs::Current().SetInt(store_key::kMusicOn, 0);
     SoundNote::Remember();
 }
 
@@ -208,22 +209,22 @@ void UIController::PlayFeedback() {
     if (audio::AudioSource* s = audioSource.get()) s->PlayOneShot(soundshoot);
 }
 void UIController::sfxon() {
-    prefs::Current().SetInt("SFXOn", 1);
+    prefs::Current().SetInt(store_key::kSfxOn, 1);
     SoundNote::Remember();
     PlayFeedback();
 }
 void UIController::sfxoff() {
-    prefs::Current().SetInt("SFXOn", 0);
+    prefs::Current().SetInt(store_key::kSfxOn, 0);
     SoundNote::Remember();
     PlayFeedback();
 }
 
 void UIController::vibon() {
-    prefs::Current().SetInt("VibOn", 1);
+    prefs::Current().SetInt(store_key::kVibrationOn, 1);
     device::Vibrate(kFeedbackVibrationMs);
 }
 void UIController::viboff() {
-    prefs::Current().SetInt("VibOn", 0);
+    prefs::Current().SetInt(store_key::kVibrationOn, 0);
     device::Vibrate(kFeedbackVibrationMs);
 }
 

@@ -1,6 +1,7 @@
 #include "hangar/player_selection.h"
 
 #include "core/safe_int.h"
+#include "core/store_keys.h"
 #include "hangar/scene_refs.h"
 #include "platform/prefs/current.h"
 
@@ -49,7 +50,7 @@ void PlayerSelection::Reflect(reflect::Builder<PlayerSelection>& b) {
 // ---- scene start and each frame ----------------------------------------------------------
 
 void PlayerSelection::Start() {
-    PlayerSelected = prefs::Current().GetInt("SelectedPlayer", PlayerSelected);
+    PlayerSelected = prefs::Current().GetInt(store_key::kSelectedPlayer, PlayerSelected);
     ReadUnlocks();
 }
 
@@ -57,8 +58,8 @@ void PlayerSelection::Start() {
 // the hangar is opened, not only from the next visit to the menu.
 void PlayerSelection::Update() {
     prefs::Store& store = prefs::Current();
-    stars = store.GetInt("TotalStars", 0);
-    gems = store.GetInt("TotalGems", 0);
+    stars = store.GetInt(store_key::kTotalStars, 0);
+    gems = store.GetInt(store_key::kTotalGems, 0);
     ReadUnlocks();
     // Only the value 1 counts as unlocked.
     for (int ship = 2; ship <= 5; ++ship)
@@ -67,10 +68,10 @@ void PlayerSelection::Update() {
 
 void PlayerSelection::ReadUnlocks() {
     prefs::Store& store = prefs::Current();
-    PlayerUnlocked = store.GetInt("PlayerUnlocked", 0);
-    PlayerUnlocked2 = store.GetInt("PlayerUnlocked2", 0);
-    PlayerUnlocked3 = store.GetInt("PlayerUnlocked3", 0);
-    PlayerUnlocked4 = store.GetInt("PlayerUnlocked4", 0);
+    PlayerUnlocked = store.GetInt(store_key::kPlayerUnlocked, 0);
+    PlayerUnlocked2 = store.GetInt(store_key::kPlayerUnlocked2, 0);
+    PlayerUnlocked3 = store.GetInt(store_key::kPlayerUnlocked3, 0);
+    PlayerUnlocked4 = store.GetInt(store_key::kPlayerUnlocked4, 0);
 }
 
 int PlayerSelection::Unlocked(int ship) const {
@@ -132,7 +133,7 @@ void PlayerSelection::Buy(const hangar::ShipPrice& p) {
         ShowUnlocked(p.ship);
         return;
     }
-    const char* totalKey = p.inGems ? "TotalGems" : "TotalStars";
+    const char* totalKey = p.inGems ? store_key::kTotalGems : store_key::kTotalStars;
     int& balance = p.inGems ? gems : stars;
     balance = store.GetInt(totalKey, 0);
     if (balance < p.price) {
@@ -171,14 +172,14 @@ void PlayerSelection::player5() {
 // The hangar offers the equip control of ships 2 to 5 only once they are unlocked.
 void PlayerSelection::Equip(int ship) {
     PlayerSelected = ship;
-    prefs::Current().SetInt("SelectedPlayer", ship);
+    prefs::Current().SetInt(store_key::kSelectedPlayer, ship);
     StartCoroutine(PlayerText());
     hangar::SetText(StatusText, "Ship Equipped");
 }
 
 void PlayerSelection::Add1000() {
-    gems = SaturatingAdd(prefs::Current().GetInt("TotalGems", 0), kAddedGems);
-    prefs::Current().SetInt("TotalGems", gems);
+    gems = SaturatingAdd(prefs::Current().GetInt(store_key::kTotalGems, 0), kAddedGems);
+    prefs::Current().SetInt(store_key::kTotalGems, gems);
 }
 
 engine::Routine PlayerSelection::PlayerText() {

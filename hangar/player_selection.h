@@ -7,6 +7,7 @@
 // purchase switches its ship's controls at once.
 #pragma once
 
+#include "core/store_keys.h"
 #include "platform/engine/component.h"
 
 namespace hangar {
@@ -21,10 +22,10 @@ struct ShipPrice {
 };
 
 inline constexpr ShipPrice kShipPrices[4] = {
-    {2, 5000, false, "PlayerUnlocked", "Not Enough Stars", "Item Successfully Bought"},
-    {3, 5000, false, "PlayerUnlocked2", "Not Enough Stars", "Item Bought Successfully"},
-    {4, 150, true, "PlayerUnlocked3", "Not Enough Gems", "Item Bought Successfully"},
-    {5, 300, true, "PlayerUnlocked4", "Not Enough Gems", "Item Bought Successfully"},
+    {2, 5000, false, store_key::kPlayerUnlocked, "Not Enough Stars", "Item Successfully Bought"},
+    {3, 5000, false, store_key::kPlayerUnlocked2, "Not Enough Stars", "Item Bought Successfully"},
+    {4, 150, true, store_key::kPlayerUnlocked3, "Not Enough Gems", "Item Bought Successfully"},
+    {5, 300, true, store_key::kPlayerUnlocked4, "Not Enough Gems", "Item Bought Successfully"},
 };
 
 }  // namespace hangar

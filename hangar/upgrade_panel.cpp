@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/safe_int.h"
+#include "core/store_keys.h"
 #include "hangar/scene_refs.h"
 #include "platform/prefs/current.h"
 
@@ -73,7 +74,7 @@ void UpgradePanel::Start() {
 // ---- each frame --------------------------------------------------------------------------
 
 void UpgradePanel::Update() {
-    stars = prefs::Current().GetInt("TotalStars", 0);
+    stars = prefs::Current().GetInt(store_key::kTotalStars, 0);
 
     using hangar::SetText;
     SetText(Player1health, std::to_string(health) + "/" + std::to_string(c_.healthMax));
@@ -127,7 +128,7 @@ void UpgradePanel::ResetCycleIfDone() {
 // ---- buying a step -----------------------------------------------------------------------
 
 bool UpgradePanel::Affords(int price) {
-    stars = prefs::Current().GetInt("TotalStars", 0);
+    stars = prefs::Current().GetInt(store_key::kTotalStars, 0);
     if (stars >= price) return true;
     hangar::SetText(UpgradeStatus, "Not Enough Stars");
     StartCoroutine(UpGradeText());
@@ -142,7 +143,7 @@ void UpgradePanel::Bought(int& price, const std::string& priceKey, int& flag,
     StartCoroutine(UpGradeText());
     prefs::Store& store = prefs::Current();
     store.SetInt(priceKey, price);
-    store.SetInt("TotalStars", stars);
+    store.SetInt(store_key::kTotalStars, stars);
     flag = 1;
     store.SetInt(flagKey, 1);
     upgradecount = SaturatingAdd(upgradecount, 1);
@@ -179,8 +180,8 @@ void UpgradePanel::PlayerSpeed() {
 }
 
 void UpgradePanel::Add1000() {
-    stars = SaturatingAdd(prefs::Current().GetInt("TotalStars", 0), c_.add1000Stars);
-    prefs::Current().SetInt("TotalStars", stars);
+    stars = SaturatingAdd(prefs::Current().GetInt(store_key::kTotalStars, 0), c_.add1000Stars);
+    prefs::Current().SetInt(store_key::kTotalStars, stars);
 }
 
 engine::Routine UpgradePanel::UpGradeText() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/safe_int.h"
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -128,14 +129,14 @@ void MenuMissionManager::Awake() {
 
 void MenuMissionManager::Start() {
     prefs::Store& store = prefs::Current();
-    totalStars = store.GetInt("TotalStars", 0);
-    totalGems = store.GetInt("TotalGems", 0);
+    totalStars = store.GetInt(store_key::kTotalStars, 0);
+    totalGems = store.GetInt(store_key::kTotalGems, 0);
     // A stored mission outside the board (the game writes 1 to 24) shows the nearest one.
-    int progress = store.GetInt(kBoardProgressKey, 0);
+    int progress = store.GetInt(store_key::kBoardProgress, 0);
     MISSSIONS(std::clamp(progress, 0, kMissionCount - 1));
 
     SetScrollBar(scrollViewValue);
-    float stored = store.GetFloat(kBoardScrollKey, 0);
+    float stored = store.GetFloat(store_key::kBoardScroll, 0);
     scrollViewValue = std::isfinite(stored) ? engine::Clamp01(stored) : 0.f;
     StartCoroutine(MovePoint());
 }
@@ -161,7 +162,7 @@ void MenuMissionManager::MISSSIONS(int index) {
             slider->value = static_cast<float>(store.GetInt(ProgressKey(n, k), 0));
         }
     }
-    store.SetInt(kPresentMissionKey, index);
+    store.SetInt(store_key::kPresentMission, index);
 
     const bool unlocked = n == 1 || store.GetString(BoardCompletedKey(n - 1)) == kCompletedMarker;
     Show(startButton, unlocked);
@@ -259,24 +260,24 @@ void MenuMissionManager::ClaimReward() {
     const MissionDef& def = MissionDefinition(currentMission);
     prefs::Store& store = prefs::Current();
     if (def.rewardCurrency == Currency::Stars) {
-        totalStars = SaturatingAdd(Balance("TotalStars"), def.reward);
-        store.SetInt("TotalStars", totalStars);
+        totalStars = SaturatingAdd(Balance(store_key::kTotalStars), def.reward);
+        store.SetInt(store_key::kTotalStars, totalStars);
     } else {
-        totalGems = SaturatingAdd(Balance("TotalGems"), def.reward);
-        store.SetInt("TotalGems", totalGems);
+        totalGems = SaturatingAdd(Balance(store_key::kTotalGems), def.reward);
+        store.SetInt(store_key::kTotalGems, totalGems);
     }
     store.SetString(RewardClaimedKey(n), kClaimedMarker);
     Show(rewardObj, false);
     if (n == kLastMission) return;  // the board stays on mission 25
     MISSSIONS(n);
-    store.SetInt(kBoardProgressKey, n);
+    store.SetInt(store_key::kBoardProgress, n);
     scrollViewValue = ScrollPositionAfterClaim(n);
     StartCoroutine(MovePoint());
 }
 
 engine::Routine MenuMissionManager::MovePoint() {
     SetScrollBar(scrollViewValue);
-    prefs::Current().SetFloat(kBoardScrollKey, scrollViewValue);
+    prefs::Current().SetFloat(store_key::kBoardScroll, scrollViewValue);
     co_await engine::WaitForSeconds{1.f};
 }
 

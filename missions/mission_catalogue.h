@@ -126,6 +126,3 @@ std::string BoardCompletedKey(int n);          // M<n>, "COMPLETED"
 std::string RewardClaimedKey(int n);           // mReward<n>, "Claimed"
 inline constexpr const char* kCompletedMarker = "COMPLETED";
 inline constexpr const char* kClaimedMarker = "Claimed";
-inline constexpr const char* kBoardProgressKey = "MProgress";
-inline constexpr const char* kBoardScrollKey = "MPValue";
-inline constexpr const char* kPresentMissionKey = "PRESENTMISSION";

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/pause_menu.h"
 #include "core/safe_int.h"
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -453,6 +454,6 @@ void MissionManager::Resume() {
 void MissionManager::ToMissions() {
     CancelInvoke("Pause");
     engine::World::current->LoadScene("MainMenu");
-    prefs::Current().SetInt("ToMissions", 1);
+    prefs::Current().SetInt(store_key::kToMissions, 1);
     if (GameManager* gm = GameManager::SharedInstance.get()) gm->PlayerStats();
 }

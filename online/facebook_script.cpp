@@ -1,5 +1,6 @@
 #include "online/facebook_script.h"
 
+#include "core/store_keys.h"
 #include "online/board_lines.h"
 #include "online/leaderboard_database.h"
 #include "platform/engine/game_object.h"
@@ -32,24 +33,25 @@ void FacebookScript::Awake() {
 
 void FacebookScript::Start() {
     prefs::Store& store = prefs::Current();
-    if (store.HasKey("FBLogged")) {
+    if (store.HasKey(store_key::kFacebookLogged)) {
         if (facebookLoginButton) facebookLoginButton->SetActive(false);
         Invoke("Login", 2);
     } else if (facebookLoginButton) {
         facebookLoginButton->SetActive(true);
     }
-    if (store.HasKey("deviceID")) deviceID = store.GetString("deviceID");
+    if (store.HasKey(store_key::kDeviceId)) deviceID = store.GetString(store_key::kDeviceId);
     LeaderboardDatabase* board = LeaderboardDatabase::instance.get();
-    if (board && store.HasKey("onlinescore")) board->onlineScore = store.GetInt("onlinescore");
+    if (board && store.HasKey(store_key::kOnlineScore))
+        board->onlineScore = store.GetInt(store_key::kOnlineScore);
     if (deviceID.empty()) return;
     const int32_t onlineScore = board ? board->onlineScore : 0;
-    const int32_t highScore = store.GetInt("HighScore", 0);
+    const int32_t highScore = store.GetInt(store_key::kHighScore, 0);
     if (onlineScore < highScore) {
         if (board) board->AddNewHighScore(deviceID, highScore);
         return;
     }
     if (highScore < onlineScore) {
-        store.SetInt("HighScore", onlineScore);
+        store.SetInt(store_key::kHighScore, onlineScore);
         if (ui::Text* t = hiscoreText.get()) t->text = std::to_string(onlineScore);
     }
 }
@@ -75,7 +77,7 @@ void FacebookScript::AuthCallback(const social::LoginResult& result) {
     engine::Debug::Log(LogSafeLine(token->userId));
     GetMailIDButton();
     deviceID = token->userId;
-    prefs::Current().SetString("deviceID", deviceID);
+    prefs::Current().SetString(store_key::kDeviceId, deviceID);
     for (const std::string& permission : token->permissions)
         engine::Debug::Log(LogSafeLine(permission));
     // The board that asked for this login is downloaded now: left on its connecting indicator
@@ -101,10 +103,10 @@ void FacebookScript::LeaveBoardWithoutLogin(const social::LoginResult& result) {
 
 void FacebookScript::GetMailIDButton() {
     prefs::Store& store = prefs::Current();
-    if (store.HasKey("FBLogged")) {
+    if (store.HasKey(store_key::kFacebookLogged)) {
         engine::Debug::Log("Already Logged");
     } else {
-        store.SetString("FBLogged", "true");
+        store.SetString(store_key::kFacebookLogged, "true");
         if (facebookLoginButton) facebookLoginButton->SetActive(false);
     }
     if (LeaderboardDatabase* board = LeaderboardDatabase::instance.get())

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
@@ -12,5 +13,5 @@ void HighScoreText::Reflect(reflect::Builder<HighScoreText>&) {}
 
 void HighScoreText::Awake() {
     if (auto* text = gameObject().GetComponent<ui::Text>())
-        text->text = std::to_string(prefs::Current().GetInt("HighScore", 0));
+        text->text = std::to_string(prefs::Current().GetInt(store_key::kHighScore, 0));
 }

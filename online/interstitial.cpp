@@ -1,5 +1,6 @@
 #include "online/interstitial.h"
 
+#include "core/store_keys.h"
 #include "online/rewarded_ads_button.h"
 #include "platform/ads/ad_service.h"
 #include "platform/prefs/current.h"
@@ -15,7 +16,7 @@ void Interstitial::Start() {
 }
 
 void Interstitial::showad() {
-    if (prefs::Current().GetInt("AdFree", 0) != 0) return;
+    if (prefs::Current().GetInt(store_key::kAdFree, 0) != 0) return;
     RequestLevelCompleteAd();
 }
 

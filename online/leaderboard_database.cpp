@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/store_keys.h"
 #include "online/board_lines.h"
 #include "online/facebook_script.h"
 #include "online/user_data.h"
@@ -224,7 +225,7 @@ engine::Routine LeaderboardDatabase::FormatOnlineScoreScores(std::string textStr
         const std::string player = PlayerId();
         if (player.empty() || parsed.username != player) continue;
         onlineScore = parsed.score;
-        prefs::Current().SetInt("onlinescore", onlineScore);
+        prefs::Current().SetInt(store_key::kOnlineScore, onlineScore);
         co_await engine::WaitForSeconds{2};
     }
 }

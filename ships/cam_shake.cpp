@@ -1,6 +1,7 @@
 #include "ships/cam_shake.h"
 
 #include "core/accessibility.h"
+#include "core/store_keys.h"
 #include "platform/device/device.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
@@ -12,7 +13,7 @@ void CamShake::Reflect(reflect::Builder<CamShake>& b) {
 }
 
 void CamShake::CShake() {
-    if (prefs::Current().GetInt("VibOn", 0) != 1) return;
+    if (prefs::Current().GetInt(store_key::kVibrationOn, 0) != 1) return;
     // With reduced flashing and shake the phone still vibrates; only the picture stays calm.
     if (!accessibility::ReducedFlashing())
         if (ui::Animator* a = camanim.get()) a->SetTrigger("shake");

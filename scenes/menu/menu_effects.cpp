@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/current.h"
@@ -78,7 +79,7 @@ void MenuShipPreview::Reflect(reflect::Builder<MenuShipPreview>& b) {
 }
 
 void MenuShipPreview::Update() {
-    int ship = prefs::Current().GetInt("SelectedPlayer", 1);
+    int ship = prefs::Current().GetInt(store_key::kSelectedPlayer, 1);
     if (ship < 1 || ship > 5) ship = 1;
     if (ship == shownShip) return;
     shownShip = ship;
