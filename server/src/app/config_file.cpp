@@ -13,9 +13,10 @@
 namespace online {
 namespace {
 
-constexpr std::array<std::string_view, 10> kKnownKeys = {
+constexpr std::array<std::string_view, 12> kKnownKeys = {
     "listen",         "store",   "write_code",  "read_code",   "pipe_limit",
-    "token_lifetime", "threads", "public_name", "trust_proxy", "max_connections_per_client"};
+    "token_lifetime", "threads", "public_name", "trust_proxy", "max_connections_per_client",
+    "tls_cert",       "tls_key"};
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

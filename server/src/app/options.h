@@ -27,6 +27,10 @@ struct CommandLine {
     std::vector<std::string> public_names;  // each --public-name value, comma lists as given
     bool trust_proxy = false;
     std::optional<std::string> max_connections_per_client;
+
+    // HTTPS: the server's certificate chain and private key (PEM files).
+    std::optional<std::string> tls_cert;
+    std::optional<std::string> tls_key;
 };
 
 struct UsageError {
