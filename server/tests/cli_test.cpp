@@ -81,6 +81,7 @@ TEST(ServerProgram, BadOptionsExitWith2AndSayWhy) {
         {"--write-code=tooshort"},
         {"--read-code", "NOT-HEX-NOT-HEX-NOT-HEX-"},
         {"--pipe-limit=0"},
+        {"--tls-cert", "server.crt"},
     };
     for (std::vector<std::string> arguments : cases) {
         arguments.insert(arguments.begin(), kProgram);

@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 
 #include <boost/asio/ssl/context.hpp>
@@ -13,11 +14,16 @@ namespace {
 
 namespace ssl = boost::asio::ssl;
 
-// OpenSSL's reason for the last failure, e.g. "key values mismatch".
-std::string openssl_reason() {
+// OpenSSL's last failure, taken off its queue.
+unsigned long last_openssl_error() {
     unsigned long last = 0;
     while (const unsigned long code = ERR_get_error()) last = code;
-    const char* reason = last ? ERR_reason_error_string(last) : nullptr;
+    return last;
+}
+
+// Its reason, e.g. "no start line".
+std::string reason_of(unsigned long error) {
+    const char* reason = error ? ERR_reason_error_string(error) : nullptr;
     return reason ? reason : "not understood";
 }
 
@@ -74,13 +80,15 @@ std::shared_ptr<TlsContext> TlsContext::load(const std::filesystem::path& certif
     ERR_clear_error();
     if (SSL_CTX_use_certificate_chain_file(native, certificate.c_str()) != 1) {
         throw TlsSetupError("TLS certificate " + certificate.string() +
-                            ": not a PEM certificate (" + openssl_reason() + ")");
+                            ": not a PEM certificate (" + reason_of(last_openssl_error()) + ")");
     }
-    if (SSL_CTX_use_PrivateKey_file(native, key.c_str(), SSL_FILETYPE_PEM) != 1) {
+    const bool key_taken = SSL_CTX_use_PrivateKey_file(native, key.c_str(), SSL_FILETYPE_PEM) == 1;
+    const unsigned long key_error = key_taken ? 0 : last_openssl_error();
+    if (!key_taken && ERR_GET_REASON(key_error) != X509_R_KEY_VALUES_MISMATCH) {
         throw TlsSetupError("TLS key " + key.string() + ": not an unencrypted PEM private key (" +
-                            openssl_reason() + ")");
+                            reason_of(key_error) + ")");
     }
-    if (SSL_CTX_check_private_key(native) != 1) {
+    if (!key_taken || SSL_CTX_check_private_key(native) != 1) {
         throw TlsSetupError("TLS key " + key.string() +
                             ": the key does not belong to the certificate " + certificate.string());
     }

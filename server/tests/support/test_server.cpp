@@ -75,6 +75,7 @@ void TestServer::start() {
     options.limits = options_.limits;
     options.web_files = options_.web_files;
     options.public_names = options_.public_names;
+    options.tls = options_.tls;
     options.now_seconds = [this] { return now_.load(); };
     options.log_sink = [this](std::string_view line) {
         std::lock_guard lock(log_mutex_);
