@@ -214,7 +214,7 @@ TEST_F(ServerSocialDialogTest, TheFirstLoginAsksForANameUntilTheServerTakesOne) 
     social::LoginResult again;
     LogIn(next, again);
     EXPECT_EQ(prompt.asked, 4);
-    ASSERT_EQ(http.sentRequests().size(), 5u);
+    ASSERT_EQ(http.sentRequests().size(), 6u);
     EXPECT_EQ(SentName(4), "Ann C");
     // A silent login that cannot reach the server fails without a dialog.
     http.ReplyOldest(false, "Couldn't connect to server");
