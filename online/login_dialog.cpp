@@ -178,6 +178,9 @@ void LoginDialog::AskDisplayName(const std::string& typedSoFar, social::NameProb
         case social::NameProblem::Unreachable:
             SetProblem(unreachableText);
             break;
+        case social::NameProblem::TooManyTries:
+            SetProblem(tooManyTriesText);
+            break;
     }
     Show(true);
 }

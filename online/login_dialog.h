@@ -32,7 +32,7 @@ public:
     // Texts (scene content).
     std::string placeholder;    // shown while the field is empty
     std::string emptyNameText;  // OK with nothing typed
-    std::string takenText, refusedText, unreachableText;
+    std::string takenText, refusedText, unreachableText, tooManyTriesText;
     engine::Color typedColor{1, 1, 1, 1}, placeholderColor{0.6f, 0.6f, 0.7f, 1};
     float caretPeriod = 1.0f;  // real seconds of one blink
 

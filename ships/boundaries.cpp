@@ -51,7 +51,7 @@ void Boundaries::Start() {
 void Boundaries::LateUpdate() {
     if (GameManager::gameover) return;
     float f = kPhoneFactor;
-    if (IsTabletScreen(engine::Screen::width, engine::Screen::height)) {
+    if (IsTabletScreen(engine::Screen::DeviceWidth(), engine::Screen::DeviceHeight())) {
         engine::Debug::Log("Ipad Potrait");
         f = kTabletFactor;
     } else if (engine::GameObject* border = Border.get()) {

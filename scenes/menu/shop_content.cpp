@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/ad_free_note.h"
+#include "frontend/pack_question.h"
 #include "frontend/pack_timer.h"
 #include "frontend/premium_pack_timer.h"
 #include "frontend/shop_packs.h"
@@ -87,7 +88,7 @@ struct OfferLook {
 
 // An offer card; returns the card (hidden at expiry) and fills in its countdown text.
 GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook& look,
-                      ShopPacks& packs, void (ShopPacks::*buy)(), ObjectRef& countdown) {
+                      PackQuestion& question, void (PackQuestion::*take)(), ObjectRef& countdown) {
     GameObject& card =
         ui.Card(look.name, content, MenuUi::kTop, {x, kOffersY}, kOfferSize, look.tone);
     ui.Label("Title", card, MenuUi::kTop, {0, -44}, {460, 56}, 42, look.title, look.colour,
@@ -110,11 +111,33 @@ GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook&
     countdown = Ref(ui.Label("Countdown", card, MenuUi::kTop, {0, -390}, {460, 48}, 38, "",
                              art::kCyan, ui::Align::Center, true));
     ui.Button("Get", card, MenuUi::kBottom, {0, 80}, {450, kButtonHeight}, Tone::Green,
-              txt::kFreeInThisEdition, nullptr, ui::Call(&packs, buy), kCaptionSize);
+              txt::kFreeInThisEdition, nullptr, ui::Call(&question, take), kCaptionSize);
     return card;
 }
 
-void Offers(MenuUi& ui, GameObject& content, engine::World& w) {
+// The question a pack asks before it lowers a balance, over everything (frontend/pack_question.h).
+void PackQuestionCard(MenuScene& scene, PackQuestion& question) {
+    MenuUi& ui = *scene.ui;
+    GameObject& root = ui.FullScreen("PackQuestion", *scene.panelsLayer);
+    GameObject& card = ui.Modal(root, txt::kPackQuestionTitle, {960, 580},
+                                ui::Call(&question, &PackQuestion::KeepMine));
+    question.question =
+        Ref(ui.Label("Question", card, MenuUi::kTop, {0, -250}, {820, 150}, 42, "", art::kWhite));
+    constexpr Vec2 kAnswer{420, kButtonHeight};
+    question.takeButton =
+        ui.Button("TakeIt", card, MenuUi::kBottom, {-225, 100}, kAnswer, Tone::Green, txt::kTakeIt,
+                  nullptr, ui::Call(&question, &PackQuestion::TakeIt), kCaptionSize)
+            .ref();
+    question.keepButton = ui.Button("KeepMine", card, MenuUi::kBottom, {225, 100}, kAnswer,
+                                    Tone::Blue, txt::kKeepMyStars, nullptr,
+                                    ui::Call(&question, &PackQuestion::KeepMine), kCaptionSize)
+                              .ref();
+    question.panel = root.ref();
+}
+
+void Offers(MenuScene& scene, GameObject& content) {
+    MenuUi& ui = *scene.ui;
+    engine::World& w = *scene.world;
     SectionTitle(ui, content, kOffersTitleY, txt::kOffers, nullptr, art::kGold);
     // Behind each card: what shows once its offer is over (and only then: the cards are
     // see-through).
@@ -124,7 +147,11 @@ void Offers(MenuUi& ui, GameObject& content, engine::World& w) {
                                     MenuUi::kLeastText, txt::kOfferOver, art::kFaint)));
 
     GameObject& root = w.CreateObject("ShopOffers");
-    auto& packs = w.CreateObject("ShopPacks", "Untagged", &root).AddComponent<ShopPacks>();
+    GameObject& packsObject = w.CreateObject("ShopPacks", "Untagged", &root);
+    auto& packs = packsObject.AddComponent<ShopPacks>();
+    auto& question = packsObject.AddComponent<PackQuestion>();
+    question.packs = &packs;
+    PackQuestionCard(scene, question);
     auto& starter = w.CreateObject("PackTimer", "Untagged", &root).AddComponent<PackTimer>();
     auto& premium =
         w.CreateObject("PremiumPackTimer", "Untagged", &root).AddComponent<PremiumPackTimer>();
@@ -135,11 +162,11 @@ void Offers(MenuUi& ui, GameObject& content, engine::World& w) {
     const OfferLook premiumLook{
         "PremiumPack",      txt::kPremiumPack, {0.78f, 0.56f, 1, 1}, Tone::Navy, 2, 5,
         txt::kPremiumShips, art::kGem,         txt::kPremiumBalance};
-    starter.StarterPack = OfferCard(ui, content, -262, starterLook, packs,
-                                    &ShopPacks::BuyStarterPack, starter.TimeCounter)
+    starter.StarterPack = OfferCard(ui, content, -262, starterLook, question,
+                                    &PackQuestion::StarterPack, starter.TimeCounter)
                               .ref();
-    premium.PremiumPack = OfferCard(ui, content, 262, premiumLook, packs,
-                                    &ShopPacks::BuyPreimumPack, premium.TimeCounter)
+    premium.PremiumPack = OfferCard(ui, content, 262, premiumLook, question,
+                                    &PackQuestion::PremiumPack, premium.TimeCounter)
                               .ref();
     const ObjectRef cards[] = {starter.StarterPack, premium.PremiumPack};
     for (int i = 0; i < 2; ++i) {
@@ -271,7 +298,7 @@ void BuildShop(MenuScene& scene) {
 
     auto& shop = scene.shopRoot->AddComponent<ShopUI>();
     shop.storepanel = scene.shopRoot->ref();
-    Offers(ui, content, *scene.world);
+    Offers(scene, content);
     GemPacks(ui, content, shop);
     StarExchanges(ui, content, shop);
     AdFreeOffer(ui, content, shop);

@@ -357,6 +357,7 @@ void BuildLoginDialog(UiBuilder& ui, GameObject& canvas) {
     dialog.takenText = tune::kNameTaken;
     dialog.refusedText = tune::kNameRefused;
     dialog.unreachableText = tune::kUnreachable;
+    dialog.tooManyTriesText = tune::kTooManyTries;
     dialog.typedColor = tune::kTextWhite;
     dialog.placeholderColor = {0.45f, 0.52f, 0.68f, 1};
 

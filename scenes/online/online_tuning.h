@@ -53,6 +53,7 @@ inline constexpr const char* kNameTaken = "That name is taken: try another one";
 inline constexpr const char* kNameRefused = "That name can't be used: try another one";
 inline constexpr const char* kBoardNeedsLogin = "The board needs a login first.";
 inline constexpr const char* kUnreachable = "The server can't be reached: try again later";
+inline constexpr const char* kTooManyTries = "Too many tries: wait a minute, then try again";
 inline constexpr const char* kLoggingIn = "LOGGING IN...";
 inline constexpr const char* kCancelLabel = "CANCEL";
 inline constexpr const char* kOkLabel = "OK";

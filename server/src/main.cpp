@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
         ServerOptions options;
         options.codes = settings.codes;
         options.pipe_limit = settings.pipe_limit;
+        options.max_entries = settings.max_entries;
+        options.pacing = settings.pacing;
         options.token_lifetime = settings.token_lifetime;
         options.threads = settings.threads;
         options.public_names = settings.public_names;

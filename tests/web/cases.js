@@ -401,6 +401,39 @@ const cases = {
     assert.equal(await phone.read('Time.timeScale'), '0');
   },
 
+  // A page hidden in the middle of a run (the phone's home button, after which a phone may
+  // close the page for good) banks the run so far: its stars and kills are in the store and
+  // there after a reload. Shown and hidden again, only what came since is added.
+  async hidden_page_banks(phone) {
+    const page = phone.page;
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState',
+                            {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await phone.play();
+    // A run's values of its own, with the time stopped so that it collects nothing else.
+    assert.ok(await page.evaluate(() => Module.game.set('Time.timeScale', 0) &&
+                                        Module.game.set('GameManager.StarsNow', 12) &&
+                                        Module.game.set('GameManager.Enemies', 30)));
+    await phone.frames(2);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), undefined);
+    await hide(true);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), 12);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalEnemies')), 30);
+    await hide(false);
+    await phone.frames(3);
+    assert.equal(await phone.number('GameManager.StarsNow'), 12);
+    assert.ok(await page.evaluate(() => Module.game.set('GameManager.StarsNow', 15)));
+    await hide(true);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), 15);
+    await page.evaluate(() => WebStore.flushed());
+    await phone.reload();
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), 15);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalEnemies')), 30);
+  },
+
   // Progress written in one page load is there after a reload: the game's own writes, a write
   // followed at once by the reload (kept in localStorage until IndexedDB has it), and a write
   // that only IndexedDB holds.

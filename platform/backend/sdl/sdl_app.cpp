@@ -19,6 +19,7 @@
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_renderer.h"
+#include "platform/backend/stop_signals.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -242,6 +243,9 @@ bool App::OpenWindow(bool withSound) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // SIGINT and SIGTERM are the program's own (backend/stop_signals.h), so that a scenario in
+    // the window ends on them as the game does, and not only the window closes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "spaceshooter: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -578,7 +582,7 @@ int App::RunGame() {
     int vsyncProbeFrames = 0;
     double vsyncProbeSum = 0;
     timerPacing_ = !renderer_.vsync();
-    while (!quit_) {
+    while (!quit_ && !backend::StopSignal()) {
         auto frameStart = Clock::now();
         double real = Seconds(frameStart - last);
         last = frameStart;
@@ -610,6 +614,8 @@ int App::RunGame() {
         stats_.AddTriangles(driver_->list().triangleCount());
         if (timerPacing_ || lifecycle_.inBackground()) pacer_.Wait();
     }
+    // Closed, stopped by a signal or done with its screenshot: the game keeps what it has.
+    lifecycle_.Ending(*world_);
     if (options_.framesReport) {
         std::printf("first frame on screen %.0f ms after start; renderer %s, %s\n",
                     firstFrameAt * 1e3, renderer_.driverName(),

@@ -87,6 +87,9 @@ void App::UpdateCanvasSize() {
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     cssW_ = std::max(1.0, cssW);
     cssH_ = std::max(1.0, cssH);
+    // What the device's screen has, whatever the drawing ratio: the tablet checks look at it.
+    engine::Screen::deviceWidth = std::max(1, static_cast<int>(std::lround(cssW * device)));
+    engine::Screen::deviceHeight = std::max(1, static_cast<int>(std::lround(cssH * device)));
     if (w == canvasW_ && h == canvasH_) return;
     canvasW_ = w;
     canvasH_ = h;

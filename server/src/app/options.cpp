@@ -28,6 +28,19 @@ constexpr std::array<ValueOption, 13> kValueOptions = {{
     {"--tls-key", &CommandLine::tls_key},
 }};
 
+// The board's rights, size and the pacing of clients.
+constexpr std::array<ValueOption, 9> kBoardGuardOptions = {{
+    {"--admin-code", &CommandLine::admin_code},
+    {"--max-entries", &CommandLine::max_entries},
+    {"--adds-per-second", &CommandLine::adds_per_second},
+    {"--add-burst", &CommandLine::add_burst},
+    {"--login-attempts-per-name", &CommandLine::login_attempts_per_name},
+    {"--login-attempts-per-client", &CommandLine::login_attempts_per_client},
+    {"--login-window", &CommandLine::login_window},
+    {"--login-pause", &CommandLine::login_pause},
+    {"--pace-loopback", &CommandLine::pace_loopback},
+}};
+
 }  // namespace
 
 std::variant<CommandLine, UsageError> parse_command_line(int argc, const char* const* argv) {
@@ -61,6 +74,9 @@ std::variant<CommandLine, UsageError> parse_command_line(int argc, const char* c
         }
         const ValueOption* option = nullptr;
         for (const ValueOption& candidate : kValueOptions) {
+            if (candidate.name == name) option = &candidate;
+        }
+        for (const ValueOption& candidate : kBoardGuardOptions) {
             if (candidate.name == name) option = &candidate;
         }
         if (!option) return UsageError{"unknown option '" + std::string(name) + "'"};
@@ -116,11 +132,31 @@ Options:
                            this certificate chain (PEM; the server's own first)
   --tls-key FILE           and this private key (PEM, unencrypted, not readable
                            by other users: chmod 600)
+
+The board's rights, size and pacing:
+  --admin-code CODE        the administration code (44 letters and digits), the
+                           only code that clears the board or deletes entries;
+                           no client or page is given it
+  --max-entries N          most entries the board holds (default 100000); when
+                           full, a new score above the lowest takes its place
+  --adds-per-second RATE   adds each client may send, on average (default 1)
+  --add-burst N            adds a client may send at once (default 20)
+  --login-attempts-per-name N
+                           logins judged per name and client within the window
+                           before a pause (default 5)
+  --login-attempts-per-client N
+                           logins judged per client, for any names (default 20)
+  --login-window SECS      the window those attempts are counted in (default 600)
+  --login-pause SECS       the first pause; each further one doubles, up to an
+                           hour (default 60)
+  --pace-loopback yes|no   whether clients on this machine are paced (default
+                           yes; benchmarks say no)
+
   --help                   show this help and exit
   --version                show the version and exit
 
 Without codes from the command line or the config file, the server generates
-both on first start and stores them in the config file (owner-only access).
+them on first start and stores them in the config file (owner-only access).
 Options given on the command line win over the config file.
 )";
 }

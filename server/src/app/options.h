@@ -27,6 +27,16 @@ struct CommandLine {
     std::vector<std::string> public_names;  // each --public-name value, comma lists as given
     bool trust_proxy = false;
     std::optional<std::string> max_connections_per_client;
+    // The board's rights, size and the pacing of clients.
+    std::optional<std::string> admin_code;
+    std::optional<std::string> max_entries;
+    std::optional<std::string> adds_per_second;
+    std::optional<std::string> add_burst;
+    std::optional<std::string> login_attempts_per_name;
+    std::optional<std::string> login_attempts_per_client;
+    std::optional<std::string> login_window;
+    std::optional<std::string> login_pause;
+    std::optional<std::string> pace_loopback;
 
     // HTTPS: the server's certificate chain and private key (PEM files).
     std::optional<std::string> tls_cert;

@@ -563,7 +563,7 @@ private:
             RequestRecord record{request.method,          request.target,
                                  handled.reply.status,    Clock::now() - self->started_,
                                  std::move(handled.note), request.client_address};
-            self->server_.log(record);
+            if (handled.logged) self->server_.log(record);
             asio::post(self->executor(), [self, reply = std::move(handled.reply)]() mutable {
                 self->write(std::move(reply));
             });

@@ -49,7 +49,8 @@ struct ConnectionLimits {
 
 struct HandledRequest {
     Reply reply;
-    std::string note;  // for the request log, e.g. why the store failed
+    std::string note;    // for the request log, e.g. why the store failed
+    bool logged = true;  // false: the handler accounts for the request in the log itself
 };
 
 // What the request log is told about each answered request.

@@ -5,9 +5,12 @@
 #include <stdexcept>
 
 #include "board/board_requests.h"
+#include "http/client_address.h"
 #include "http/connection_server.h"
 #include "http/host_check.h"
+#include "http/refusal_log.h"
 #include "http/target.h"
+#include "pacing/client_pacing.h"
 #include "social/login.h"
 #include "social/social_requests.h"
 #include "storage/store_error.h"
@@ -31,14 +34,22 @@ constexpr std::string_view kBoard = "/lb/";
 constexpr std::string_view kSocial = "/social/";
 constexpr std::string_view kLogin = "/social/login";
 
+// Refusals that a flooding client makes by the thousand: pacing, and logins refused for a
+// wrong secret. These are logged once per client and minute.
+bool is_refusal(const HttpRequest& request, int status) {
+    return status == 429 || (status == 403 && split_target(request.target).path == kLogin);
+}
+
 }  // namespace
 
 class OnlineServer::Impl {
 public:
     Impl(Storage& storage, ServerOptions options)
         : options_(std::move(options)),
-          board_(storage, options_.codes, options_.pipe_limit, options_.now_seconds),
-          login_(storage, options_.token_lifetime, options_.now_seconds),
+          pacing_(storage, options_.pacing, options_.now_millis),
+          board_(storage, options_.codes, {options_.pipe_limit, options_.max_entries},
+                 options_.now_seconds, &pacing_),
+          login_(storage, options_.token_lifetime, options_.now_seconds, &pacing_),
           social_(storage, login_),
           connections_(
               options_.limits, options_.threads,
@@ -49,7 +60,10 @@ public:
     }
 
     int bind(const std::string& host, int port) { return connections_.bind(host, port); }
-    void run() { connections_.run(); }
+    void run() {
+        connections_.run();
+        write_refusal_summaries(true);
+    }
     void stop() { connections_.stop(); }
 
 private:
@@ -58,6 +72,13 @@ private:
             record.method.empty() ? mask_request_line(record.target) : mask_target(record.target);
         sink(format_request_line(std::chrono::system_clock::now(), record.client, record.method,
                                  target, record.status, record.took, record.note));
+        write_refusal_summaries(false);
+    }
+
+    void write_refusal_summaries(bool everything) {
+        for (const std::string& text : refusals_.summaries(RefusalLog::Clock::now(), everything)) {
+            sink(format_notice_line(std::chrono::system_clock::now(), text));
+        }
     }
 
     void sink(std::string_view line) {
@@ -78,6 +99,15 @@ private:
         } catch (const std::exception& error) {
             handled.note = error.what();
             handled.reply = Reply::text(500, "internal error\n");
+        }
+        if (is_refusal(request, handled.reply.status)) {
+            handled.logged =
+                refusals_.admit(address_group(request.client_address), RefusalLog::Clock::now());
+            if (handled.logged && handled.note.empty()) {
+                handled.note =
+                    "(more refusals of this client within a minute are counted, "
+                    "not logged one by one)";
+            }
         }
         return handled;
     }
@@ -101,11 +131,12 @@ private:
         const Target target = split_target(request.target);
         if (target.path.starts_with(kBoard)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
-            return board_.handle(target.path.substr(kBoard.size()));
+            return board_.handle(target.path.substr(kBoard.size()),
+                                 address_group(request.client_address));
         }
         if (target.path == kLogin) {
             if (request.method != "POST") return method_not_allowed("POST");
-            return social_.login(request.body);
+            return social_.login(request.body, address_group(request.client_address));
         }
         if (target.path.starts_with(kSocial)) {
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
@@ -124,11 +155,13 @@ private:
     }
 
     ServerOptions options_;
+    ClientPacing pacing_;
     BoardRequests board_;
     LoginService login_;
     SocialRequests social_;
     LogSink stderr_log_ = stderr_log_sink();
     std::optional<HostCheck> host_check_;
+    RefusalLog refusals_;
     ConnectionServer connections_;
 };
 
@@ -138,6 +171,13 @@ ServerOptions with_defaults(ServerOptions options) {
     if (!options.now_seconds) {
         options.now_seconds = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    }
+    if (!options.now_millis) {
+        options.now_millis = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                 .count();
         };

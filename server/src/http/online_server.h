@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "board/board_codes.h"
+#include "board/board_requests.h"
 #include "http/connection_server.h"
 #include "http/request_log.h"
+#include "pacing/pacing_limits.h"
 #include "storage/storage.h"
 
 namespace online {
@@ -21,7 +23,11 @@ class WebFiles;
 struct ServerOptions {
     BoardCodes codes;
     std::size_t pipe_limit = 1000;
+    std::size_t max_entries = 100'000;
     std::chrono::seconds token_lifetime{3600};
+    PacingLimits pacing;
+    // Milliseconds for the pacing of clients; the system clock when empty.
+    std::function<std::int64_t()> now_millis;
     // Requests handled at the same time; open connections cost no thread while they wait.
     int threads = 128;
     ConnectionLimits limits;

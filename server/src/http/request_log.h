@@ -22,6 +22,9 @@ std::string format_request_line(std::chrono::system_clock::time_point when, std:
                                 std::string_view method, std::string_view masked_target, int status,
                                 std::chrono::nanoseconds took, std::string_view note);
 
+// A line of the log that is not one request: UTC time and the text.
+std::string format_notice_line(std::chrono::system_clock::time_point when, std::string_view text);
+
 // Where log lines go; by default one write(2) per line to standard error, so lines from
 // different threads never interleave.
 using LogSink = std::function<void(std::string_view line)>;

@@ -49,6 +49,22 @@ RawClient::RawClient(RawClient&& other) noexcept
     other.fd_ = -1;
 }
 
+std::optional<RawClient::Answer> RawClient::exchange(std::string_view method,
+                                                     std::string_view target,
+                                                     std::string_view body) {
+    std::string request =
+        std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!body.empty()) {
+        request +=
+            "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n";
+    }
+    request += "\r\n";
+    request += body;
+    if (!send(request)) return std::nullopt;
+    return read_answer();
+}
+
 bool RawClient::send(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);

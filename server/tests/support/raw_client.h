@@ -36,6 +36,9 @@ public:
         std::string body;
     };
     std::optional<Answer> read_answer(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Sends one request on this kept-alive connection and reads its answer.
+    std::optional<Answer> exchange(std::string_view method, std::string_view target,
+                                   std::string_view body = {});
     // True when the server closes the connection (end of stream or reset) within `limit`,
     // dropping whatever else arrives meanwhile.
     bool closed_within(std::chrono::milliseconds limit);

@@ -50,6 +50,13 @@ private:
 
 struct TestServerOptions {
     std::size_t pipe_limit = 1000;
+    std::size_t max_entries = 100'000;
+    // Tests send from the loopback: unpaced unless a test asks for pacing.
+    PacingLimits pacing = [] {
+        PacingLimits limits;
+        limits.pace_loopback = false;
+        return limits;
+    }();
     std::chrono::seconds token_lifetime{3600};
     int threads = 32;
     ConnectionLimits limits;
@@ -67,7 +74,8 @@ public:
 
     int port() const { return port_; }
     const BoardCodes& codes() const { return codes_; }
-    std::string maintenance_code() const { return codes_.write_code + "_" + codes_.read_code; }
+    // What clears the board and deletes entries: the administration code.
+    const std::string& admin_code() const { return codes_.admin_code; }
 
     // A client sending paths exactly as given (they are escaped already, as the game does).
     httplib::Client client() const;
@@ -82,7 +90,7 @@ public:
     // Stops the server, closes the store, and starts both again on the same data.
     void restart();
 
-    void advance_clock(std::chrono::seconds by) { now_ += by.count(); }
+    void advance_clock(std::chrono::milliseconds by) { now_ms_ += by.count(); }
     std::vector<std::string> log_lines() const;
 
 private:
@@ -92,7 +100,7 @@ private:
     BackendHost& host_;
     TestServerOptions options_;
     BoardCodes codes_;
-    std::atomic<std::int64_t> now_{1'700'000'000};
+    std::atomic<std::int64_t> now_ms_{1'700'000'000'000};
     mutable std::mutex log_mutex_;
     std::vector<std::string> log_;
     std::unique_ptr<Storage> storage_;
