@@ -388,15 +388,18 @@ private:
         stream_.socket().async_wait(tcp::socket::wait_read,
                                     [self = shared_from_this()](error_code ec) {
                                         self->idle_since_.store(0, std::memory_order_relaxed);
-                                        if (ec) return self->close();
-                                        unsigned char first = 0;
-                                        const std::size_t n = self->stream_.socket().receive(
-                                            asio::buffer(&first, 1), tcp::socket::message_peek, ec);
-                                        if (ec || n == 0) return self->close();
-                                        if (first != kTlsHandshakeRecord)
-                                            return self->refuse_plain_http();
-                                        self->handshake();
+                                        self->on_first_byte(ec);
                                     });
+    }
+
+    void on_first_byte(error_code ec) {
+        if (ec) return close();
+        unsigned char first = 0;
+        const std::size_t n =
+            stream_.socket().receive(asio::buffer(&first, 1), tcp::socket::message_peek, ec);
+        if (ec || n == 0) return close();
+        if (first != kTlsHandshakeRecord) return refuse_plain_http();
+        handshake();
     }
 
     // The handshake is held to the request time-out, as a request's header is.
