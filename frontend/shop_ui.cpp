@@ -2,6 +2,7 @@
 
 #include "core/safe_int.h"
 #include "core/store_keys.h"
+#include "frontend/shop_catalogue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/current.h"
@@ -12,18 +13,6 @@ REGISTER_COMPONENT(ShopUI);
 namespace {
 
 constexpr float kStatusSeconds = 1.5f;
-
-struct StarExchange {
-    int gems;   // cost
-    int stars;  // gain
-    const char* message;
-};
-constexpr StarExchange kExchanges[4] = {
-    {20, 200, "200 Stars Added"},
-    {50, 600, "600 Stars Added"},
-    {100, 1400, "1400 Stars Added"},
-    {250, 4000, "4000 Stars Added"},
-};
 
 void Show(const engine::ObjectRef& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -91,16 +80,16 @@ void ShopUI::AddGems(int amount) {
 }
 
 void ShopUI::Add100G() {
-    AddGems(100);
+    AddGems(shop_catalogue::kGemPacks[0].gems);
 }
 void ShopUI::Add400G() {
-    AddGems(400);
+    AddGems(shop_catalogue::kGemPacks[1].gems);
 }
 void ShopUI::Add800G() {
-    AddGems(800);
+    AddGems(shop_catalogue::kGemPacks[2].gems);
 }
 void ShopUI::Add2000G() {
-    AddGems(2000);
+    AddGems(shop_catalogue::kGemPacks[3].gems);
 }
 
 void ShopUI::noads() {
@@ -128,7 +117,7 @@ void ShopUI::Exchange(int index) {
     if (lastExchangeFrame_[index] == engine::Time::frameCount) return;
     lastExchangeFrame_[index] = engine::Time::frameCount;
 
-    const StarExchange& e = kExchanges[index];
+    const shop_catalogue::StarExchange& e = shop_catalogue::kStarExchanges[index];
     Refresh();
     const char* message = "Not Enough Gems";
     if (gems >= e.gems) {

@@ -15,6 +15,7 @@
 #include "frontend/pack_question.h"
 #include "frontend/pack_timer.h"
 #include "frontend/premium_pack_timer.h"
+#include "frontend/shop_catalogue.h"
 #include "frontend/shop_packs.h"
 #include "frontend/shop_ui.h"
 #include "platform/engine/game_object.h"
@@ -185,14 +186,7 @@ float TileX(int i) {
 
 void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
     SectionTitle(ui, content, kGemsTitleY, txt::kGemPacks, txt::kFreeShort, art::kCyan);
-    struct Pack {
-        int gems;
-        void (ShopUI::*add)();
-    };
-    const Pack packs[] = {{100, &ShopUI::Add100G},
-                          {400, &ShopUI::Add400G},
-                          {800, &ShopUI::Add800G},
-                          {2000, &ShopUI::Add2000G}};
+    const auto& packs = shop_catalogue::kGemPacks;
     for (int i = 0; i < 4; ++i) {
         GameObject& tile =
             ui.Card("GemPack", content, MenuUi::kTop, {TileX(i), kGemsY}, kTileSize, Tone::Navy);
@@ -202,23 +196,15 @@ void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
                  std::to_string(packs[i].gems), art::kCyan, ui::Align::Center, true);
         GameObject& get =
             ui.Button("Get", tile, MenuUi::kBottom, {0, 56}, {200, kTileButtonHeight}, Tone::Green,
-                      txt::kFree, nullptr, ui::Call(&shop, packs[i].add), kCaptionSize);
+                      txt::kFree, nullptr, ui::Call(&shop, packs[i].take), kCaptionSize);
         TapsAsOne(tile, get);
     }
 }
 
 void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
     SectionTitle(ui, content, kExchangeTitleY, txt::kStarExchange, txt::kExchangeNote, art::kGold);
-    struct Exchange {
-        int stars, gems;
-        void (ShopUI::*take)();
-    };
-    const Exchange exchanges[] = {{200, 20, &ShopUI::Add200S},
-                                  {600, 50, &ShopUI::Add600S},
-                                  {1400, 100, &ShopUI::Add1400S},
-                                  {4000, 250, &ShopUI::Add4000S}};
     for (int i = 0; i < 4; ++i) {
-        const Exchange& e = exchanges[i];
+        const shop_catalogue::StarExchange& e = shop_catalogue::kStarExchanges[i];
         GameObject& tile = ui.Card("Exchange", content, MenuUi::kTop, {TileX(i), kExchangeY},
                                    kTileSize, Tone::Navy);
         const float iconSide = 64 + 8 * i;
