@@ -57,6 +57,11 @@ bool RegisterClass(const ClassDesc* desc) {
     return true;
 }
 
+void ResetSharedFields() {
+    for (const auto& [name, cls] : Registry())
+        for (const FieldDesc& f : cls->shared) f.reset();
+}
+
 namespace detail {
 
 const TypeDesc* IntType() {
@@ -99,11 +104,14 @@ const TypeDesc* VectorType(const char* name, std::initializer_list<const char*> 
     int i = 0;
     for (const char* axis : axes) {
         d->fields.push_back(FieldDesc{
-            axis, FloatType(), [i](void* self) -> void* {
+            axis,
+            FloatType(),
+            [i](void* self) -> void* {
                 float* v[] = {&static_cast<V*>(self)->x, &static_cast<V*>(self)->y, nullptr};
                 if constexpr (std::is_same_v<V, engine::Vec3>) v[2] = &static_cast<V*>(self)->z;
                 return v[i];
-            }});
+            },
+            {}});
         ++i;
     }
     return d;

@@ -32,6 +32,8 @@ struct FieldDesc {
     std::string name;
     const TypeDesc* type = nullptr;
     std::function<void*(void* self)> address;  // shared fields ignore `self`
+    // Shared fields: puts back the value the field had when its class was described.
+    std::function<void()> reset;
 };
 
 struct TypeDesc {
@@ -96,6 +98,9 @@ struct ClassDesc {
 const std::map<std::string, const ClassDesc*, std::less<>>& Classes();
 const ClassDesc* FindClass(std::string_view name);
 bool RegisterClass(const ClassDesc* desc);
+// Puts every registered class's shared fields back to their first values: a fresh program run,
+// as far as the components' class-wide state goes (tests start from it).
+void ResetSharedFields();
 
 // ---- type descriptions --------------------------------------------------------------------
 
@@ -213,16 +218,20 @@ public:
 
     template <class F>
     Builder& field(const char* name, F T::*member) {
-        FieldDesc f{name, TypeOf<F>(),
-                    [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }};
+        FieldDesc f{name,
+                    TypeOf<F>(),
+                    [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); },
+                    {}};
         (cls_ ? cls_->fields : record_->fields).push_back(std::move(f));
         return *this;
     }
 
     template <class F>
     Builder& shared(const char* name, F* address) {
+        // Described when the class registers, after its shared fields got their first values.
         cls_->shared.push_back(FieldDesc{
-            name, TypeOf<F>(), [address](void*) -> void* { return static_cast<void*>(address); }});
+            name, TypeOf<F>(), [address](void*) -> void* { return static_cast<void*>(address); },
+            [address, first = *address] { *address = first; }});
         return *this;
     }
 

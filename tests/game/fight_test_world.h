@@ -26,31 +26,19 @@ protected:
     void SetUp() override {
         HeadlessWorldTest::SetUp();
         engine::Random::InitState(1);
-        GameManager::gameover = false;
         GameManager::savedPlayer = 1;
-        GameManager::score = 0;
         GameManager::PlayerHealth = 100;
-        GameManager::bosseskilled = 0;
         GameManager::damage = 10;
         GameManager::damage1 = 15;
         GameManager::damage2 = 20;
         GameManager::damage3 = 15;
         GameManager::damage4 = 15;
-        MiniBoss::MinibossIsdead = true;
-        BossFight::bossIsdead = true;
-        MagnetScript::playercol = false;
-        FightDirector::pressure = 0;
     }
     void TearDown() override {
         HeadlessWorldTest::TearDown();
         // Leave the shared values as a fresh program has them for the tests that follow.
         engine::Time::timeScale = 1;
-        GameManager::gameover = false;
-        GameManager::savedPlayer = 0;
-        MiniBoss::MinibossIsdead = true;
-        BossFight::bossIsdead = true;
-        MagnetScript::playercol = false;
-        FightDirector::pressure = 0;
+        reflect::ResetSharedFields();
     }
 
     // A trigger body that can touch things: dynamic, no gravity.

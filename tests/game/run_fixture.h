@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/reflect.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/physics/physics2d.h"
@@ -31,11 +32,8 @@ protected:
         prefs::SetCurrent(&store);
         ads::SetCurrent(&adService);
         device::ResetRequests();
-        GameManager::score = GameManager::StarsNow = GameManager::GemsNow = 0;
-        GameManager::bosseskilled = GameManager::minibosseskilled = GameManager::Enemies = 0;
+        reflect::ResetSharedFields();  // every component's shared fields as at start-up
         GameManager::PlayerHealth = GameManager::maxHealth = 100;
-        MissionManager::currentMission = 0;
-        RewardedAdsButton::isrewarded = false;
         if (!world.physics) world.physics = std::make_unique<physics::Physics2D>(world);
         engine::World::current = &world;
         RegisterScenes();

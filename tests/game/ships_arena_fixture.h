@@ -26,13 +26,6 @@ protected:
         input::Input::ClearTouch();
         prefs::Current().Clear();
         device::ResetRequests();
-        GameManager::PlayerHealth = GameManager::maxHealth = 0;
-        GameManager::score = GameManager::Enemies = GameManager::minibosseskilled = 0;
-        GameManager::StarsNow = GameManager::GemsNow = 0;
-        GameManager::gameover = false;
-        GameManager::savedPlayer = 0;
-        MagnetScript::playercol = false;
-        BossFight::bossIsdead = MiniBoss::MinibossIsdead = true;
     }
     // Builds the arena; call after setting stored values and the screen.
     void Build() {

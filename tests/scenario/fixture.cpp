@@ -256,12 +256,8 @@ void Prepare() {
         return true;
     }();
     (void)registered;
-    Ship::lives = 3;
-    Ship::alarm = false;
-    Ship::fleetMood = Mood::Calm;
-    Ship::starts = 0;
-    Ship::told.clear();
-    Services::reportsSeen = 0;
+    reflect::ResetSharedFields();
+    Ship::starts = 0;  // not a field of the class's description
 }
 
 namespace {

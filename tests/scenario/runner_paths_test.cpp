@@ -151,6 +151,24 @@ expect Ship.panel.Label.activeSelf == false
         << missing.err;
 }
 
+TEST(ScenarioPaths, EachScenarioStartsFromTheSharedFieldsFirstValues) {
+    // The registry puts back every shared field, of every kind, that an earlier run changed.
+    auto changed = Play(R"(
+set Ship.lives 9
+set Ship.alarm true
+set Ship.fleetMood Angry
+set Ship.told "quit"
+)");
+    ASSERT_EQ(changed.code, 0) << changed.err;
+    auto fresh = Play(R"(
+expect Ship.lives == 3
+expect Ship.alarm == false
+expect Ship.fleetMood == Calm
+expect Ship.told == ""
+)");
+    EXPECT_EQ(fresh.code, 0) << fresh.err;
+}
+
 TEST(ScenarioPaths, MovingAnObjectMovesItsBody) {
     auto r = Play(R"(
 load ScenarioFixture
