@@ -18,6 +18,7 @@ void BuildGameplayScene(engine::World& world) {
     BuildRunInterface(scene);
     BuildFight(scene);
     BuildSound(scene);
+    BuildLoadingScreen(scene);
 }
 
 }  // namespace

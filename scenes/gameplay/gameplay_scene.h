@@ -18,7 +18,8 @@ struct GameplayScene {
     GameManager* gameManager = nullptr;  // (run interface)
 };
 
-void BuildArena(GameplayScene& scene);         // camera, ships, bounds, pools
-void BuildRunInterface(GameplayScene& scene);  // run controller, HUD, panels, time, missions
-void BuildFight(GameplayScene& scene);         // spawner, pickups, encounters, backdrop
-void BuildSound(GameplayScene& scene);         // audio levels of the scene's players, loaders
+void BuildArena(GameplayScene& scene);          // camera, ships, bounds, pools
+void BuildRunInterface(GameplayScene& scene);   // run controller, HUD, panels, time, missions
+void BuildFight(GameplayScene& scene);          // spawner, pickups, encounters, backdrop
+void BuildSound(GameplayScene& scene);          // audio levels of the scene's players
+void BuildLoadingScreen(GameplayScene& scene);  // the scene loader and its loading screen

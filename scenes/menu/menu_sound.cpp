@@ -1,4 +1,4 @@
-// Sound of the main menu: the menu's music and the eleven effect players of its AudioManager,
+// Sound of the main menu: the menu's music and the sound rig's eleven effect players,
 // whose levels follow the stored settings (music on or off, effects on or off). The menu plays
 // few effects; they use the players of the roles they share with the run:
 //
@@ -12,26 +12,15 @@
 #include "core/audio_manager.h"
 #include "platform/engine/game_object.h"
 #include "scenes/menu/menu_scene.h"
-
-namespace {
-
-constexpr const char* kRoles[AudioManager::kEffectPlayers] = {
-    "Ship guns", "Hits",      "Explosions", "Big explosions", "Enemy fire", "Stars",
-    "Gems",      "Power-ups", "Health",     "Warnings",       "Interface"};
-constexpr int kRewards = 6, kInterface = 10;
-
-}  // namespace
+#include "scenes/sound/audio_rig.h"
 
 void BuildMenuSound(MenuScene& scene) {
     engine::World& w = *scene.world;
-    auto& managerObject = w.CreateObject("AudioManager");
-    AudioManager& manager = managerObject.AddComponent<AudioManager>();
-    auto& sfx = w.CreateObject("SFX", "Untagged", &managerObject);
-    for (int i = 0; i < AudioManager::kEffectPlayers; ++i)
-        manager.SFX.push_back(
-            &w.CreateObject(kRoles[i], "Untagged", &sfx).AddComponent<audio::AudioSource>());
+    audio_rig::Levels full;
+    full.fill(1);  // the players' own full level until the stored settings apply
+    AudioManager& manager = audio_rig::Build(w, full);
 
-    auto& musicObject = w.CreateObject("MenuMusic", "Untagged", &managerObject);
+    auto& musicObject = w.CreateObject("MenuMusic", "Untagged", &manager.gameObject());
     auto& music = musicObject.AddComponent<audio::AudioSource>();
     music.clip = audio::Clips::Get("music_menu");
     music.loop = true;
@@ -40,7 +29,7 @@ void BuildMenuSound(MenuScene& scene) {
     manager.Music.push_back(&music);
 
     scene.audioManager = &manager;
-    scene.clickSound = manager.SFX[kInterface].get();
-    scene.effects = manager.SFX[kRewards].get();
+    scene.clickSound = manager.SFX[audio_rig::kInterface].get();
+    scene.effects = manager.SFX[audio_rig::kGems].get();
     scene.music = &music;
 }

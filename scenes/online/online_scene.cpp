@@ -31,6 +31,7 @@
 #include "scenes/backdrop/star_layers.h"
 #include "scenes/online/online_art.h"
 #include "scenes/online/online_tuning.h"
+#include "scenes/sound/audio_rig.h"
 
 namespace {
 
@@ -366,18 +367,13 @@ void BuildLoginDialog(UiBuilder& ui, GameObject& canvas) {
 
 // ---- sound -------------------------------------------------------------------------------------
 
-// The scene's effect players follow AudioManager's role players; only the interface's
-// (index 10) is used here, by the click player.
+// The scene's effect players follow the rig's role players; only the interface's is used here,
+// by the click player.
 audio::AudioSource& BuildSound(engine::World& w) {
-    auto& managerObject = w.CreateObject("AudioManager");
-    auto& sfx = w.CreateObject("SFX", "Untagged", &managerObject);
-    AudioManager& manager = managerObject.AddComponent<AudioManager>();
-    for (int i = 0; i < AudioManager::kEffectPlayers; ++i) {
-        auto& player = w.CreateObject("Effect " + std::to_string(i), "Untagged", &sfx)
-                           .AddComponent<audio::AudioSource>();
-        player.volume = 0.2f;
-        manager.SFX.push_back(&player);
-    }
+    audio_rig::Levels levels;
+    levels.fill(0.2f);
+    AudioManager& manager = audio_rig::Build(w, levels);
+    engine::GameObject& managerObject = manager.gameObject();
     auto& music =
         w.CreateObject("Music", "Untagged", &managerObject).AddComponent<audio::AudioSource>();
     music.clip = audio::Clips::Get("music_menu");
@@ -389,8 +385,8 @@ audio::AudioSource& BuildSound(engine::World& w) {
 
     auto& clicks =
         w.CreateObject("Clicks", "Untagged", &managerObject).AddComponent<audio::AudioSource>();
-    clicks.gameObject().AddComponent<EffectLevel>().level = manager.SFX.back();
-    clicks.volume = manager.SFX.back()->volume;
+    clicks.gameObject().AddComponent<EffectLevel>().level = manager.SFX[audio_rig::kInterface];
+    clicks.volume = manager.SFX[audio_rig::kInterface]->volume;
     return clicks;
 }
 
