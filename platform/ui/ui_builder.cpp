@@ -35,6 +35,22 @@ GameObject& UiBuilder::ModalLayer(std::string name, GameObject& parent) {
     return o;
 }
 
+UiBuilder::Modal UiBuilder::ModalCard(std::string layerName, GameObject& parent,
+                                      std::string cardName, Vec2 anchor, Vec2 pos, Vec2 size,
+                                      std::string sprite) {
+    GameObject& layer = ModalLayer(std::move(layerName), parent);
+    Image& card = Picture(std::move(cardName), layer, anchor, pos, size, std::move(sprite));
+    return {layer, card.gameObject()};
+}
+
+Image& UiBuilder::TouchBlocker(GameObject& o, engine::Color color, std::string sprite) {
+    auto& image = o.AddComponent<Image>();
+    image.sprite = std::move(sprite);
+    image.color = color;
+    image.raycastTarget = true;
+    return image;
+}
+
 GameObject& UiBuilder::PlatformButtonSpot(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject& o = Node("ButtonSpot", parent, anchor, pos, size);
     auto& image = o.AddComponent<Image>();

@@ -15,6 +15,12 @@
 
 namespace ui {
 
+// The points of its parent an element is anchored to (x from the left, y from the bottom).
+namespace anchor {
+inline constexpr engine::Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f},
+    kRight{1, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
+}  // namespace anchor
+
 // Where a button's icon and caption sit; lengths in canvas units, shares of the button's height.
 struct ButtonLayout {
     float iconSize = 0.5f;        // the icon's side, as a share of the height
@@ -52,6 +58,18 @@ public:
     GameObject& FullScreen(std::string name, GameObject& parent, float margin = 0);
     // A modal layer: a full-screen shade that takes the touches, hidden until shown.
     GameObject& ModalLayer(std::string name, GameObject& parent);
+    // A modal card: a modal layer `layerName` with a card `cardName` on it, a picture of
+    // `size` at `pos` from `anchor`.
+    struct Modal {
+        GameObject& layer;
+        GameObject& card;
+    };
+    Modal ModalCard(std::string layerName, GameObject& parent, std::string cardName, Vec2 anchor,
+                    Vec2 pos, Vec2 size, std::string sprite);
+    // Makes `o` take the touches that land on it, so that nothing below answers them: an image
+    // of `sprite` in `color`, invisible unless a colour is given.
+    Image& TouchBlocker(GameObject& o, engine::Color color = {0, 0, 0, 0},
+                        std::string sprite = "rect");
 
     Image& Picture(std::string name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                    std::string sprite, engine::Color color = {1, 1, 1, 1});

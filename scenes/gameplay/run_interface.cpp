@@ -33,8 +33,7 @@ using engine::GameObject;
 using engine::Vec2;
 namespace tune = run_tuning;
 
-constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
-    kBottom{0.5f, 0};
+using namespace ui::anchor;
 constexpr Color kWhite{1, 1, 1, 1};
 // Short popups have their own slots under the heads-up display, one above the other, so that
 // passing the best score and completing a challenge at once never put text over text; the
@@ -140,28 +139,20 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
 
     // Stars and gems, top left.
     ui.Picture("StarIcon", hud, kTopLeft, {80, -78}, {72, 72}, run_art::kStar);
-    gm.Starstxt = ui.Label("Starstxt", hud, kTopLeft, {255, -78}, {230, 76}, 56, "0", tune::kGold,
-                           ui::Align::Left, true)
-                      .gameObject()
-                      .ref();
+    gm.Starstxt = ui::Ref(ui.Label("Starstxt", hud, kTopLeft, {255, -78}, {230, 76}, 56, "0",
+                                   tune::kGold, ui::Align::Left, true));
     ui.Picture("GemIcon", hud, kTopLeft, {80, -160}, {66, 66}, run_art::kGem);
-    gm.Gemstxt = ui.Label("Gemstxt", hud, kTopLeft, {255, -160}, {230, 76}, 56, "0", tune::kCyan,
-                          ui::Align::Left, true)
-                     .gameObject()
-                     .ref();
+    gm.Gemstxt = ui::Ref(ui.Label("Gemstxt", hud, kTopLeft, {255, -160}, {230, 76}, 56, "0",
+                                  tune::kCyan, ui::Align::Left, true));
 
     // Score and the stored best, top centre.
-    gm.Score =
-        ui.Label("Score", hud, kTop, {0, -85}, {320, 110}, 96, "0", kWhite, ui::Align::Center, true)
-            .gameObject()
-            .ref();
+    gm.Score = ui::Ref(ui.Label("Score", hud, kTop, {0, -85}, {320, 110}, 96, "0", kWhite,
+                                ui::Align::Center, true));
     ui.Picture("BestIcon", hud, kTop, {-110, -172}, {44, 44}, run_art::kTrophy);
     ui.Label("BestLabel", hud, kTop, {-35, -172}, {100, 50}, 36, tune::kBestLabel, tune::kTextMuted,
              ui::Align::Left);
-    gm.HScore = ui.Label("HScore", hud, kTop, {110, -172}, {160, 50}, 38, "0", tune::kGold,
-                         ui::Align::Left, true)
-                    .gameObject()
-                    .ref();
+    gm.HScore = ui::Ref(ui.Label("HScore", hud, kTop, {110, -172}, {160, 50}, 38, "0", tune::kGold,
+                                 ui::Align::Left, true));
 
     // Health: a heart and a bar that empties with the ship's health. The encounters' bars take
     // the row under it (scenes/gameplay/fight_hud.cpp).
@@ -246,23 +237,19 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
     GameObject& content =
         ui.Node("MissionContent", canvas, kBottom, {0, tune::kStartCardY}, {1040, 380});
     content.AddComponent<ui::Image>().sprite = run_art::kCard;
-    missions.textHolder.txt_header = ui.Label("txt_header", content, kTop, {0, -42}, {900, 56}, 40,
-                                              "", tune::kGold, ui::Align::Center, true)
-                                         .gameObject()
-                                         .ref();
+    missions.textHolder.txt_header =
+        ui::Ref(ui.Label("txt_header", content, kTop, {0, -42}, {900, 56}, 40, "", tune::kGold,
+                         ui::Align::Center, true));
     const auto rows = ChallengeSlots(missions.textHolder, missions.progressHolder);
     for (int i = 0; i < 3; ++i) {
         // Rows with room for a long challenge on two lines of readable text.
         float y = -116.f - 88.f * static_cast<float>(i);
         ui.Picture("Bullet", content, kTop, {-488, y}, {28, 28}, run_art::kBullet);
-        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-150, y}, {640, 86}, 36, "",
-                                 kWhite, ui::Align::Left)
-                            .gameObject()
-                            .ref();
-        *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {345, y}, {250, 86}, 36,
-                                     "", tune::kGold, ui::Align::Right, true)
-                                .gameObject()
-                                .ref();
+        *rows[i].name = ui::Ref(ui.Label(rows[i].nameObject, content, kTop, {-150, y}, {640, 86},
+                                         36, "", kWhite, ui::Align::Left));
+        *rows[i].progress =
+            ui::Ref(ui.Label(rows[i].progressObject, content, kTop, {345, y}, {250, 86}, 36, "",
+                             tune::kGold, ui::Align::Right, true));
     }
     FadeAfterStart(content);
     ShowEffects(content, "popup");
@@ -276,21 +263,19 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
     ui.Picture("Check", popup, {0, 0.5f}, {90, 0}, {90, 90}, run_art::kCheck);
     ui.Label("Title", popup, kCentre, {60, 38}, {700, 50}, 36, tune::kChallengeDoneLabel,
              tune::kSuccessGreen, ui::Align::Center, true);
-    missions.txt_challengefinished = ui.Label("txt_challengefinished", popup, kCentre, {60, -22},
-                                              {700, 70}, 36, "", kWhite, ui::Align::Center, true)
-                                         .gameObject()
-                                         .ref();
+    missions.txt_challengefinished =
+        ui::Ref(ui.Label("txt_challengefinished", popup, kCentre, {60, -22}, {700, 70}, 36, "",
+                         kWhite, ui::Align::Center, true));
     ShowEffects(popup, "popup");
     popup.SetActive(false);
     missions.challengeFinished = popup.ref();
 }
 
 void BuildMissionFinished(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
-    GameObject& layer = ui.ModalLayer("MissionFinishedUI", canvas);
+    auto [layer, card] = ui.ModalCard("MissionFinishedUI", canvas, "Card", kCentre, {0, -97},
+                                      {900, 760}, run_art::kCard);
     // Below the challenge popup, which the pause that follows holds on screen, and over the
     // mission's card and the hint of the run's start, which it covers.
-    GameObject& card = ui.Node("Card", layer, kCentre, {0, -97}, {900, 760});
-    card.AddComponent<ui::Image>().sprite = run_art::kCard;
     ui.Picture("Trophy", card, kTop, {0, -140}, {150, 150}, run_art::kTrophy);
     ui.Label("Title", card, kTop, {0, -285}, {800, 90}, 68, tune::kMissionDoneTitle, tune::kGold,
              ui::Align::Center, true);
@@ -320,10 +305,8 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
              tune::kWarningRed, ui::Align::Center, true);
     ui.Label("ScoreLabel", panel, kTop, {0, -512}, {600, 44}, 36, tune::kScoreLabel,
              tune::kTextMuted);
-    gm.GScore = ui.Label("GScore", panel, kTop, {0, -578}, {700, 88}, 84, "0", kWhite,
-                         ui::Align::Center, true)
-                    .gameObject()
-                    .ref();
+    gm.GScore = ui::Ref(ui.Label("GScore", panel, kTop, {0, -578}, {700, 88}, 84, "0", kWhite,
+                                 ui::Align::Center, true));
     ui::Text& best = ui.Label("GHText", panel, kTop, {0, -652}, {800, 50}, 42, tune::kNewBestText,
                               tune::kGold, ui::Align::Center, true);
     best.gameObject().AddComponent<RunBlink>().minAlpha = 0.55f;
@@ -333,21 +316,17 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
     // The current mission and how far its challenges have come (hidden when there is none).
     GameObject& block = ui.Node("MissionBlock", panel, kBottom, {0, 527}, {1000, 320});
     block.AddComponent<ui::Image>().sprite = run_art::kCard;
-    missions.overTextHolder.txt_header = ui.Label("txt_header", block, kTop, {0, -34}, {900, 44},
-                                                  36, "", tune::kGold, ui::Align::Center, true)
-                                             .gameObject()
-                                             .ref();
+    missions.overTextHolder.txt_header =
+        ui::Ref(ui.Label("txt_header", block, kTop, {0, -34}, {900, 44}, 36, "", tune::kGold,
+                         ui::Align::Center, true));
     const auto rows = ChallengeSlots(missions.overTextHolder, missions.overProgressHolder);
     for (int i = 0; i < 3; ++i) {
         float y = -100.f - 84.f * static_cast<float>(i);  // room for a name on two lines
-        *rows[i].name = ui.Label(rows[i].nameObject, block, kTop, {-150, y}, {640, 84}, 36, "",
-                                 kWhite, ui::Align::Left)
-                            .gameObject()
-                            .ref();
-        *rows[i].progress = ui.Label(rows[i].progressObject, block, kTop, {330, y}, {300, 84}, 36,
-                                     "", tune::kGold, ui::Align::Right, true)
-                                .gameObject()
-                                .ref();
+        *rows[i].name = ui::Ref(ui.Label(rows[i].nameObject, block, kTop, {-150, y}, {640, 84}, 36,
+                                         "", kWhite, ui::Align::Left));
+        *rows[i].progress =
+            ui::Ref(ui.Label(rows[i].progressObject, block, kTop, {330, y}, {300, 84}, 36, "",
+                             tune::kGold, ui::Align::Right, true));
     }
     missions.overMission = block.ref();
 
@@ -368,12 +347,11 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
 // mission block. Its shade dims what is behind but lets touches through, so that restart and
 // home stay within reach while the offer stands (it cannot be dismissed otherwise).
 void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
-    GameObject& offer = ui.ModalLayer("ContinuePanel", canvas);
+    auto [offer, card] =
+        ui.ModalCard("ContinuePanel", canvas, "Card", kTop, {0, -930}, {860, 500}, run_art::kCard);
     auto* shade = offer.GetComponent<ui::Image>();
     shade->color = tune::kOfferShade;
     shade->raycastTarget = false;
-    GameObject& card = ui.Node("Card", offer, kTop, {0, -930}, {860, 500});
-    card.AddComponent<ui::Image>().sprite = run_art::kCard;
     ui.Label("Title", card, kTop, {0, -70}, {800, 80}, 66, tune::kContinueTitle, kWhite,
              ui::Align::Center, true);
     ui.Label("Line", card, kTop, {0, -132}, {800, 44}, 36, tune::kContinueLine, tune::kTextMuted);
@@ -409,18 +387,15 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     // The respawn notice.
     GameObject& respawn = ui.Node("ReSpawnPanel", canvas, {0.5f, 0.5f}, {0, 0}, {760, 150});
     respawn.AddComponent<ui::Image>().sprite = run_art::kHint;
-    gm.ReSpawnTimer = ui.Label("ReSpawnTimer", respawn, kCentre, {0, 0}, {720, 100}, 54, "", kWhite,
-                               ui::Align::Center, true)
-                          .gameObject()
-                          .ref();
+    gm.ReSpawnTimer = ui::Ref(ui.Label("ReSpawnTimer", respawn, kCentre, {0, 0}, {720, 100}, 54, "",
+                                       kWhite, ui::Align::Center, true));
     respawn.SetActive(false);
     gm.ReSpawnPanel = respawn.ref();
 }
 
 void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
-    GameObject& layer = ui.ModalLayer("RateUsPanel", canvas);
-    GameObject& card = ui.Node("Card", layer, kCentre, {0, 80}, {860, 700});
-    card.AddComponent<ui::Image>().sprite = run_art::kCard;
+    auto [layer, card] =
+        ui.ModalCard("RateUsPanel", canvas, "Card", kCentre, {0, 80}, {860, 700}, run_art::kCard);
     ui.Label("Title", card, kTop, {0, -100}, {800, 90}, 64, tune::kRateTitle, kWhite,
              ui::Align::Center, true);
     for (int i = 0; i < 5; ++i)
@@ -444,11 +419,10 @@ void BuildRateUs(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
 // The pause panel: resume, or leave the run by restarting it or going home. Leaving resumes
 // time first, so that the next scene does not start frozen.
 void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameManager& gm) {
-    GameObject& layer = ui.ModalLayer("PausePanel", canvas);
+    auto [layer, card] =
+        ui.ModalCard("PausePanel", canvas, "Card", kCentre, {0, 0}, {920, 640}, run_art::kCard);
     // Big enough to cover the mission panel of a run's first seconds, and clear of the hint's
     // text below it.
-    GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {920, 640});
-    card.AddComponent<ui::Image>().sprite = run_art::kCard;
     ui.Label("Title", card, kTop, {0, -105}, {560, 110}, 90, tune::kPausedTitle, kWhite,
              ui::Align::Center, true);
     // The card's corner, beside the title: the browser page's full-screen button, while paused.

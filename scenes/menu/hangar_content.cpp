@@ -33,6 +33,7 @@ using ui::Ref;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = hangar_texts;
+using namespace ui::anchor;
 
 // Layout, in canvas units. The content area under the title bar is 1080 x 1580; the carousel
 // takes its top 1460 and the free-credits strip the rest.
@@ -93,12 +94,11 @@ Controllers MakeControllers(engine::World& w) {
 ui::Image& ShipShowcase(MenuUi& ui, GameObject& page, int ship) {
     const ship_tuning::ShipLayout& layout = ship_tuning::kShips[ship - 1];
     const engine::Color c = layout.color;
-    ui.Picture("Halo", page, MenuUi::kTop, {0, kShipY}, {560, 560}, art::kGlow,
-               {c.r, c.g, c.b, 0.55f});
-    ui.Picture("Pedestal", page, MenuUi::kTop, {0, kShipY - kPedestalBelow}, {480, 110},
+    ui.Picture("Halo", page, kTop, {0, kShipY}, {560, 560}, art::kGlow, {c.r, c.g, c.b, 0.55f});
+    ui.Picture("Pedestal", page, kTop, {0, kShipY - kPedestalBelow}, {480, 110},
                hangar_art::kPedestal);
     const Vec2 size{kShipSide * layout.size.x, kShipSide * layout.size.y};
-    return ui.Picture("Ship", page, MenuUi::kTop, {0, kShipY}, size, layout.shape);
+    return ui.Picture("Ship", page, kTop, {0, kShipY}, size, layout.shape);
 }
 
 // The padlock over a locked ship and the cover of its upgrade card; hidden once it is unlocked.
@@ -106,39 +106,39 @@ ui::Image& ShipShowcase(MenuUi& ui, GameObject& page, int ship) {
 GameObject& LockedMarker(MenuUi& ui, GameObject& page, ui::Image& shipPicture) {
     GameObject& marker = ui.FullScreen("Locked", page);
     shipPicture.gameObject().AddComponent<LockedLook>().marker = marker.ref();
-    GameObject& badge = ui.Node("Padlock", marker, MenuUi::kTop, {0, kShipY + 10}, {190, 190});
+    GameObject& badge = ui.Node("Padlock", marker, kTop, {0, kShipY + 10}, {190, 190});
     badge.AddComponent<ui::Image>().sprite = art::Pill({190, 190}, Tone::Navy);
-    ui.Picture("Icon", badge, MenuUi::kCentre, {0, 4}, {120, 120}, art::kLock, art::kGold);
-    ui.Label("Caption", marker, MenuUi::kTop, {0, kShipY - 150}, {400, 56}, 40, txt::kLocked,
-             art::kGold, ui::Align::Center, true);
+    ui.Picture("Icon", badge, kCentre, {0, 4}, {120, 120}, art::kLock, art::kGold);
+    ui.Label("Caption", marker, kTop, {0, kShipY - 150}, {400, 56}, 40, txt::kLocked, art::kGold,
+             ui::Align::Center, true);
 
     // The upgrade card under a shade that takes its touches.
-    auto& cover = ui.Picture("CardCover", marker, MenuUi::kTop, {0, kCardTop - kCardSize.y / 2},
+    auto& cover = ui.Picture("CardCover", marker, kTop, {0, kCardTop - kCardSize.y / 2},
                              kCardSize + Vec2{4, 4}, art::Card(kCardSize + Vec2{4, 4}, Tone::Glass),
                              {0.02f, 0.03f, 0.08f, 0.9f});
     cover.raycastTarget = true;
     // On a plate of its own: the shaded rows show through the cover, not through the note.
     GameObject& plate =
-        ui.Card("NotePlate", cover.gameObject(), MenuUi::kCentre, {0, 0}, {800, 260}, Tone::Navy);
-    ui.Picture("Icon", plate, MenuUi::kCentre, {0, 50}, {110, 110}, art::kLock, art::kMuted);
-    ui.Label("Note", plate, MenuUi::kCentre, {0, -60}, {760, 60}, 40, txt::kUnlockToUpgrade,
-             art::kMuted, ui::Align::Center, true);
+        ui.Card("NotePlate", cover.gameObject(), kCentre, {0, 0}, {800, 260}, Tone::Navy);
+    ui.Picture("Icon", plate, kCentre, {0, 50}, {110, 110}, art::kLock, art::kMuted);
+    ui.Label("Note", plate, kCentre, {0, -60}, {760, 60}, 40, txt::kUnlockToUpgrade, art::kMuted,
+             ui::Align::Center, true);
     return marker;
 }
 
 // The equip control of a ship: EQUIP, or a badge while it is the equipped ship.
 GameObject& EquipControl(MenuUi& ui, GameObject& page, PlayerSelection& selection, int ship) {
-    GameObject& control = ui.Node("EquipControl", page, MenuUi::kTop, {0, kActionY}, kActionSize);
+    GameObject& control = ui.Node("EquipControl", page, kTop, {0, kActionY}, kActionSize);
     void (PlayerSelection::*equip[])() = {&PlayerSelection::player, &PlayerSelection::player2,
                                           &PlayerSelection::player3, &PlayerSelection::player4,
                                           &PlayerSelection::player5};
     GameObject& button =
-        ui.Button("EquipButton", control, MenuUi::kCentre, {0, 0}, kActionSize, Tone::Green,
-                  txt::kEquip, art::kPlay, ui::Call(&selection, equip[ship - 1]));
-    GameObject& badge = ui.Node("Equipped", control, MenuUi::kCentre, {0, 0}, kActionSize);
+        ui.Button("EquipButton", control, kCentre, {0, 0}, kActionSize, Tone::Green, txt::kEquip,
+                  art::kPlay, ui::Call(&selection, equip[ship - 1]));
+    GameObject& badge = ui.Node("Equipped", control, kCentre, {0, 0}, kActionSize);
     badge.AddComponent<ui::Image>().sprite = art::Pill(kActionSize, Tone::Glass);
-    ui.Picture("Check", badge, MenuUi::kLeft, {90, 0}, {72, 72}, art::kCheck, art::kGreen);
-    ui.Label("Caption", badge, MenuUi::kCentre, {30, 0}, {440, 80}, 50, txt::kEquipped, art::kGreen,
+    ui.Picture("Check", badge, kLeft, {90, 0}, {72, 72}, art::kCheck, art::kGreen);
+    ui.Label("Caption", badge, kCentre, {30, 0}, {440, 80}, 50, txt::kEquipped, art::kGreen,
              ui::Align::Center, true);
     auto& marker = control.AddComponent<EquippedMarker>();
     marker.ship = ship;
@@ -153,7 +153,7 @@ GameObject& BuyButton(MenuUi& ui, GameObject& page, PlayerSelection& selection,
     void (PlayerSelection::*buy[])() = {&PlayerSelection::buyplayer2, &PlayerSelection::buyplayer3,
                                         &PlayerSelection::buyplayer4, &PlayerSelection::buyplayer5};
     const std::string caption = std::string(txt::kUnlock) + "  " + std::to_string(price.price);
-    return ui.Button("BuyButton", page, MenuUi::kTop, {0, kActionY}, kActionSize,
+    return ui.Button("BuyButton", page, kTop, {0, kActionY}, kActionSize,
                      price.inGems ? Tone::Purple : Tone::Gold, caption.c_str(),
                      price.inGems ? art::kGem : art::kStar,
                      ui::Call(&selection, buy[price.ship - 2]));
@@ -168,28 +168,27 @@ struct TrackRow {
 TrackRow Track(MenuUi& ui, GameObject& card, float top, const char* name, const char* icon,
                engine::Color colour, std::function<void()> action) {
     TrackRow r;
-    GameObject& row =
-        ui.Node(name, card, MenuUi::kTop, {0, -top}, {kCardSize.x, kUpgradeButtonSize.y});
-    ui.Picture("Icon", row, MenuUi::kLeft, {70, 0}, {76, 76}, icon, colour);
-    ui.Label("Name", row, MenuUi::kLeft, {130 + 150, 24}, {300, 50}, 36, name, art::kWhite,
-             ui::Align::Left, true);
-    r.value = Ref(ui.Label("Value", row, MenuUi::kLeft, {130 + kBarSize.x - 110, 24}, {220, 50}, 38,
-                           "", colour, ui::Align::Right, true));
-    ui.Picture("Trough", row, MenuUi::kLeft, {130 + kBarSize.x / 2, -28}, kBarSize + Vec2{8, 8},
+    GameObject& row = ui.Node(name, card, kTop, {0, -top}, {kCardSize.x, kUpgradeButtonSize.y});
+    ui.Picture("Icon", row, kLeft, {70, 0}, {76, 76}, icon, colour);
+    ui.Label("Name", row, kLeft, {130 + 150, 24}, {300, 50}, 36, name, art::kWhite, ui::Align::Left,
+             true);
+    r.value = Ref(ui.Label("Value", row, kLeft, {130 + kBarSize.x - 110, 24}, {220, 50}, 38, "",
+                           colour, ui::Align::Right, true));
+    ui.Picture("Trough", row, kLeft, {130 + kBarSize.x / 2, -28}, kBarSize + Vec2{8, 8},
                art::kBarBack);
-    auto& fill = ui.Picture("Bar", row, MenuUi::kLeft, {130 + kBarSize.x / 2, -28}, kBarSize,
+    auto& fill = ui.Picture("Bar", row, kLeft, {130 + kBarSize.x / 2, -28}, kBarSize,
                             hangar_art::kBarFill, colour);
     fill.fillMethod = ui::FillMethod::Horizontal;
     r.bar = Ref(fill);
 
     const Vec2 at{-40 - kUpgradeButtonSize.x / 2, 0};
-    GameObject& button = ui.Button("Upgrade", row, MenuUi::kRight, at, kUpgradeButtonSize,
-                                   Tone::Green, nullptr, nullptr, std::move(action));
+    GameObject& button = ui.Button("Upgrade", row, kRight, at, kUpgradeButtonSize, Tone::Green,
+                                   nullptr, nullptr, std::move(action));
     r.button = button.ref();
-    ui.Picture("Star", button, MenuUi::kLeft, {52, 0}, {58, 58}, art::kStar);
-    r.price = Ref(ui.Label("Price", button, MenuUi::kCentre, {30, 0}, {180, 70}, 44, "",
-                           art::kWhite, ui::Align::Center, true));
-    auto& max = ui.Label("Max", row, MenuUi::kRight, at, kUpgradeButtonSize, 50, "", art::kGold,
+    ui.Picture("Star", button, kLeft, {52, 0}, {58, 58}, art::kStar);
+    r.price = Ref(ui.Label("Price", button, kCentre, {30, 0}, {180, 70}, 44, "", art::kWhite,
+                           ui::Align::Center, true));
+    auto& max = ui.Label("Max", row, kRight, at, kUpgradeButtonSize, 50, "", art::kGold,
                          ui::Align::Center, true);
     max.gameObject().SetActive(false);
     r.max = Ref(max);
@@ -199,13 +198,13 @@ TrackRow Track(MenuUi& ui, GameObject& card, float top, const char* name, const 
 // The upgrade card of a ship, wired to its panel.
 void UpgradeCard(MenuUi& ui, GameObject& page, UpgradePanel& panel, Upgrades& ship1) {
     GameObject& card =
-        ui.Card("UpgradeCard", page, MenuUi::kTop, {0, kCardTop - kCardSize.y / 2}, kCardSize);
-    ui.Label("Title", card, MenuUi::kTopLeft, {40 + 200, kTitleRowY}, {400, 60}, 44, txt::kUpgrades,
+        ui.Card("UpgradeCard", page, kTop, {0, kCardTop - kCardSize.y / 2}, kCardSize);
+    ui.Label("Title", card, kTopLeft, {40 + 200, kTitleRowY}, {400, 60}, 44, txt::kUpgrades,
              art::kWhite, ui::Align::Left, true);
     const std::string free = Format(txt::kFreeStars, panel.constants().add1000Stars);
-    ui.Button("FreeStars", card, MenuUi::kTopRight, {-180 - 190, kTitleRowY}, {380, 132},
-              Tone::Glass, free.c_str(), art::kStar, ui::Call(&panel, &UpgradePanel::Add1000));
-    ui.IconButton("Info", card, MenuUi::kTopRight, {-90, kTitleRowY}, 132, Tone::Glass, art::kHelp,
+    ui.Button("FreeStars", card, kTopRight, {-180 - 190, kTitleRowY}, {380, 132}, Tone::Glass,
+              free.c_str(), art::kStar, ui::Call(&panel, &UpgradePanel::Add1000));
+    ui.IconButton("Info", card, kTopRight, {-90, kTitleRowY}, 132, Tone::Glass, art::kHelp,
                   ui::Call(&ship1, &Upgrades::openpanel));
 
     TrackRow health = Track(ui, card, kRowTop, txt::kHealth, run_art::kHeart, kHealthColour,
@@ -230,8 +229,8 @@ void UpgradeCard(MenuUi& ui, GameObject& page, UpgradePanel& panel, Upgrades& sh
     panel.DamageCost = damage.price;
     panel.DamageMax = damage.max;
 
-    auto& status = ui.Label("UpgradeStatus", card, MenuUi::kBottom, {0, 36}, {900, 56}, 38, "",
-                            art::kGold, ui::Align::Center, true);
+    auto& status = ui.Label("UpgradeStatus", card, kBottom, {0, 36}, {900, 56}, 38, "", art::kGold,
+                            ui::Align::Center, true);
     status.gameObject().SetActive(false);
     panel.UpgradeStatus = Ref(status);
 }
@@ -239,12 +238,11 @@ void UpgradeCard(MenuUi& ui, GameObject& page, UpgradePanel& panel, Upgrades& sh
 void ShipPage(MenuUi& ui, GameObject& row, Controllers& c, int ship) {
     const ship_tuning::ShipLayout& layout = ship_tuning::kShips[ship - 1];
     GameObject& page =
-        ui.Node(layout.name, row, MenuUi::kLeft, {kPageWidth * (ship - 1) + kPageWidth / 2, 0},
+        ui.Node(layout.name, row, kLeft, {kPageWidth * (ship - 1) + kPageWidth / 2, 0},
                 {kPageWidth, kCarouselHeight});
-    ui.Label("Name", page, MenuUi::kTop, {0, -58}, {900, 84}, 66, layout.name, layout.color,
+    ui.Label("Name", page, kTop, {0, -58}, {900, 84}, 66, layout.name, layout.color,
              ui::Align::Center, true);
-    ui.Label("Role", page, MenuUi::kTop, {0, -126}, {1040, 50}, 36, txt::kRoles[ship - 1],
-             art::kMuted);
+    ui.Label("Role", page, kTop, {0, -126}, {1040, 50}, 36, txt::kRoles[ship - 1], art::kMuted);
     ui::Image& shipPicture = ShipShowcase(ui, page, ship);
 
     PlayerSelection& s = *c.selection;
@@ -270,11 +268,11 @@ void ShipPage(MenuUi& ui, GameObject& row, Controllers& c, int ship) {
 // ---- the screen --------------------------------------------------------------------------
 
 void Carousel(MenuUi& ui, GameObject& content, Controllers& c) {
-    GameObject& view = ui.Node("Carousel", content, MenuUi::kTop, {0, -kCarouselHeight / 2},
+    GameObject& view = ui.Node("Carousel", content, kTop, {0, -kCarouselHeight / 2},
                                {kPageWidth, kCarouselHeight});
     auto& scroll = view.AddComponent<ui::ScrollRect>();
     scroll.vertical = false;
-    GameObject& row = ui.Node("Ships", view, MenuUi::kLeft, {0, 0}, {kPageWidth * 5, 0});
+    GameObject& row = ui.Node("Ships", view, kLeft, {0, 0}, {kPageWidth * 5, 0});
     scroll.content = row.ref();
     for (int ship = 1; ship <= 5; ++ship) ShipPage(ui, row, c, ship);
 
@@ -282,41 +280,41 @@ void Carousel(MenuUi& ui, GameObject& content, Controllers& c) {
     auto& carousel = view.AddComponent<ShipCarousel>();  // after the row: it reads the row's moves
     carousel.content = row.ref();
     carousel.PreviousButton =
-        ui.IconButton("Previous", content, MenuUi::kTopLeft, {82, kShipY}, 132, Tone::Glass,
+        ui.IconButton("Previous", content, kTopLeft, {82, kShipY}, 132, Tone::Glass,
                       hangar_art::kArrowLeft, ui::Call(&carousel, &ShipCarousel::Previous))
             .ref();
     carousel.NextButton =
-        ui.IconButton("Next", content, MenuUi::kTopRight, {-82, kShipY}, 132, Tone::Glass,
+        ui.IconButton("Next", content, kTopRight, {-82, kShipY}, 132, Tone::Glass,
                       hangar_art::kArrowRight, ui::Call(&carousel, &ShipCarousel::Next))
             .ref();
     c.snap->content = row.ref();
     carousel.WrapButton =
-        ui.IconButton("BackToFirst", content, MenuUi::kTopRight, {-82, kShipY}, 132, Tone::Glass,
+        ui.IconButton("BackToFirst", content, kTopRight, {-82, kShipY}, 132, Tone::Glass,
                       run_art::kRestartIcon, ui::Call(c.snap, &SnapUpgradeUI::MoveX))
             .ref();
     carousel.dotOn = art::kWhite;
     carousel.dotOff = {0.55f, 0.62f, 0.80f, 0.35f};
     for (int i = 0; i < 5; ++i)
-        carousel.dots.push_back(Ref(ui.Picture(
-            "Dot", content, MenuUi::kTop, {(i - 2) * 44.f, kDotsY}, {22, 22}, hangar_art::kDot)));
+        carousel.dots.push_back(Ref(ui.Picture("Dot", content, kTop, {(i - 2) * 44.f, kDotsY},
+                                               {22, 22}, hangar_art::kDot)));
 }
 
 void StatusPopup(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
     // Over the dots, clear of the buy or equip control under it.
-    GameObject& popup = ui.Card("PlayerStatus", content, MenuUi::kTop, {0, kStatusY},
-                                {760, kStatusHeight}, Tone::Navy);
-    auto& text = ui.Label("StatusText", popup, MenuUi::kCentre, {0, 0}, {720, 80}, 46, "",
-                          art::kGold, ui::Align::Center, true);
+    GameObject& popup =
+        ui.Card("PlayerStatus", content, kTop, {0, kStatusY}, {760, kStatusHeight}, Tone::Navy);
+    auto& text = ui.Label("StatusText", popup, kCentre, {0, 0}, {720, 80}, 46, "", art::kGold,
+                          ui::Align::Center, true);
     popup.SetActive(false);
     selection.PlayerStatus = popup.ref();
     selection.StatusText = Ref(text);
 }
 
 void FreeGems(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
-    ui.Button("FreeGems", content, MenuUi::kBottom, {-310, 90}, {380, 132}, Tone::Glass,
-              txt::kFreeGems, art::kGem, ui::Call(&selection, &PlayerSelection::Add1000));
-    ui.Label("FreeNote", content, MenuUi::kBottom, {200, 90}, {600, 100}, 36, txt::kFreeNote,
-             art::kFaint, ui::Align::Left);
+    ui.Button("FreeGems", content, kBottom, {-310, 90}, {380, 132}, Tone::Glass, txt::kFreeGems,
+              art::kGem, ui::Call(&selection, &PlayerSelection::Add1000));
+    ui.Label("FreeNote", content, kBottom, {200, 90}, {600, 100}, 36, txt::kFreeNote, art::kFaint,
+             ui::Align::Left);
 }
 
 void InfoPanel(MenuUi& ui, GameObject& root, Upgrades& ship1) {
@@ -325,7 +323,7 @@ void InfoPanel(MenuUi& ui, GameObject& root, Upgrades& ship1) {
         ui.Modal(panel, txt::kInfoTitle, {960, 720}, ui::Call(&ship1, &Upgrades::closepanel));
     float y = -200;
     for (const char* line : txt::kInfoLines) {
-        ui.Label("Line", card, MenuUi::kTop, {0, y}, {880, 56}, 36, line, art::kMuted);
+        ui.Label("Line", card, kTop, {0, y}, {880, 56}, 36, line, art::kMuted);
         y -= 62;
     }
     ship1.PanelClose = panel.ref();

@@ -21,6 +21,7 @@ using engine::Vec2;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = menu_texts;
+using namespace ui::anchor;
 
 constexpr float kFeedbackVolume = 0.35f;  // the effects switches' shot, heard in any setting
 
@@ -49,10 +50,9 @@ void BuildBackdrop(MenuScene& scene) {
 GameObject& Tile(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, Tone tone,
                  const char* icon, const char* caption, std::function<void()> action) {
     constexpr Vec2 kSize{300, 250};
-    GameObject& tile =
-        ui.Button(name, parent, MenuUi::kBottom, pos, kSize, tone, nullptr, nullptr, action);
-    ui.Picture("Icon", tile, MenuUi::kCentre, {0, 28}, {112, 112}, icon);
-    ui.Label("Caption", tile, MenuUi::kBottom, {0, 46}, {280, 60}, 44, caption, art::kWhite,
+    GameObject& tile = ui.Button(name, parent, kBottom, pos, kSize, tone, nullptr, nullptr, action);
+    ui.Picture("Icon", tile, kCentre, {0, 28}, {112, 112}, icon);
+    ui.Label("Caption", tile, kBottom, {0, 46}, {280, 60}, 44, caption, art::kWhite,
              ui::Align::Center, true);
     return tile;
 }
@@ -60,9 +60,9 @@ GameObject& Tile(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, Ton
 // A round button with a small caption under it.
 void RoundButton(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, const char* icon,
                  const char* caption, std::function<void()> action) {
-    ui.IconButton(name, parent, MenuUi::kBottom, pos, 132, Tone::Glass, icon, std::move(action));
-    ui.Label("Caption", parent, MenuUi::kBottom, {pos.x, pos.y - 104}, {260, 48},
-             MenuUi::kLeastText, caption, art::kMuted, ui::Align::Center, true);
+    ui.IconButton(name, parent, kBottom, pos, 132, Tone::Glass, icon, std::move(action));
+    ui.Label("Caption", parent, kBottom, {pos.x, pos.y - 104}, {260, 48}, MenuUi::kLeastText,
+             caption, art::kMuted, ui::Align::Center, true);
 }
 
 // A fresh install is silent: a small pill in the gap between the ship and PLAY says so and
@@ -72,14 +72,14 @@ void BuildSoundNote(MenuScene& scene, GameObject& home) {
     GameObject& keeper = scene.world->CreateObject("SoundNote");
     auto& note = keeper.AddComponent<SoundNote>();
     constexpr Vec2 kSize{780, 140};
-    GameObject& pill = ui.Node("SoundOffNote", home, MenuUi::kCentre, {0, -42}, kSize);
+    GameObject& pill = ui.Node("SoundOffNote", home, kCentre, {0, -42}, kSize);
     pill.AddComponent<ui::Image>().sprite = art::Pill(kSize, Tone::Glass);
-    ui.Picture("Icon", pill, MenuUi::kLeft, {56, 0}, {56, 56}, art::kSpeaker);
-    ui.Label("Text", pill, MenuUi::kLeft, {240, 0}, {300, 100}, MenuUi::kLeastText,
-             txt::kSoundIsOff, art::kWhite, ui::Align::Left, true);
+    ui.Picture("Icon", pill, kLeft, {56, 0}, {56, 56}, art::kSpeaker);
+    ui.Label("Text", pill, kLeft, {240, 0}, {300, 100}, MenuUi::kLeastText, txt::kSoundIsOff,
+             art::kWhite, ui::Align::Left, true);
     engine::ComponentRef<SoundNote> ref(&note);
     GameObject& turnOn =
-        ui.Button("TurnOnButton", pill, MenuUi::kRight, {-160, 0}, {300, MenuUi::kLeastControl},
+        ui.Button("TurnOnButton", pill, kRight, {-160, 0}, {300, MenuUi::kLeastControl},
                   Tone::Green, txt::kTurnOn, nullptr, [ref] {
                       if (SoundNote* n = ref.get()) n->TurnOn();
                   });
@@ -96,33 +96,30 @@ void BuildHome(MenuScene& scene, UIController& controller) {
     MenuUi& ui = *scene.ui;
     GameObject& home = *scene.homeLayer;
 
-    ui.Label("Title", home, MenuUi::kTop, {0, -330}, {1060, 140}, 100, txt::kTitle,
-             {0.80f, 0.93f, 1, 1}, ui::Align::Center, true);
-    ui.Picture("Swoosh", home, MenuUi::kTop, {0, -410}, {760, 34}, art::kTitle);
-    ui.Label("Subtitle", home, MenuUi::kTop, {0, -460}, {900, 50}, 36, txt::kSubtitle, art::kMuted,
+    ui.Label("Title", home, kTop, {0, -330}, {1060, 140}, 100, txt::kTitle, {0.80f, 0.93f, 1, 1},
+             ui::Align::Center, true);
+    ui.Picture("Swoosh", home, kTop, {0, -410}, {760, 34}, art::kTitle);
+    ui.Label("Subtitle", home, kTop, {0, -460}, {900, 50}, 36, txt::kSubtitle, art::kMuted,
              ui::Align::Center, true);
 
     // The best score, in a pill under the title.
-    GameObject& best = ui.Node("Best", home, MenuUi::kTop, {0, -560}, {460, 100});
+    GameObject& best = ui.Node("Best", home, kTop, {0, -560}, {460, 100});
     best.AddComponent<ui::Image>().sprite = art::Pill({460, 100}, Tone::Glass);
-    ui.Picture("Trophy", best, MenuUi::kLeft, {62, 0}, {64, 64}, art::kTrophy);
-    ui.Label("Label", best, MenuUi::kLeft, {160, 0}, {110, 60}, 36, txt::kBest, art::kMuted,
+    ui.Picture("Trophy", best, kLeft, {62, 0}, {64, 64}, art::kTrophy);
+    ui.Label("Label", best, kLeft, {160, 0}, {110, 60}, 36, txt::kBest, art::kMuted,
              ui::Align::Left, true);
-    controller.HScore = ui.Label("HScore", best, MenuUi::kRight, {-130, 0}, {220, 80}, 54, "0",
-                                 art::kGold, ui::Align::Right, true)
-                            .gameObject()
-                            .ref();
+    controller.HScore = ui::Ref(ui.Label("HScore", best, kRight, {-130, 0}, {220, 80}, 54, "0",
+                                         art::kGold, ui::Align::Right, true));
 
     // The selected ship, in a halo.
-    ui.Picture("Halo", home, MenuUi::kCentre, {0, 170}, {620, 620}, art::kGlow);
-    GameObject& ship =
-        ui.Picture("Ship", home, MenuUi::kCentre, {0, 170}, {330, 330}, "").gameObject();
+    ui.Picture("Halo", home, kCentre, {0, 170}, {620, 620}, art::kGlow);
+    GameObject& ship = ui.Picture("Ship", home, kCentre, {0, 170}, {330, 330}, "").gameObject();
     ship.AddComponent<MenuShipPreview>();
     ship.AddComponent<MenuBreathe>();
 
     GameObject& play =
-        ui.Button("PlayButton", home, MenuUi::kCentre, {0, -230}, {620, 190}, Tone::Green,
-                  txt::kPlay, art::kPlay, ui::Call(&controller, &UIController::gameplay));
+        ui.Button("PlayButton", home, kCentre, {0, -230}, {620, 190}, Tone::Green, txt::kPlay,
+                  art::kPlay, ui::Call(&controller, &UIController::gameplay));
     play.AddComponent<MenuBreathe>().amount = 0.025f;
 
     // The three screens.
@@ -161,17 +158,16 @@ GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* ic
     MenuUi& ui = *scene.ui;
     constexpr Vec2 kSize{340, MenuUi::kLeastControl};
     engine::ObjectRef shop = scene.shopRoot->ref();
-    GameObject& pill = ui.Button(name, *scene.headerLayer, MenuUi::kTopLeft, pos, kSize,
-                                 Tone::Glass, nullptr, nullptr, [shop] {
+    GameObject& pill = ui.Button(name, *scene.headerLayer, kTopLeft, pos, kSize, Tone::Glass,
+                                 nullptr, nullptr, [shop] {
                                      if (GameObject* s = shop.get()) OpenScreen(*s);
                                  });
     pill.GetComponent<ui::Image>()->sprite = art::Pill(kSize, Tone::Glass);
-    ui.Picture("Icon", pill, MenuUi::kLeft, {54, 0}, {70, 70}, icon);
-    ui.Picture("Plus", pill, MenuUi::kRight, {-50, 0}, {68, 68}, art::kPlus);
+    ui.Picture("Icon", pill, kLeft, {54, 0}, {70, 70}, icon);
+    ui.Picture("Plus", pill, kRight, {-50, 0}, {68, 68}, art::kPlus);
     // The count keeps to the room between the icon and the "+"; a long one is drawn smaller.
     return ui
-        .Label("Count", pill, MenuUi::kLeft, {174, 0}, {148, 80}, 44, "0", color, ui::Align::Left,
-               true)
+        .Label("Count", pill, kLeft, {174, 0}, {148, 80}, 44, "0", color, ui::Align::Left, true)
         .gameObject();
 }
 
@@ -179,11 +175,11 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
     MenuUi& ui = *scene.ui;
     GameObject& header = *scene.headerLayer;
     // The bar itself is the starfield: nothing scrolls under it. It still takes its touches.
-    auto& strip = ui.Picture("Strip", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight / 2},
+    auto& strip = ui.Picture("Strip", header, kTop, {0, -MenuUi::kHeaderHeight / 2},
                              {1080, MenuUi::kHeaderHeight}, "rect", {0, 0, 0, 0});
     strip.raycastTarget = true;
-    auto& edge = ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3},
-                            "rect", {0.35f, 0.58f, 1, 0.45f});
+    auto& edge = ui.Picture("Edge", header, kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3}, "rect",
+                            {0.35f, 0.58f, 1, 0.45f});
     for (ui::Image* across : {&strip, &edge}) {  // the whole width of a wide screen
         auto* rt = across->gameObject().GetComponent<ui::RectTransform>();
         rt->anchorMin.x = 0;
@@ -196,10 +192,10 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
     controller.TotalStars = scene.starsBalance->ref();
     controller.TotalGems = scene.gemsBalance->ref();
 
-    ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 132, Tone::Glass, art::kMenu,
+    ui.IconButton("MenuButton", header, kTopRight, {-92, -95}, 132, Tone::Glass, art::kMenu,
                   ui::Call(&controller, &UIController::MenuOpen));
     // Between the gems and the menu button: the browser page's full-screen button.
-    ui.PlatformButtonSpot(header, MenuUi::kTopRight, {-249, -95}, {132, 132});
+    ui.PlatformButtonSpot(header, kTopRight, {-249, -95}, {132, 132});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ using engine::Vec2;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = menu_texts;
+using namespace ui::anchor;
 
 // A setting's row: icon, name (and a line under it), and its switch: the "on" button below, the
 // "off" button drawn over it; `owner` shows the off button while the setting is off. Pressing
@@ -30,17 +31,17 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
                 engine::ObjectRef& offButton, void (Owner::*turnOn)(), void (Owner::*turnOff)(),
                 const char* line = nullptr) {
     MenuUi& ui = *scene.ui;
-    GameObject& row = ui.Node(name, card, MenuUi::kTop, {0, y}, {780, 150});
+    GameObject& row = ui.Node(name, card, kTop, {0, y}, {780, 150});
     art::StyleCard(row.AddComponent<ui::Image>(), {780, 150}, Tone::Glass);
-    ui.Picture("Icon", row, MenuUi::kLeft, {80, 0}, {84, 84}, icon);
+    ui.Picture("Icon", row, kLeft, {80, 0}, {84, 84}, icon);
     if (line) {  // a smaller name over its line
-        ui.Label("Name", row, MenuUi::kLeft, {330, 36}, {380, 56}, 38, caption, art::kWhite,
+        ui.Label("Name", row, kLeft, {330, 36}, {380, 56}, 38, caption, art::kWhite,
                  ui::Align::Left, true);
-        ui.Label("Line", row, MenuUi::kLeft, {330, -30}, {380, 84}, MenuUi::kLeastText, line,
-                 art::kMuted, ui::Align::Left);
+        ui.Label("Line", row, kLeft, {330, -30}, {380, 84}, MenuUi::kLeastText, line, art::kMuted,
+                 ui::Align::Left);
     } else {
-        ui.Label("Name", row, MenuUi::kLeft, {310, 0}, {340, 80}, 44, caption, art::kWhite,
-                 ui::Align::Left, true);
+        ui.Label("Name", row, kLeft, {310, 0}, {340, 80}, 44, caption, art::kWhite, ui::Align::Left,
+                 true);
     }
     engine::ComponentRef<AudioManager> levels(scene.audioManager);
     auto relevel = [levels] {
@@ -54,11 +55,11 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
         };
     };
     constexpr Vec2 kSwitch{240, 132};
-    GameObject& on = ui.Button("OnButton", row, MenuUi::kRight, {-140, 0}, kSwitch, Tone::Green,
-                               nullptr, nullptr, action(turnOff));
+    GameObject& on = ui.Button("OnButton", row, kRight, {-140, 0}, kSwitch, Tone::Green, nullptr,
+                               nullptr, action(turnOff));
     on.GetComponent<ui::Image>()->sprite = art::kSwitchOn;
-    GameObject& off = ui.Button("OffButton", row, MenuUi::kRight, {-140, 0}, kSwitch, Tone::Grey,
-                                nullptr, nullptr, action(turnOn));
+    GameObject& off = ui.Button("OffButton", row, kRight, {-140, 0}, kSwitch, Tone::Grey, nullptr,
+                                nullptr, action(turnOn));
     off.GetComponent<ui::Image>()->sprite = art::kSwitchOff;
     onButton = on.ref();
     offButton = off.ref();
@@ -79,7 +80,7 @@ void BuildSettings(MenuScene& scene, UIController& c) {
     // Accessibility: calmer flashes and no shake, bigger bullets. Its switches keep their own
     // keys; the run reads them when it starts.
     auto& a11y = root.AddComponent<AccessibilitySwitches>();
-    ui.Label("AccessibilityTitle", card, MenuUi::kTop, {0, -710}, {780, 60}, MenuUi::kLeastText,
+    ui.Label("AccessibilityTitle", card, kTop, {0, -710}, {780, 60}, MenuUi::kLeastText,
              txt::kAccessibility, art::kMuted, ui::Align::Left, true);
     SettingRow(scene, card, "ReducedFlashingRow", -810, art::kEye, txt::kReducedFlashing, a11y,
                a11y.reducedOnButton, a11y.reducedOffButton,
@@ -89,22 +90,19 @@ void BuildSettings(MenuScene& scene, UIController& c) {
                a11y.bigBulletsOnButton, a11y.bigBulletsOffButton,
                &AccessibilitySwitches::bigbulletson, &AccessibilitySwitches::bigbulletsoff,
                txt::kBigBulletsLine);
-    ui.Label("Note", card, MenuUi::kBottom, {0, 70}, {800, 50}, 36, txt::kSettingsNote,
-             art::kFaint);
+    ui.Label("Note", card, kBottom, {0, 70}, {800, 50}, 36, txt::kSettingsNote, art::kFaint);
     c.Spanel = root.ref();
 }
 
 void StatRow(MenuUi& ui, GameObject& card, const char* name, float y, const char* icon,
              engine::Color iconColor, const char* caption, engine::ObjectRef& valueText) {
-    GameObject& row = ui.Node(name, card, MenuUi::kTop, {0, y}, {780, 140});
+    GameObject& row = ui.Node(name, card, kTop, {0, y}, {780, 140});
     art::StyleCard(row.AddComponent<ui::Image>(), {780, 140}, Tone::Glass);
-    ui.Picture("Icon", row, MenuUi::kLeft, {75, 0}, {76, 76}, icon, iconColor);
-    ui.Label("Name", row, MenuUi::kLeft, {320, 0}, {380, 70}, 36, caption, art::kMuted,
-             ui::Align::Left, true);
-    valueText = ui.Label("Value", row, MenuUi::kRight, {-130, 0}, {220, 90}, 60, "0", art::kWhite,
-                         ui::Align::Right, true)
-                    .gameObject()
-                    .ref();
+    ui.Picture("Icon", row, kLeft, {75, 0}, {76, 76}, icon, iconColor);
+    ui.Label("Name", row, kLeft, {320, 0}, {380, 70}, 36, caption, art::kMuted, ui::Align::Left,
+             true);
+    valueText = ui::Ref(ui.Label("Value", row, kRight, {-130, 0}, {220, 90}, 60, "0", art::kWhite,
+                                 ui::Align::Right, true));
 }
 
 void BuildStatistics(MenuScene& scene, UIController& c) {
@@ -128,8 +126,8 @@ void BuildHelp(MenuScene& scene, UIController& c) {
         ui.Modal(root, txt::kHelp, {920, 1120}, ui::Call(&c, &UIController::CloseHelpPanel));
     float y = -220;
     for (const char* line : txt::kHelpLines) {
-        ui.Picture("Bullet", card, MenuUi::kTopLeft, {80, y}, {40, 40}, run_art::kBullet);
-        ui.Label("Line", card, MenuUi::kTopLeft, {470, y}, {740, 130}, 38, line, art::kWhite,
+        ui.Picture("Bullet", card, kTopLeft, {80, y}, {40, 40}, run_art::kBullet);
+        ui.Label("Line", card, kTopLeft, {470, y}, {740, 130}, 38, line, art::kWhite,
                  ui::Align::Left);
         y -= 140;
     }
@@ -143,16 +141,14 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("MMenu", *scene.panelsLayer);
     GameObject& shade = ui.FullScreen("Shade", root);
-    auto& dim = shade.AddComponent<ui::Image>();
-    dim.sprite = art::kShade;
-    dim.raycastTarget = true;
+    ui.TouchBlocker(shade, {1, 1, 1, 1}, art::kShade);
     shade.AddComponent<ui::Button>().AddListener(ui::Call(&c, &UIController::MenuClose));
     constexpr float kWidth = 640;
-    GameObject& drawer = ui.Node("Drawer", root, MenuUi::kRight, {kWidth / 2, 0}, {kWidth, 1920});
+    GameObject& drawer = ui.Node("Drawer", root, kRight, {kWidth / 2, 0}, {kWidth, 1920});
     art::StyleCard(drawer.AddComponent<ui::Image>(), {kWidth, 1920}, Tone::Navy);
-    ui.Label("Title", drawer, MenuUi::kTopLeft, {200, -95}, {320, 90}, 56, txt::kMenu, art::kWhite,
+    ui.Label("Title", drawer, kTopLeft, {200, -95}, {320, 90}, 56, txt::kMenu, art::kWhite,
              ui::Align::Left, true);
-    ui.IconButton("CloseButton", drawer, MenuUi::kTopRight, {-92, -95}, 124, Tone::Red, art::kClose,
+    ui.IconButton("CloseButton", drawer, kTopRight, {-92, -95}, 124, Tone::Red, art::kClose,
                   ui::Call(&c, &UIController::MenuClose))
         .AddComponent<ui::BackControl>();
 
@@ -191,8 +187,8 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
     };
     float y = -290;
     for (const Entry& e : entries) {
-        GameObject& b = ui.Button(e.name, drawer, MenuUi::kTop, {0, y}, {560, 140}, Tone::Glass,
-                                  e.caption, e.icon, thenClose(e.action));
+        GameObject& b = ui.Button(e.name, drawer, kTop, {0, y}, {560, 140}, Tone::Glass, e.caption,
+                                  e.icon, thenClose(e.action));
         for (const engine::ObjectRef& child : b.children())
             if (auto* caption = child ? child->GetComponent<ui::Text>() : nullptr)
                 caption->fontSize = 44;

@@ -10,6 +10,7 @@
 using engine::GameObject;
 using engine::Vec2;
 namespace art = menu_art;
+using namespace ui::anchor;
 
 namespace {
 
@@ -60,10 +61,7 @@ GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor
 GameObject& MenuUi::Screen(GameObject& root, const char* title) {
     // The home screen steps aside while a screen is shown, so the starfield is the backdrop;
     // an invisible image still keeps touches from whatever is below.
-    auto& backdrop = root.AddComponent<ui::Image>();
-    backdrop.sprite = "rect";
-    backdrop.color = {0, 0, 0, 0};
-    backdrop.raycastTarget = true;
+    TouchBlocker(root);
     if (auto* rt = root.GetComponent<ui::RectTransform>()) rt->fillsScreen = true;
     if (!root.GetComponent<MenuSlideIn>()) root.AddComponent<MenuSlideIn>().offset = {0, -70};
 
@@ -88,9 +86,7 @@ GameObject& MenuUi::Screen(GameObject& root, const char* title) {
 
 GameObject& MenuUi::Modal(GameObject& root, const char* title, Vec2 size,
                           std::function<void()> onClose) {
-    auto& shade = root.AddComponent<ui::Image>();
-    shade.sprite = art::kShade;
-    shade.raycastTarget = true;
+    TouchBlocker(root, {1, 1, 1, 1}, art::kShade);
     if (auto* rt = root.GetComponent<ui::RectTransform>()) rt->fillsScreen = true;
     GameObject& card = Card("Card", root, kCentre, {0, 0}, size);
     card.AddComponent<RunPopIn>().seconds = 0.18f;

@@ -16,9 +16,6 @@
 
 class MenuUi : public ui::UiBuilder {
 public:
-    // Anchors used everywhere.
-    static constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f},
-        kRight{1, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
     // The least side of a control and the least font size (see above).
     static constexpr float kLeastControl = 132, kLeastText = 36;
     // Height of a screen's title bar, below the header.

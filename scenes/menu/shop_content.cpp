@@ -35,6 +35,7 @@ using ui::Ref;
 using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = shop_texts;
+using namespace ui::anchor;
 
 // Layout, in canvas units from the top of the content area (1080 x 1580).
 // Every control is at least 132 units tall (44 pixels on a 360-pixel phone, a finger's width),
@@ -67,11 +68,11 @@ void TapsAsOne(GameObject& tile, GameObject& button) {
 
 void SectionTitle(MenuUi& ui, GameObject& content, float y, const char* title, const char* note,
                   engine::Color colour) {
-    ui.Label("Section", content, MenuUi::kTopLeft, {40 + 250, y}, {500, 50}, 40, title, colour,
+    ui.Label("Section", content, kTopLeft, {40 + 250, y}, {500, 50}, 40, title, colour,
              ui::Align::Left, true);
     if (note)
-        ui.Label("Note", content, MenuUi::kTopRight, {-40 - 230, y}, {460, 44}, MenuUi::kLeastText,
-                 note, art::kFaint, ui::Align::Right);
+        ui.Label("Note", content, kTopRight, {-40 - 230, y}, {460, 44}, MenuUi::kLeastText, note,
+                 art::kFaint, ui::Align::Right);
 }
 
 // ---- the offers --------------------------------------------------------------------------
@@ -90,28 +91,26 @@ struct OfferLook {
 // An offer card; returns the card (hidden at expiry) and fills in its countdown text.
 GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook& look,
                       PackQuestion& question, void (PackQuestion::*take)(), ObjectRef& countdown) {
-    GameObject& card =
-        ui.Card(look.name, content, MenuUi::kTop, {x, kOffersY}, kOfferSize, look.tone);
-    ui.Label("Title", card, MenuUi::kTop, {0, -44}, {460, 56}, 42, look.title, look.colour,
+    GameObject& card = ui.Card(look.name, content, kTop, {x, kOffersY}, kOfferSize, look.tone);
+    ui.Label("Title", card, kTop, {0, -44}, {460, 56}, 42, look.title, look.colour,
              ui::Align::Center, true);
     const int ships = look.lastShip - look.firstShip + 1;
     const float side = ships > 2 ? 96 : 110, step = ships > 2 ? 108 : 150;
     for (int ship = look.firstShip; ship <= look.lastShip; ++ship) {
         const ship_tuning::ShipLayout& layout = ship_tuning::kShips[ship - 1];
         const float at = (ship - look.firstShip - (ships - 1) / 2.f) * step;
-        ui.Picture("Ship", card, MenuUi::kTop, {at, -128}, {side * layout.size.x, side},
-                   layout.shape);
+        ui.Picture("Ship", card, kTop, {at, -128}, {side * layout.size.x, side}, layout.shape);
     }
-    ui.Label("Ships", card, MenuUi::kTop, {0, -225}, {470, 84}, MenuUi::kLeastText, look.shipsLine,
+    ui.Label("Ships", card, kTop, {0, -225}, {470, 84}, MenuUi::kLeastText, look.shipsLine,
              art::kMuted);
-    ui.Picture("Icon", card, MenuUi::kTop, {-190, -300}, {44, 44}, look.balanceIcon);
-    ui.Label("Balance", card, MenuUi::kTop, {24, -300}, {380, 48}, MenuUi::kLeastText,
-             look.balanceLine, art::kWhite, ui::Align::Left, true);
-    ui.Label("EndsIn", card, MenuUi::kTop, {0, -345}, {300, 40}, MenuUi::kLeastText, txt::kEndsIn,
+    ui.Picture("Icon", card, kTop, {-190, -300}, {44, 44}, look.balanceIcon);
+    ui.Label("Balance", card, kTop, {24, -300}, {380, 48}, MenuUi::kLeastText, look.balanceLine,
+             art::kWhite, ui::Align::Left, true);
+    ui.Label("EndsIn", card, kTop, {0, -345}, {300, 40}, MenuUi::kLeastText, txt::kEndsIn,
              art::kFaint, ui::Align::Center, true);
-    countdown = Ref(ui.Label("Countdown", card, MenuUi::kTop, {0, -390}, {460, 48}, 38, "",
-                             art::kCyan, ui::Align::Center, true));
-    ui.Button("Get", card, MenuUi::kBottom, {0, 80}, {450, kButtonHeight}, Tone::Green,
+    countdown = Ref(ui.Label("Countdown", card, kTop, {0, -390}, {460, 48}, 38, "", art::kCyan,
+                             ui::Align::Center, true));
+    ui.Button("Get", card, kBottom, {0, 80}, {450, kButtonHeight}, Tone::Green,
               txt::kFreeInThisEdition, nullptr, ui::Call(&question, take), kCaptionSize);
     return card;
 }
@@ -123,16 +122,16 @@ void PackQuestionCard(MenuScene& scene, PackQuestion& question) {
     GameObject& card = ui.Modal(root, txt::kPackQuestionTitle, {960, 580},
                                 ui::Call(&question, &PackQuestion::KeepMine));
     question.question =
-        Ref(ui.Label("Question", card, MenuUi::kTop, {0, -250}, {820, 150}, 42, "", art::kWhite));
+        Ref(ui.Label("Question", card, kTop, {0, -250}, {820, 150}, 42, "", art::kWhite));
     constexpr Vec2 kAnswer{420, kButtonHeight};
     question.takeButton =
-        ui.Button("TakeIt", card, MenuUi::kBottom, {-225, 100}, kAnswer, Tone::Green, txt::kTakeIt,
-                  nullptr, ui::Call(&question, &PackQuestion::TakeIt), kCaptionSize)
+        ui.Button("TakeIt", card, kBottom, {-225, 100}, kAnswer, Tone::Green, txt::kTakeIt, nullptr,
+                  ui::Call(&question, &PackQuestion::TakeIt), kCaptionSize)
             .ref();
-    question.keepButton = ui.Button("KeepMine", card, MenuUi::kBottom, {225, 100}, kAnswer,
-                                    Tone::Blue, txt::kKeepMyStars, nullptr,
-                                    ui::Call(&question, &PackQuestion::KeepMine), kCaptionSize)
-                              .ref();
+    question.keepButton =
+        ui.Button("KeepMine", card, kBottom, {225, 100}, kAnswer, Tone::Blue, txt::kKeepMyStars,
+                  nullptr, ui::Call(&question, &PackQuestion::KeepMine), kCaptionSize)
+            .ref();
     question.panel = root.ref();
 }
 
@@ -144,7 +143,7 @@ void Offers(MenuScene& scene, GameObject& content) {
     // see-through).
     std::vector<ObjectRef> over;
     for (float x : {-262.f, 262.f})
-        over.push_back(Ref(ui.Label("OfferOver", content, MenuUi::kTop, {x, kOffersY}, {460, 60},
+        over.push_back(Ref(ui.Label("OfferOver", content, kTop, {x, kOffersY}, {460, 60},
                                     MenuUi::kLeastText, txt::kOfferOver, art::kFaint)));
 
     GameObject& root = w.CreateObject("ShopOffers");
@@ -189,13 +188,13 @@ void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
     const auto& packs = shop_catalogue::kGemPacks;
     for (int i = 0; i < 4; ++i) {
         GameObject& tile =
-            ui.Card("GemPack", content, MenuUi::kTop, {TileX(i), kGemsY}, kTileSize, Tone::Navy);
+            ui.Card("GemPack", content, kTop, {TileX(i), kGemsY}, kTileSize, Tone::Navy);
         const float iconSide = 64 + 8 * i;
-        ui.Picture("Gem", tile, MenuUi::kTop, {0, -58}, {iconSide, iconSide}, art::kGem);
-        ui.Label("Amount", tile, MenuUi::kTop, {0, -134}, {220, 56}, 48,
-                 std::to_string(packs[i].gems), art::kCyan, ui::Align::Center, true);
+        ui.Picture("Gem", tile, kTop, {0, -58}, {iconSide, iconSide}, art::kGem);
+        ui.Label("Amount", tile, kTop, {0, -134}, {220, 56}, 48, std::to_string(packs[i].gems),
+                 art::kCyan, ui::Align::Center, true);
         GameObject& get =
-            ui.Button("Get", tile, MenuUi::kBottom, {0, 56}, {200, kTileButtonHeight}, Tone::Green,
+            ui.Button("Get", tile, kBottom, {0, 56}, {200, kTileButtonHeight}, Tone::Green,
                       txt::kFree, nullptr, ui::Call(&shop, packs[i].take), kCaptionSize);
         TapsAsOne(tile, get);
     }
@@ -205,15 +204,15 @@ void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
     SectionTitle(ui, content, kExchangeTitleY, txt::kStarExchange, txt::kExchangeNote, art::kGold);
     for (int i = 0; i < 4; ++i) {
         const shop_catalogue::StarExchange& e = shop_catalogue::kStarExchanges[i];
-        GameObject& tile = ui.Card("Exchange", content, MenuUi::kTop, {TileX(i), kExchangeY},
-                                   kTileSize, Tone::Navy);
+        GameObject& tile =
+            ui.Card("Exchange", content, kTop, {TileX(i), kExchangeY}, kTileSize, Tone::Navy);
         const float iconSide = 64 + 8 * i;
-        ui.Picture("Star", tile, MenuUi::kTop, {0, -58}, {iconSide, iconSide}, art::kStar);
-        ui.Label("Amount", tile, MenuUi::kTop, {0, -134}, {220, 56}, 48, std::to_string(e.stars),
+        ui.Picture("Star", tile, kTop, {0, -58}, {iconSide, iconSide}, art::kStar);
+        ui.Label("Amount", tile, kTop, {0, -134}, {220, 56}, 48, std::to_string(e.stars),
                  art::kGold, ui::Align::Center, true);
         const std::string cost = std::to_string(e.gems);
         GameObject& take =
-            ui.Button("Take", tile, MenuUi::kBottom, {0, 56}, {200, kTileButtonHeight}, Tone::Blue,
+            ui.Button("Take", tile, kBottom, {0, 56}, {200, kTileButtonHeight}, Tone::Blue,
                       cost.c_str(), art::kGem, ui::Call(&shop, e.take), kCaptionSize);
         TapsAsOne(tile, take);
     }
@@ -221,27 +220,26 @@ void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
 
 void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
     // Behind the offer: what shows once adverts are off.
-    GameObject& done = ui.Node("AdsOff", content, MenuUi::kTop, {0, kNoAdsY}, kNoAdsSize);
-    ui.Picture("Check", done, MenuUi::kCentre, {-250, 0}, {60, 60}, art::kCheck, art::kGreen);
-    ui.Label("Caption", done, MenuUi::kCentre, {40, 0}, {460, 56}, 38, txt::kAdsOff, art::kGreen,
+    GameObject& done = ui.Node("AdsOff", content, kTop, {0, kNoAdsY}, kNoAdsSize);
+    ui.Picture("Check", done, kCentre, {-250, 0}, {60, 60}, art::kCheck, art::kGreen);
+    ui.Label("Caption", done, kCentre, {40, 0}, {460, 56}, 38, txt::kAdsOff, art::kGreen,
              ui::Align::Left, true);
 
-    GameObject& card = ui.Card("NoAds", content, MenuUi::kTop, {0, kNoAdsY}, kNoAdsSize);
-    ui.Picture("Icon", card, MenuUi::kLeft, {80, 0}, {86, 86}, art::kVideo, art::kRed);
-    ui.Label("Title", card, MenuUi::kLeft, {150 + 190, 42}, {380, 50}, 40, txt::kNoAdsTitle,
-             art::kWhite, ui::Align::Left, true);
-    ui.Label("Line", card, MenuUi::kLeft, {150 + 190, -26}, {380, 84}, MenuUi::kLeastText,
-             txt::kNoAdsLine, art::kMuted, ui::Align::Left);
+    GameObject& card = ui.Card("NoAds", content, kTop, {0, kNoAdsY}, kNoAdsSize);
+    ui.Picture("Icon", card, kLeft, {80, 0}, {86, 86}, art::kVideo, art::kRed);
+    ui.Label("Title", card, kLeft, {150 + 190, 42}, {380, 50}, 40, txt::kNoAdsTitle, art::kWhite,
+             ui::Align::Left, true);
+    ui.Label("Line", card, kLeft, {150 + 190, -26}, {380, 84}, MenuUi::kLeastText, txt::kNoAdsLine,
+             art::kMuted, ui::Align::Left);
     GameObject& get =
-        ui.Button("Get", card, MenuUi::kRight, {-30 - 200, 0}, {400, kButtonHeight}, Tone::Green,
+        ui.Button("Get", card, kRight, {-30 - 200, 0}, {400, kButtonHeight}, Tone::Green,
                   txt::kFreeInThisEdition, nullptr, ui::Call(&shop, &ShopUI::noads), kCaptionSize);
     shop.NoAds = card.ref();
     // Taken in this visit: the button's place says so at once.
-    GameObject& taken =
-        ui.Node("AdsOffNote", card, MenuUi::kRight, {-30 - 200, 0}, {400, kButtonHeight});
-    ui.Picture("Check", taken, MenuUi::kLeft, {30, 0}, {52, 52}, art::kCheck, art::kGreen);
-    ui.Label("Caption", taken, MenuUi::kLeft, {70 + 165, 0}, {330, 56}, MenuUi::kLeastText,
-             txt::kAdsOff, art::kGreen, ui::Align::Left, true);
+    GameObject& taken = ui.Node("AdsOffNote", card, kRight, {-30 - 200, 0}, {400, kButtonHeight});
+    ui.Picture("Check", taken, kLeft, {30, 0}, {52, 52}, art::kCheck, art::kGreen);
+    ui.Label("Caption", taken, kLeft, {70 + 165, 0}, {330, 56}, MenuUi::kLeastText, txt::kAdsOff,
+             art::kGreen, ui::Align::Left, true);
     taken.SetActive(false);
     auto& note = card.AddComponent<AdFreeNote>();
     note.offer = get.ref();
@@ -254,15 +252,15 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
 }
 
 void StatusLine(MenuUi& ui, GameObject& content, ShopUI& shop) {
-    auto& status = ui.Label("PurchaseStatus", content, MenuUi::kTop, {0, kStatusY},
-                            {720, kStatusHeight}, 40, "", art::kGold, ui::Align::Center, true);
+    auto& status = ui.Label("PurchaseStatus", content, kTop, {0, kStatusY}, {720, kStatusHeight},
+                            40, "", art::kGold, ui::Align::Center, true);
     status.gameObject().AddComponent<ui::Image>().sprite =
         art::Pill({720, kStatusHeight}, Tone::Glass);
     status.gameObject().SetActive(false);
     shop.PurchaseStatus = Ref(status);
     // The note at the foot of the shop gives the status line its place while it shows.
     GameObject& holder = ui.FullScreen("NoteHolder", content);
-    auto& note = ui.Label("Note", holder, MenuUi::kTop, {0, kNoteY}, {1000, 44}, MenuUi::kLeastText,
+    auto& note = ui.Label("Note", holder, kTop, {0, kNoteY}, {1000, 44}, MenuUi::kLeastText,
                           txt::kFreeNote, art::kFaint);
     auto& link = holder.AddComponent<MenuVisibilityLink>();
     link.watched = {status.gameObject().ref()};

@@ -41,8 +41,7 @@ using engine::Vec2;
 namespace tune = online_tuning;
 namespace art = online_art;
 
-constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f},
-    kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
+using namespace ui::anchor;
 
 using ui::Call;
 using ui::UiBuilder;
@@ -193,12 +192,10 @@ void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSc
 void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
                 LeaderboardDatabase& board) {
     engine::World& w = ui.world();
-    GameObject& panel = ui.ModalLayer("LeaderboardsUI", canvas);
+    auto [panel, card] = ui.ModalCard("LeaderboardsUI", canvas, "BoardCard", kCentre, {0, -10},
+                                      {1010, 1700}, art::kBoardCard);
     login.leaderboardsUI = panel.ref();
 
-    GameObject& card =
-        ui.Picture("BoardCard", panel, kCentre, {0, -10}, {1010, 1700}, art::kBoardCard)
-            .gameObject();
     ui.Picture("Trophy", card, kTopLeft, {110, -105}, {96, 96}, run_art::kTrophy);
     ui.Label("BoardTitle", card, kTop, {-20, -105}, {600, 110}, 76, tune::kBoardTitle,
              tune::kTextWhite, ui::Align::Center, true);
@@ -209,10 +206,7 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     // The list: a scroll view whose content stacks the rows.
     GameObject& view = ui.Node("ListView", card, kTop, {0, -215 - 700}, {950, 1400});
     view.GetComponent<ui::RectTransform>()->pivot = {0.5f, 0.5f};
-    auto& viewImage = view.AddComponent<ui::Image>();
-    viewImage.sprite = "rect";
-    viewImage.color = {0, 0, 0, 0};
-    viewImage.raycastTarget = true;
+    ui.TouchBlocker(view);
     auto& scroll = view.AddComponent<ui::ScrollRect>();
     GameObject& content = w.CreateObject("txtPosition", "Untagged", &view);
     content.AddComponent<ui::RectTransform>().sizeDelta = {0, 0};
@@ -235,14 +229,11 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     board.connectingToServerObj = connecting.ref();
     GameObject& offline = ui.Node("BoardOffline", connecting, kTop, {0, -360}, {900, 300});
     ui.Picture("OfflineCard", offline, kCentre, {0, 0}, {820, 300}, run_art::kNotice);
-    board.offlineTitle = ui.Label("OfflineTitle", offline, kTop, {0, -80}, {760, 80}, 56,
-                                  tune::kOfflineTitle, tune::kWarningRed, ui::Align::Center, true)
-                             .gameObject()
-                             .ref();
-    board.offlineLine = ui.Label("OfflineLine", offline, kBottom, {0, 95}, {760, 130}, 38,
-                                 tune::kOfflineLine, tune::kTextWhite)
-                            .gameObject()
-                            .ref();
+    board.offlineTitle =
+        ui::Ref(ui.Label("OfflineTitle", offline, kTop, {0, -80}, {760, 80}, 56,
+                         tune::kOfflineTitle, tune::kWarningRed, ui::Align::Center, true));
+    board.offlineLine = ui::Ref(ui.Label("OfflineLine", offline, kBottom, {0, 95}, {760, 130}, 38,
+                                         tune::kOfflineLine, tune::kTextWhite));
     board.unreachableMessage = {tune::kOfflineTitle, tune::kOfflineLine};
     board.refusedMessage = {tune::kRefusedTitle, tune::kRefusedLine};
     offline.SetActive(false);
@@ -269,10 +260,7 @@ void BuildKeyboard(UiBuilder& ui, GameObject& dialogRoot, LoginDialog& dialog) {
     const float rows = 5;
     const float height = rows * tune::kKeyRowPitch + 40;
     GameObject& pad = ui.Node("Keyboard", dialogRoot, kBottom, {0, height / 2}, {1080, height});
-    auto& back = pad.AddComponent<ui::Image>();
-    back.sprite = "rect";
-    back.color = tune::kKeyboardBack;
-    back.raycastTarget = true;
+    ui.TouchBlocker(pad, tune::kKeyboardBack);
 
     auto rowY = [&](int row) { return height / 2 - 20 - tune::kKeyRowPitch * (row + 0.5f); };
     auto key = [&](const std::string& name, Vec2 pos, Vec2 size, const char* sprite,
@@ -323,11 +311,10 @@ void BuildLoginDialog(UiBuilder& ui, GameObject& canvas) {
     GameObject& holder = w.CreateObject("LoginDialog", "Untagged", &canvas);
     holder.AddComponent<ui::RectTransform>().Stretch();
     auto& dialog = holder.AddComponent<LoginDialog>();
-    GameObject& panel = ui.ModalLayer("LoginPanel", holder);
+    auto [panel, card] = ui.ModalCard("LoginPanel", holder, "LoginCard", kTop, {0, -520},
+                                      {960, 820}, run_art::kCard);
     dialog.panel = panel.ref();
 
-    GameObject& card =
-        ui.Picture("LoginCard", panel, kTop, {0, -520}, {960, 820}, run_art::kCard).gameObject();
     ui.Picture("Person", card, kTop, {0, -95}, {100, 100}, art::kPersonIcon, tune::kCyan);
     ui.Label("DialogTitle", card, kTop, {0, -205}, {880, 90}, 66, tune::kDialogTitle,
              tune::kTextWhite, ui::Align::Center, true);
