@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "online/leaderboard_database.h"
-#include "online/online_settings_file.h"
+#include "services/leaderboard_database.h"
+#include "services/online_settings_file.h"
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/display_check.h"
@@ -38,6 +38,7 @@
 #include "platform/scenario/scenario.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
+#include "scenes/showcase/showcase_scene.h"
 
 #ifndef SPACESHOOTER_VERSION
 #define SPACESHOOTER_VERSION "0.1.0"
@@ -343,6 +344,8 @@ int RunGame(const CommandLine& cl) {
     device::DesktopSystem system;
     device::SetSystem(&system);
 
+    // The renderer's own test scene exists only when asked for by name.
+    if (cl.app.startScene == "RenderShowcase") showcase::RegisterShowcaseScene();
     int code = sdl::RunWindowed(cl.app);
 
     device::SetSystem(nullptr);

@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/game_manager.h"
-#include "enemies/autopilot.h"
-#include "enemies/boss_enemy.h"
-#include "enemies/boss_fight.h"
+#include "run/game_manager.h"
+#include "fight/autopilot.h"
+#include "fight/boss_enemy.h"
+#include "fight/boss_fight.h"
 #include "platform/backend/frame_driver.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/random.h"

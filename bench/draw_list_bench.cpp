@@ -16,7 +16,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/render/showcase_scene.h"
+#include "scenes/showcase/showcase_scene.h"
 #include "scenes/scenes.h"
 
 #include "bench/bench_fixture.h"
@@ -56,7 +56,7 @@ void BM_ShowcaseDrawList(benchmark::State& state) {
     engine::Screen::height = kHeight;
     static headless::Loop loop;
     engine::Random::InitState(3);
-    render::RegisterShowcaseScene();
+    showcase::RegisterShowcaseScene();
     loop.world().LoadSceneNow("RenderShowcase");
     static bench::DrawListFrame frame(kWidth, kHeight);
     Measure(state, loop.world(), frame, [] { loop.Frame(1.f / 60); });

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/game_manager.h"
-#include "enemies/autopilot.h"
-#include "enemies/boss_fight.h"
-#include "enemies/mini_boss.h"
+#include "run/game_manager.h"
+#include "fight/autopilot.h"
+#include "fight/boss_fight.h"
+#include "fight/mini_boss.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"

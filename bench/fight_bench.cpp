@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/game_manager.h"
-#include "enemies/boss_enemy.h"
-#include "enemies/boss_fight.h"
-#include "enemies/fight_rules.h"
-#include "enemies/magnet_script.h"
+#include "run/game_manager.h"
+#include "fight/boss_enemy.h"
+#include "fight/boss_fight.h"
+#include "fight/fight_rules.h"
+#include "fight/magnet_script.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"

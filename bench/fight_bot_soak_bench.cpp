@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/game_manager.h"
-#include "enemies/autopilot.h"
+#include "run/game_manager.h"
+#include "fight/autopilot.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"

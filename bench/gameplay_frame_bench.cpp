@@ -22,10 +22,10 @@
 #include <new>
 #include <vector>
 
-#include "core/game_manager.h"
-#include "enemies/boss_fight.h"
-#include "enemies/enemy.h"
-#include "enemies/mini_boss.h"
+#include "run/game_manager.h"
+#include "fight/boss_fight.h"
+#include "fight/enemy.h"
+#include "fight/mini_boss.h"
 #include "platform/audio/mixer.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"

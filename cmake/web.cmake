@@ -29,22 +29,28 @@ file(GLOB WEB_DRIVER_SOURCES CONFIGURE_DEPENDS platform/backend/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/net/curl_.*|.*/device/desktop_.*")
 add_library(platform STATIC ${WEB_PLATFORM_SOURCES} ${WEB_DRIVER_SOURCES}
   platform/prefs/current.cpp platform/prefs/log.cpp platform/prefs/value_table.cpp)
-target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR} ${WEB_DIR}/compat)
+target_include_directories(platform PUBLIC ${SPACESHOOTER_platform_ROOT} ${WEB_DIR}/compat)
 target_include_directories(platform SYSTEM PUBLIC /usr/include/stb ${WEB_HEADERS})
 target_link_libraries(platform PUBLIC box2d)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp ships/*.cpp enemies/*.cpp missions/*.cpp hangar/*.cpp frontend/*.cpp
-  online/*.cpp scenes/*.cpp)
+  run/*.cpp ships/*.cpp fight/*.cpp missions/*.cpp hangar/*.cpp frontend/*.cpp
+  services/*.cpp scenes/*.cpp)
 add_library(game OBJECT ${WEB_GAME_SOURCES})
+target_include_directories(game PUBLIC ${SPACESHOOTER_game_ROOT})
 target_link_libraries(game PUBLIC platform)
 
-# From the desktop backend, what needs no window: the icon drawn as a PNG (for the tab). From the scenario runner, reading a field by its path (the page's probe).
+# The browser backend, on the platform alone. From the desktop backend, what needs no window:
+# the icon drawn as a PNG (for the tab). From the scenario runner, reading a field by its path
+# (the page's probe). An object library: the functions the page calls are linked in even
+# though no C++ calls them.
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
-add_executable(spaceshooter ${WEB_BACKEND_SOURCES}
+add_library(platform_web OBJECT ${WEB_BACKEND_SOURCES}
   platform/backend/sdl/app_icon.cpp platform/backend/sdl/png_file.cpp
   platform/scenario/path.cpp platform/scenario/value.cpp platform/scenario/words.cpp)
-target_link_libraries(spaceshooter PRIVATE game platform)
+target_link_libraries(platform_web PUBLIC platform)
+add_executable(spaceshooter app/web_main.cpp)
+target_link_libraries(spaceshooter PRIVATE game platform_web platform)
 
 # The fonts travel in the game's data file, where the text renderer looks for them, cut to
 # what the game can show (a whole DejaVu face is some 740 kB): every character of the game's
@@ -61,8 +67,8 @@ set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
 set(WEB_FONT_UNICODES "U+0020-007E,U+00A0-024F,U+0300-036F,U+0370-03FF,U+0400-04FF,\
 U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+25A0-25FF,U+FFFD")
 file(GLOB_RECURSE WEB_TEXT_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp core/*.h ships/*.cpp ships/*.h enemies/*.cpp enemies/*.h missions/*.cpp
-  missions/*.h hangar/*.cpp hangar/*.h frontend/*.cpp frontend/*.h online/*.cpp online/*.h
+  run/*.cpp run/*.h ships/*.cpp ships/*.h fight/*.cpp fight/*.h missions/*.cpp
+  missions/*.h hangar/*.cpp hangar/*.h frontend/*.cpp frontend/*.h services/*.cpp services/*.h
   scenes/*.cpp scenes/*.h platform/ui/*.cpp platform/social/*.cpp)
 list(TRANSFORM WEB_TEXT_SOURCES PREPEND "--text-file=" OUTPUT_VARIABLE WEB_TEXT_ARGUMENTS)
 set(WEB_FONTS)
@@ -103,7 +109,7 @@ set_property(TARGET spaceshooter APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/page/offline.js ${WEB_FONTS})
 
 # The home screen's icons, drawn at build time by the game's own icon code run in Node.js.
-add_executable(write_icon ${WEB_DIR}/tools/write_icon.cpp platform/backend/sdl/app_icon.cpp
+add_executable(write_icon app/write_icon.cpp platform/backend/sdl/app_icon.cpp
   platform/backend/sdl/png_file.cpp)
 target_link_libraries(write_icon PRIVATE game platform)
 set_target_properties(write_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
@@ -138,6 +144,7 @@ add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/web_published.stamp)
 add_executable(boss_fight_work_bench EXCLUDE_FROM_ALL bench/boss_fight_work_bench.cpp
   platform/scenario/path.cpp platform/scenario/value.cpp platform/scenario/words.cpp)
 target_link_libraries(boss_fight_work_bench PRIVATE game platform)
+target_include_directories(boss_fight_work_bench PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(boss_fight_work_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_link_options(boss_fight_work_bench PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"

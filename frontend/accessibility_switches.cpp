@@ -1,7 +1,7 @@
 #include "frontend/accessibility_switches.h"
 
-#include "core/accessibility.h"
-#include "core/store_keys.h"
+#include "run/accessibility.h"
+#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 

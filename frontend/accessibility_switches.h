@@ -1,5 +1,5 @@
 // The settings' accessibility row: two switches, reduced flashing and shake, and bullets drawn
-// bigger, each stored under its own key (core/accessibility.h). Like the sound switches, the
+// bigger, each stored under its own key (run/accessibility.h). Like the sound switches, the
 // "off" button is drawn over the "on" one and shown while the choice is off.
 #pragma once
 

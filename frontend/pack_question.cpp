@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/store_keys.h"
+#include "run/store_keys.h"
 #include "frontend/shop_packs.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"

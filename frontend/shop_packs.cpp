@@ -1,6 +1,6 @@
 #include "frontend/shop_packs.h"
 
-#include "core/store_keys.h"
+#include "run/store_keys.h"
 #include "platform/prefs/current.h"
 
 REGISTER_COMPONENT(ShopPacks);

@@ -1,7 +1,7 @@
 #include "frontend/shop_ui.h"
 
-#include "core/safe_int.h"
-#include "core/store_keys.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 #include "frontend/shop_catalogue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"

@@ -1,6 +1,6 @@
 #include "frontend/sound_note.h"
 
-#include "core/store_keys.h"
+#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/store_keys.h"
+#include "run/store_keys.h"
 #include "platform/engine/component.h"
 
 class SoundNote : public engine::Component {

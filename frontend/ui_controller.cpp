@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/game_manager.h"
-#include "core/store_keys.h"
+#include "run/game_manager.h"
+#include "run/store_keys.h"
 #include "frontend/compact_count.h"
 #include "frontend/sound_note.h"
 #include "platform/device/device.h"

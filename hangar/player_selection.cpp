@@ -1,7 +1,7 @@
 #include "hangar/player_selection.h"
 
-#include "core/safe_int.h"
-#include "core/store_keys.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 #include "hangar/scene_refs.h"
 #include "platform/prefs/current.h"
 

@@ -7,7 +7,7 @@
 // purchase switches its ship's controls at once.
 #pragma once
 
-#include "core/store_keys.h"
+#include "run/store_keys.h"
 #include "platform/engine/component.h"
 
 namespace hangar {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/safe_int.h"
-#include "core/store_keys.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 #include "hangar/scene_refs.h"
 #include "platform/prefs/current.h"
 

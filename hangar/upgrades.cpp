@@ -1,6 +1,6 @@
 #include "hangar/upgrades.h"
 
-#include "core/safe_int.h"
+#include "run/safe_int.h"
 #include "hangar/scene_refs.h"
 #include "missions/mission_catalogue.h"
 #include "platform/prefs/current.h"

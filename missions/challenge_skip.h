@@ -8,7 +8,7 @@
 #include <string>
 
 #include "missions/menu_mission_manager.h"
-#include "online/interstitial.h"
+#include "services/interstitial.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component.h"
 #include "platform/ui/widgets.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/safe_int.h"
-#include "core/store_keys.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/game_manager.h"
-#include "core/pause_menu.h"
-#include "core/safe_int.h"
-#include "core/store_keys.h"
+#include "run/game_manager.h"
+#include "run/pause_menu.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"

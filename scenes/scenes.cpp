@@ -1,6 +1,6 @@
 #include "scenes/scenes.h"
 
-#include "online/interstitial.h"
+#include "services/interstitial.h"
 #include "platform/ads/house_ad_film.h"
 #include "platform/engine/world.h"
 #include "scenes/ads/house_film.h"

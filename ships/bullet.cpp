@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game_manager.h"
-#include "core/time_manager.h"
-#include "enemies/boss_fight.h"
-#include "enemies/mini_boss.h"
+#include "run/game_manager.h"
+#include "run/time_manager.h"
+#include "fight/boss_fight.h"
+#include "fight/mini_boss.h"
 #include "missions/mission_events.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"

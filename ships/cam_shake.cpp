@@ -1,7 +1,7 @@
 #include "ships/cam_shake.h"
 
-#include "core/accessibility.h"
-#include "core/store_keys.h"
+#include "run/accessibility.h"
+#include "run/store_keys.h"
 #include "platform/device/device.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"

@@ -1,6 +1,6 @@
 #include "ships/camer_controller.h"
 
-#include "core/game_manager.h"
+#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 

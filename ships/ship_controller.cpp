@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/game_manager.h"
-#include "enemies/magnet_script.h"
+#include "run/game_manager.h"
+#include "fight/magnet_script.h"
 #include "missions/mission_events.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"

@@ -1,6 +1,6 @@
 #include "scenes/backdrop/star_layers.h"
 
-#include "enemies/scroll_bg.h"
+#include "fight/scroll_bg.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace backdrop {

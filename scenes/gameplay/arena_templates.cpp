@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/accessibility.h"
-#include "core/time_manager.h"
+#include "run/accessibility.h"
+#include "run/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider2d.h"

@@ -1,7 +1,7 @@
 // The backdrop: three starfield layers scrolling down at different speeds (parallax), two
 // nebula tiles that leapfrog sideways with the camera, and a slowly turning ringed planet.
-#include "enemies/background.h"
-#include "enemies/rotate.h"
+#include "fight/background.h"
+#include "fight/rotate.h"
 #include "platform/engine/world.h"
 #include "scenes/backdrop/star_layers.h"
 #include "scenes/gameplay/fight_content.h"

@@ -1,5 +1,5 @@
 // Building blocks of the fight's templates and its particle effects.
-#include "enemies/fight_director.h"
+#include "fight/fight_director.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"

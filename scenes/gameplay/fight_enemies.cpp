@@ -1,16 +1,16 @@
 // The six enemy templates of the spawner and the straight and homing enemy shots.
 #include <array>
 
-#include "core/accessibility.h"
-#include "enemies/bullet_boss.h"
-#include "enemies/enemy_ai.h"
-#include "enemies/enemy_bullet.h"
-#include "enemies/homing.h"
-#include "enemies/mini_boss_homing.h"
-#include "enemies/minion_script.h"
-#include "enemies/minion_shoot.h"
-#include "enemies/mover.h"
-#include "enemies/rotate.h"
+#include "run/accessibility.h"
+#include "fight/bullet_boss.h"
+#include "fight/enemy_ai.h"
+#include "fight/enemy_bullet.h"
+#include "fight/homing.h"
+#include "fight/mini_boss_homing.h"
+#include "fight/minion_script.h"
+#include "fight/minion_shoot.h"
+#include "fight/mover.h"
+#include "fight/rotate.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
 

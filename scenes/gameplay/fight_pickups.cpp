@@ -1,9 +1,9 @@
 // Pickups: health and power shot from the spawner and the boss's gem.
-#include "enemies/fight_effects.h"
-#include "enemies/health_powerup.h"
-#include "enemies/icon_rotation.h"
-#include "enemies/mover.h"
-#include "enemies/rotate.h"
+#include "fight/fight_effects.h"
+#include "fight/health_powerup.h"
+#include "fight/icon_rotation.h"
+#include "fight/mover.h"
+#include "fight/rotate.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
 

@@ -1,6 +1,6 @@
 // The fight's part of the pooled star: its star-magnet behaviour. The arena makes the star
 // (tag, body, collider, sprite, edge removal) and calls this hook at the end of each copy.
-#include "enemies/magnet_script.h"
+#include "fight/magnet_script.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
 #include "scenes/gameplay/arena_templates.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/accessibility.h"
-#include "core/game_manager.h"
-#include "enemies/fight_effects.h"
-#include "enemies/fight_rules.h"
+#include "run/accessibility.h"
+#include "run/game_manager.h"
+#include "fight/fight_effects.h"
+#include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"

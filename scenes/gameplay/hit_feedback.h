@@ -7,7 +7,7 @@
 //   - a mini-boss or a boss finished: the screen flashes white over the big burst.
 //   - a star, gem or power shot taken: a glow of its colour swells round the ship, with the
 //     pickup's own sound.
-// With calm flashes chosen (core/accessibility.h) every flash is drawn softer.
+// With calm flashes chosen (run/accessibility.h) every flash is drawn softer.
 #pragma once
 
 #include <string>

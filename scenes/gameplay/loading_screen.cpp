@@ -1,5 +1,5 @@
 // The gameplay scene's scene loader and its loading screen.
-#include "core/scene_loader.h"
+#include "run/scene_loader.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/game_manager.h"
+#include "run/game_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"

@@ -9,8 +9,8 @@
 // Music element 0 is the run controller's music player.
 #include <string_view>
 
-#include "core/audio_manager.h"
-#include "core/game_manager.h"
+#include "run/audio_manager.h"
+#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"

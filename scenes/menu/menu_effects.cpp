@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/store_keys.h"
+#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/current.h"

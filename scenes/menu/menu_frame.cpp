@@ -1,6 +1,6 @@
 // The frame of the main menu: the starfield behind it, the canvas and its layers, the home
 // screen, the header with the balances, the roots of the screens, and the menu's controller.
-#include "core/audio_manager.h"
+#include "run/audio_manager.h"
 #include "frontend/sound_note.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"

@@ -2,7 +2,7 @@
 // fade panel that covers the screen while the scene comes up.
 #include <cmath>
 
-#include "core/audio_manager.h"
+#include "run/audio_manager.h"
 #include "frontend/accessibility_switches.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"

@@ -22,7 +22,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/audio_manager.h"
+#include "run/audio_manager.h"
 #include "platform/engine/world.h"
 
 namespace audio_rig {

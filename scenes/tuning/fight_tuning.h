@@ -105,7 +105,7 @@ inline constexpr ThreeTimers kTwinCorePurple{2.6f, 3.4f, 5.4f};
 
 // ---- encounter movement -----------------------------------------------------------------------
 // Each mini-boss and boss glides in from (0, 3) to its holding line, then moves in its own
-// figure (see enemies/mover.h): slow, wide sweeps that leave room to get under it, the strafers
+// figure (see fight/mover.h): slow, wide sweeps that leave room to get under it, the strafers
 // a little slower than a ship can slide. The holding lines keep the whole picture (and its ring
 // of escorts) below the heads-up display's band over the whole figure on a 9:16 screen; on a
 // taller screen the band reaches lower and the mover lowers the line to match.

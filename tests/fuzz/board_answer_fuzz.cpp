@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/board_lines.h"
+#include "services/board_lines.h"
 
 namespace {
 void Check(bool holds) {

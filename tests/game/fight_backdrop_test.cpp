@@ -1,8 +1,8 @@
 // The backdrop's loop and leapfrog and the two spinners.
-#include "enemies/background.h"
-#include "enemies/icon_rotation.h"
-#include "enemies/rotate.h"
-#include "enemies/scroll_bg.h"
+#include "fight/background.h"
+#include "fight/icon_rotation.h"
+#include "fight/rotate.h"
+#include "fight/scroll_bg.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "tests/game/fight_test_world.h"

@@ -1,13 +1,13 @@
 // The mini-boss and boss encounters: timing, health, the mini-boss's finishing window, boss
 // health by score, the defeat registered once, and a beaten boss left in play.
-#include "enemies/boss_enemy.h"
-#include "enemies/boss_fight.h"
-#include "enemies/boss_weapon.h"
-#include "enemies/enemy.h"
-#include "enemies/fight_director.h"
-#include "enemies/mini_boss.h"
-#include "enemies/mini_boss_enemy.h"
-#include "enemies/purple_boss.h"
+#include "fight/boss_enemy.h"
+#include "fight/boss_fight.h"
+#include "fight/boss_weapon.h"
+#include "fight/enemy.h"
+#include "fight/fight_director.h"
+#include "fight/mini_boss.h"
+#include "fight/mini_boss_enemy.h"
+#include "fight/purple_boss.h"
 #include "tests/game/fight_test_world.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The chaser's target rules, homing steering, the enemy bullet's launch, the minion's star
 // drop and the star magnet's shared flag.
-#include "enemies/bullet_boss.h"
-#include "enemies/enemy_ai.h"
-#include "enemies/enemy_bullet.h"
-#include "enemies/fight_effects.h"
-#include "enemies/homing.h"
-#include "enemies/homing_steering.h"
-#include "enemies/magnet_script.h"
-#include "enemies/mini_boss_homing.h"
-#include "enemies/minion_script.h"
+#include "fight/bullet_boss.h"
+#include "fight/enemy_ai.h"
+#include "fight/enemy_bullet.h"
+#include "fight/fight_effects.h"
+#include "fight/homing.h"
+#include "fight/homing_steering.h"
+#include "fight/magnet_script.h"
+#include "fight/mini_boss_homing.h"
+#include "fight/minion_script.h"
 #include "ships/object_pooler.h"
 #include "tests/game/fight_test_world.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "enemies/enemy.h"
+#include "fight/enemy.h"
 #include "tests/game/fight_test_world.h"
 
 namespace {

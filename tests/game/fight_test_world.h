@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "core/game_manager.h"
-#include "enemies/boss_fight.h"
-#include "enemies/fight_director.h"
-#include "enemies/magnet_script.h"
-#include "enemies/mini_boss.h"
+#include "run/game_manager.h"
+#include "fight/boss_fight.h"
+#include "fight/fight_director.h"
+#include "fight/magnet_script.h"
+#include "fight/mini_boss.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/game_manager.h"
+#include "run/game_manager.h"
 #include "frontend/compact_count.h"
 #include "frontend/shop_ui.h"
 #include "frontend/ui_controller.h"

@@ -1,7 +1,7 @@
 // Reading the board's pipe answers, and network text on its way into the log.
 #include <gtest/gtest.h>
 
-#include "online/board_lines.h"
+#include "services/board_lines.h"
 
 namespace {
 

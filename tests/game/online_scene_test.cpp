@@ -8,9 +8,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "online/facebook_script.h"
-#include "online/leaderboard_database.h"
-#include "online/login_dialog.h"
+#include "services/facebook_script.h"
+#include "services/leaderboard_database.h"
+#include "services/login_dialog.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/log.h"
 #include "platform/input/text_input.h"

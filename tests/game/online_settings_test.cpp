@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "online/leaderboard_database.h"
-#include "online/online_settings_file.h"
+#include "services/leaderboard_database.h"
+#include "services/online_settings_file.h"
 #include "platform/prefs/settings_file.h"
 
 namespace {

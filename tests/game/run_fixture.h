@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_manager.h"
-#include "core/pause_menu.h"
+#include "run/game_manager.h"
+#include "run/pause_menu.h"
 #include "missions/mission_manager.h"
-#include "online/rewarded_ads_button.h"
+#include "services/rewarded_ads_button.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/device/device.h"
 #include "platform/engine/game_object.h"

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "core/game_manager.h"
-#include "enemies/boss_fight.h"
-#include "enemies/magnet_script.h"
-#include "enemies/mini_boss.h"
+#include "run/game_manager.h"
+#include "fight/boss_fight.h"
+#include "fight/magnet_script.h"
+#include "fight/mini_boss.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/prefs/current.h"

@@ -1,5 +1,5 @@
 // Camera drift, following, the camera shake and the tablet screens.
-#include "core/game_manager.h"
+#include "run/game_manager.h"
 #include "platform/device/device.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "enemies/bullet_boss.h"
+#include "fight/bullet_boss.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"

@@ -3,7 +3,7 @@
 // comes back in a scene loaded meanwhile and takes every touch.
 #include <gtest/gtest.h>
 
-#include "core/pause_menu.h"
+#include "run/pause_menu.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"

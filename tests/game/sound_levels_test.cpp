@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/audio_manager.h"
-#include "core/scene_loader.h"
+#include "run/audio_manager.h"
+#include "run/scene_loader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/current.h"

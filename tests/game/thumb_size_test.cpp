@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game_manager.h"
+#include "run/game_manager.h"
 #include "frontend/ui_controller.h"
-#include "online/facebook_script.h"
+#include "services/facebook_script.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"

@@ -28,7 +28,6 @@
 #include "platform/prefs/current.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/prefs/store_path.h"
-#include "platform/render/showcase_scene.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/texture_atlas.h"
 #include "platform/ui/text_renderer.h"
@@ -672,8 +671,6 @@ int RunWindowed(const AppOptions& options) {
                      options.writeIcon.c_str());
         return 1;
     }
-    // The renderer's own test scene exists only when asked for by name.
-    if (options.startScene == "RenderShowcase") render::RegisterShowcaseScene();
     int code;
     {
         App app(options);

@@ -1,0 +1,41 @@
+#include "fight/enemy.h"
+
+#include "run/game_manager.h"
+#include "fight/boss_fight.h"
+#include "fight/fight_rules.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+
+REGISTER_COMPONENT(Enemy);
+
+void Enemy::Reflect(reflect::Builder<Enemy>& b) {
+    b.field("enemyTemplates", &Enemy::enemyTemplates)
+        .field("SpawnSpeed", &Enemy::SpawnSpeed)
+        .field("SetSpawnSpeed", &Enemy::SetSpawnSpeed)
+        .field("powerups", &Enemy::powerups)
+        .field("powerupspeed", &Enemy::powerupspeed)
+        .field("HealthPowerUP", &Enemy::HealthPowerUP)
+        .field("PowerupShoot", &Enemy::PowerupShoot);
+}
+
+void Enemy::Spawn(const engine::Template* t, int columnMax) {
+    if (!t) return;
+    int x = engine::Random::Range(kColumnMin, columnMax + 1);
+    engine::Instantiate(t, {static_cast<float>(x), kSpawnY, kSpawnZ}, gameObject().rotation());
+}
+
+void Enemy::Update() {
+    if (GameManager::gameover) return;
+    const float dt = engine::Time::deltaTime;
+    const bool between = fight::BetweenFights();
+    for (int k = 0; k < 4; ++k)
+        if (fight::Countdown(SpawnSpeed[k], SetSpawnSpeed[k], dt, between))
+            Spawn(enemyTemplates[k], kColumnMax[k]);
+    if (fight::Countdown(SpawnSpeed[4], SetSpawnSpeed[4], dt, BossFight::bossIsdead)) {
+        Spawn(enemyTemplates[4], kColumnMax[4]);
+        Spawn(enemyTemplates[5], kColumnMax[4]);
+    }
+    if (fight::Countdown(powerups[0], powerupspeed[0], dt)) Spawn(HealthPowerUP, kColumnMax[5]);
+    if (fight::Countdown(powerups[1], powerupspeed[1], dt)) Spawn(PowerupShoot, kColumnMax[6]);
+}
