@@ -21,8 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "services/leaderboard_database.h"
-#include "services/online_settings_file.h"
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/display_check.h"
@@ -39,6 +37,8 @@
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
 #include "scenes/showcase/showcase_scene.h"
+#include "services/leaderboard_database.h"
+#include "services/online_settings_file.h"
 
 #ifndef SPACESHOOTER_VERSION
 #define SPACESHOOTER_VERSION "0.1.0"

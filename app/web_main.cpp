@@ -17,8 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/leaderboard_database.h"
-#include "services/online_settings.h"
 #include "platform/ads/house_ads.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/backend/sdl/sdl_app.h"
@@ -34,6 +32,8 @@
 #include "platform/social/login_prompt.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
+#include "services/leaderboard_database.h"
+#include "services/online_settings.h"
 
 namespace {
 

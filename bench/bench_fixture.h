@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "run/game_manager.h"
 #include "fight/autopilot.h"
 #include "fight/boss_enemy.h"
 #include "fight/boss_fight.h"
@@ -24,6 +23,7 @@
 #include "platform/render/world_drawer.h"
 #include "platform/ui/canvas_drawer.h"
 #include "platform/ui/text_renderer.h"
+#include "run/game_manager.h"
 #include "scenes/scenes.h"
 
 namespace bench {

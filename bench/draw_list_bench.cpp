@@ -16,8 +16,8 @@
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "scenes/showcase/showcase_scene.h"
 #include "scenes/scenes.h"
+#include "scenes/showcase/showcase_scene.h"
 
 #include "bench/bench_fixture.h"
 #include "bench/count_allocations.h"

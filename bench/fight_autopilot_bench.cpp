@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "run/game_manager.h"
 #include "fight/autopilot.h"
 #include "fight/boss_fight.h"
 #include "fight/mini_boss.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "run/game_manager.h"
 #include "scenes/scenes.h"
 
 namespace {

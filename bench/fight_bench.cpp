@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "run/game_manager.h"
 #include "fight/boss_enemy.h"
 #include "fight/boss_fight.h"
 #include "fight/fight_rules.h"
@@ -24,6 +23,7 @@
 #include "platform/engine/world.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/scenes.h"
 #include "ships/object_pooler.h"

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "run/game_manager.h"
 #include "fight/autopilot.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "run/game_manager.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include <new>
 #include <vector>
 
-#include "run/game_manager.h"
 #include "fight/boss_fight.h"
 #include "fight/enemy.h"
 #include "fight/mini_boss.h"
@@ -31,6 +30,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
+#include "run/game_manager.h"
 #include "scenes/scenes.h"
 #include "scenes/tuning/ship_tuning.h"
 #include "ships/object_pooler.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "run/game_manager.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(Autopilot);
 

@@ -1,6 +1,5 @@
 #include "fight/boss_enemy.h"
 
-#include "run/game_manager.h"
 #include "fight/boss_fight.h"
 #include "fight/fight_effects.h"
 #include "fight/fight_rules.h"
@@ -8,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(BossEnemy);
 

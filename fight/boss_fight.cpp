@@ -1,12 +1,12 @@
 #include "fight/boss_fight.h"
 
-#include "run/game_manager.h"
 #include "fight/fight_effects.h"
 #include "fight/mini_boss.h"
 #include "missions/mission_events.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(BossFight);
 

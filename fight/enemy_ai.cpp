@@ -1,11 +1,11 @@
 #include "fight/enemy_ai.h"
 
-#include "run/game_manager.h"
 #include "fight/fight_effects.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(EnemyAI);
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "run/game_manager.h"
 #include "fight/enemy.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(FightDirector);
 

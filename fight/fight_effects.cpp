@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "run/accessibility.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
@@ -10,6 +9,7 @@
 #include "platform/engine/world.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "run/accessibility.h"
 #include "ships/object_pooler.h"
 
 namespace fight {

@@ -1,8 +1,8 @@
 #include "fight/fight_rules.h"
 
-#include "run/game_manager.h"
 #include "fight/boss_fight.h"
 #include "fight/mini_boss.h"
+#include "run/game_manager.h"
 
 namespace fight {
 

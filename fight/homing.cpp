@@ -1,11 +1,11 @@
 #include "fight/homing.h"
 
-#include "run/game_manager.h"
 #include "fight/fight_effects.h"
 #include "fight/fight_rules.h"
 #include "fight/homing_steering.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(Homing);
 

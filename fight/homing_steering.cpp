@@ -1,8 +1,8 @@
 #include "fight/homing_steering.h"
 
-#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
 
 namespace fight {
 

@@ -1,10 +1,10 @@
 #include "fight/magnet_script.h"
 
-#include "run/game_manager.h"
 #include "fight/fight_rules.h"
 #include "missions/mission_events.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(MagnetScript);
 

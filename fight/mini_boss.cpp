@@ -1,11 +1,11 @@
 #include "fight/mini_boss.h"
 
-#include "run/game_manager.h"
 #include "fight/boss_fight.h"
 #include "fight/fight_effects.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(MiniBoss);
 

@@ -1,10 +1,10 @@
 #include "fight/mini_boss_homing.h"
 
-#include "run/game_manager.h"
 #include "fight/fight_rules.h"
 #include "fight/homing_steering.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(MiniBossHoming);
 

@@ -1,9 +1,9 @@
 #include "fight/minion_script.h"
 
-#include "run/game_manager.h"
 #include "fight/fight_effects.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(MinionScript);
 

@@ -1,10 +1,10 @@
 #include "fight/minion_shoot.h"
 
-#include "run/game_manager.h"
 #include "fight/fight_effects.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(MinionShoot);
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "run/game_manager.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/render/camera.h"
+#include "run/game_manager.h"
 #include "ships/play_area.h"
 
 REGISTER_COMPONENT(Mover);

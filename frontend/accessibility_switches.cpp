@@ -1,9 +1,9 @@
 #include "frontend/accessibility_switches.h"
 
-#include "run/accessibility.h"
-#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
+#include "run/accessibility.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(AccessibilitySwitches);
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "run/store_keys.h"
 #include "frontend/shop_packs.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(PackQuestion);
 

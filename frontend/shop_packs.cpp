@@ -1,7 +1,7 @@
 #include "frontend/shop_packs.h"
 
-#include "run/store_keys.h"
 #include "platform/prefs/current.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(ShopPacks);
 

@@ -1,12 +1,12 @@
 #include "frontend/shop_ui.h"
 
-#include "run/safe_int.h"
-#include "run/store_keys.h"
 #include "frontend/shop_catalogue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(ShopUI);
 

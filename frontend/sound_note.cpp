@@ -1,8 +1,8 @@
 #include "frontend/sound_note.h"
 
-#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(SoundNote);
 

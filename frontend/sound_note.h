@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "run/store_keys.h"
 #include "platform/engine/component.h"
+#include "run/store_keys.h"
 
 class SoundNote : public engine::Component {
     COMPONENT(SoundNote)

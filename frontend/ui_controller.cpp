@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "run/game_manager.h"
-#include "run/store_keys.h"
 #include "frontend/compact_count.h"
 #include "frontend/sound_note.h"
 #include "platform/device/device.h"
@@ -12,6 +10,8 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/current.h"
+#include "run/game_manager.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(UIController);
 

@@ -1,9 +1,9 @@
 #include "hangar/player_selection.h"
 
-#include "run/safe_int.h"
-#include "run/store_keys.h"
 #include "hangar/scene_refs.h"
 #include "platform/prefs/current.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(PlayerSelection);
 

@@ -7,8 +7,8 @@
 // purchase switches its ship's controls at once.
 #pragma once
 
-#include "run/store_keys.h"
 #include "platform/engine/component.h"
+#include "run/store_keys.h"
 
 namespace hangar {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "run/safe_int.h"
-#include "run/store_keys.h"
 #include "hangar/scene_refs.h"
 #include "platform/prefs/current.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "hangar/upgrades.h"
 
-#include "run/safe_int.h"
 #include "hangar/scene_refs.h"
 #include "missions/mission_catalogue.h"
 #include "platform/prefs/current.h"
+#include "run/safe_int.h"
 
 REGISTER_COMPONENT(Upgrades);
 REGISTER_COMPONENT(Upgrades1);

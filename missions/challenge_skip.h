@@ -8,10 +8,10 @@
 #include <string>
 
 #include "missions/menu_mission_manager.h"
-#include "services/interstitial.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component.h"
 #include "platform/ui/widgets.h"
+#include "services/interstitial.h"
 
 // What the three have in common; each names its own flag and grant.
 class ChallengeSkipBase : public engine::Component, public ads::Listener {

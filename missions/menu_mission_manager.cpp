@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "run/safe_int.h"
-#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(MenuMissionManager);
 

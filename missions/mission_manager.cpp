@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "run/game_manager.h"
-#include "run/pause_menu.h"
-#include "run/safe_int.h"
-#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
+#include "run/pause_menu.h"
+#include "run/safe_int.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(MissionManager);
 

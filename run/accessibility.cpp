@@ -1,7 +1,7 @@
 #include "run/accessibility.h"
 
-#include "run/store_keys.h"
 #include "platform/prefs/current.h"
+#include "run/store_keys.h"
 
 namespace accessibility {
 

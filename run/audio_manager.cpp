@@ -1,8 +1,8 @@
 #include "run/audio_manager.h"
 
-#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(AudioManager);
 REGISTER_COMPONENT(EffectLevel);

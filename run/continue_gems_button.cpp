@@ -1,8 +1,8 @@
 #include "run/continue_gems_button.h"
 
-#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(ContinueGemsButton);
 

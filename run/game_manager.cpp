@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "run/safe_int.h"
-#include "run/ship_full_health.h"
-#include "run/store_keys.h"
-#include "run/time_manager.h"
-#include "services/interstitial.h"
 #include "platform/device/device.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
@@ -16,6 +11,11 @@
 #include "platform/prefs/current.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/widgets.h"
+#include "run/safe_int.h"
+#include "run/ship_full_health.h"
+#include "run/store_keys.h"
+#include "run/time_manager.h"
+#include "services/interstitial.h"
 
 REGISTER_COMPONENT(GameManager);
 

@@ -1,8 +1,8 @@
 #include "run/pause_menu.h"
 
-#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(PauseMenu);
 

@@ -1,6 +1,5 @@
 #include "scenes/scenes.h"
 
-#include "services/interstitial.h"
 #include "platform/ads/house_ad_film.h"
 #include "platform/engine/world.h"
 #include "scenes/ads/house_film.h"
@@ -8,6 +7,7 @@
 #include "scenes/menu/menu_scene.h"
 #include "scenes/online/online_scene.h"
 #include "scenes/sound/game_sounds.h"
+#include "services/interstitial.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "services/empty_board_note.h"
 
-#include "services/leaderboard_database.h"
 #include "platform/engine/game_object.h"
 #include "platform/social/social_service.h"
 #include "platform/ui/widgets.h"
+#include "services/leaderboard_database.h"
 
 REGISTER_COMPONENT(EmptyBoardNote);
 

@@ -1,14 +1,14 @@
 #include "services/facebook_script.h"
 
-#include "run/store_keys.h"
-#include "services/board_lines.h"
-#include "services/leaderboard_database.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/current.h"
 #include "platform/social/social_service.h"
 #include "platform/ui/notice_overlay.h"
+#include "run/store_keys.h"
+#include "services/board_lines.h"
+#include "services/leaderboard_database.h"
 
 REGISTER_COMPONENT(FacebookScript);
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(HighScoreText);
 

@@ -1,9 +1,9 @@
 #include "services/interstitial.h"
 
-#include "run/store_keys.h"
-#include "services/rewarded_ads_button.h"
 #include "platform/ads/ad_service.h"
 #include "platform/prefs/current.h"
+#include "run/store_keys.h"
+#include "services/rewarded_ads_button.h"
 
 REGISTER_COMPONENT(Interstitial);
 

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "run/store_keys.h"
-#include "services/board_lines.h"
-#include "services/facebook_script.h"
-#include "services/user_data.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -13,6 +9,10 @@
 #include "platform/net/url_escape.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/store_keys.h"
+#include "services/board_lines.h"
+#include "services/facebook_script.h"
+#include "services/user_data.h"
 
 REGISTER_COMPONENT(LeaderboardDatabase);
 

@@ -1,11 +1,11 @@
 #include "services/logged_in_name.h"
 
-#include "services/facebook_script.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/net/url_escape.h"
 #include "platform/social/login_prompt.h"
 #include "platform/social/social_service.h"
+#include "services/facebook_script.h"
 
 REGISTER_COMPONENT(LoggedInName);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "services/online_settings.h"
 #include "platform/prefs/settings_file.h"
+#include "services/online_settings.h"
 
 // Notes on what went wrong or was done go to `notes`; they never hold a code.
 inline OnlineSettings LoadOnlineSettings(const std::filesystem::path& file,

@@ -1,8 +1,8 @@
 #include "services/rewarded_ads_button.h"
 
-#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(RewardedAdsButton);
 

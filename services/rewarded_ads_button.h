@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "services/interstitial.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component.h"
 #include "platform/ui/widgets.h"
+#include "services/interstitial.h"
 
 class RewardedAdsButton : public engine::Component, public ads::Listener {
     COMPONENT(RewardedAdsButton)

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "run/game_manager.h"
-#include "run/time_manager.h"
 #include "fight/boss_fight.h"
 #include "fight/mini_boss.h"
 #include "missions/mission_events.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
+#include "run/time_manager.h"
 
 REGISTER_COMPONENT(Bullet);
 

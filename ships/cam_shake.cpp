@@ -1,10 +1,10 @@
 #include "ships/cam_shake.h"
 
-#include "run/accessibility.h"
-#include "run/store_keys.h"
 #include "platform/device/device.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/accessibility.h"
+#include "run/store_keys.h"
 
 REGISTER_COMPONENT(CamShake);
 

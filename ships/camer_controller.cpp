@@ -1,8 +1,8 @@
 #include "ships/camer_controller.h"
 
-#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(CamerController);
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "run/game_manager.h"
 #include "fight/magnet_script.h"
 #include "missions/mission_events.h"
 #include "platform/audio/audio_source.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/prefs/current.h"
 #include "platform/render/camera.h"
+#include "run/game_manager.h"
 #include "ships/cam_shake.h"
 #include "ships/object_pooler.h"
 #include "ships/player_ship.h"

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "run/accessibility.h"
-#include "run/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "run/accessibility.h"
+#include "run/time_manager.h"
 #include "scenes/art/palette.h"
 #include "scenes/gameplay/hit_feedback.h"
 #include "scenes/tuning/ship_tuning.h"

@@ -1,7 +1,6 @@
 // The six enemy templates of the spawner and the straight and homing enemy shots.
 #include <array>
 
-#include "run/accessibility.h"
 #include "fight/bullet_boss.h"
 #include "fight/enemy_ai.h"
 #include "fight/enemy_bullet.h"
@@ -11,6 +10,7 @@
 #include "fight/minion_shoot.h"
 #include "fight/mover.h"
 #include "fight/rotate.h"
+#include "run/accessibility.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
 

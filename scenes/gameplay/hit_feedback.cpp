@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "run/accessibility.h"
-#include "run/game_manager.h"
 #include "fight/fight_effects.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
@@ -11,6 +9,8 @@
 #include "platform/engine/world.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/widgets.h"
+#include "run/accessibility.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(ScreenFlash);
 REGISTER_COMPONENT(HitFeedback);

@@ -1,9 +1,9 @@
 // The gameplay scene's scene loader and its loading screen.
-#include "run/scene_loader.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "run/scene_loader.h"
 #include "scenes/gameplay/gameplay_scene.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "run/game_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
 
 REGISTER_COMPONENT(RunBlink);
 REGISTER_COMPONENT(RunPopIn);

@@ -1,13 +1,6 @@
 #include <array>
 
-#include "run/accessibility.h"
-#include "run/continue_gems_button.h"
-#include "run/game_manager.h"
-#include "run/pause_menu.h"
-#include "run/time_manager.h"
 #include "missions/mission_manager.h"
-#include "services/interstitial.h"
-#include "services/rewarded_ads_button.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/particle_system.h"
@@ -17,12 +10,19 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/widgets.h"
+#include "run/accessibility.h"
+#include "run/continue_gems_button.h"
+#include "run/game_manager.h"
+#include "run/pause_menu.h"
+#include "run/time_manager.h"
 #include "scenes/art/run_art.h"
 #include "scenes/gameplay/arena_templates.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/gameplay/hit_feedback.h"
 #include "scenes/gameplay/run_effects.h"
 #include "scenes/tuning/run_tuning.h"
+#include "services/interstitial.h"
+#include "services/rewarded_ads_button.h"
 
 // Run controller, heads-up display, panels, time and pause, mission tracking.
 

@@ -9,11 +9,11 @@
 // Music element 0 is the run controller's music player.
 #include <string_view>
 
-#include "run/audio_manager.h"
-#include "run/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
+#include "run/audio_manager.h"
+#include "run/game_manager.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/sound/audio_rig.h"
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "run/store_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "run/store_keys.h"
 #include "scenes/tuning/ship_tuning.h"
 
 REGISTER_COMPONENT(MenuSlideIn);

@@ -1,6 +1,5 @@
 // The frame of the main menu: the starfield behind it, the canvas and its layers, the home
 // screen, the header with the balances, the roots of the screens, and the menu's controller.
-#include "run/audio_manager.h"
 #include "frontend/sound_note.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"
@@ -8,6 +7,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "run/audio_manager.h"
 #include "scenes/backdrop/star_layers.h"
 #include "scenes/menu/menu_effects.h"
 #include "scenes/menu/menu_scene.h"

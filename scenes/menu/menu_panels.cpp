@@ -2,12 +2,12 @@
 // fade panel that covers the screen while the scene comes up.
 #include <cmath>
 
-#include "run/audio_manager.h"
 #include "frontend/accessibility_switches.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/back_control.h"
 #include "platform/ui/rect_transform.h"
+#include "run/audio_manager.h"
 #include "scenes/menu/menu_effects.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/menu/menu_texts.h"

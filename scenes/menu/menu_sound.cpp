@@ -9,8 +9,8 @@
 // The other players stay silent but keep their levels, so a scene that adds a sound of another
 // role gets the level the run would give it. Music element 0 is the menu's music player,
 // UIController.MenuMusic, which the controller also turns up or down every frame.
-#include "run/audio_manager.h"
 #include "platform/engine/game_object.h"
+#include "run/audio_manager.h"
 #include "scenes/menu/menu_scene.h"
 #include "scenes/sound/audio_rig.h"
 

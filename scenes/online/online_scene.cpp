@@ -5,16 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "run/audio_manager.h"
-#include "run/scene_loader.h"
-#include "services/connecting_dots.h"
-#include "services/empty_board_note.h"
-#include "services/facebook_script.h"
-#include "services/high_score_text.h"
-#include "services/leaderboard_database.h"
-#include "services/logged_in_name.h"
-#include "services/login_dialog.h"
-#include "services/user_data.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/template.h"
@@ -27,11 +17,21 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/vertical_layout.h"
 #include "platform/ui/widgets.h"
+#include "run/audio_manager.h"
+#include "run/scene_loader.h"
 #include "scenes/art/run_art.h"
 #include "scenes/backdrop/star_layers.h"
 #include "scenes/online/online_art.h"
 #include "scenes/online/online_tuning.h"
 #include "scenes/sound/audio_rig.h"
+#include "services/connecting_dots.h"
+#include "services/empty_board_note.h"
+#include "services/facebook_script.h"
+#include "services/high_score_text.h"
+#include "services/leaderboard_database.h"
+#include "services/logged_in_name.h"
+#include "services/login_dialog.h"
+#include "services/user_data.h"
 
 namespace {
 

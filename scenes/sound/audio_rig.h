@@ -22,8 +22,8 @@
 #include <array>
 #include <string_view>
 
-#include "run/audio_manager.h"
 #include "platform/engine/world.h"
+#include "run/audio_manager.h"
 
 namespace audio_rig {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "run/game_manager.h"
 #include "fight/boss_fight.h"
 #include "fight/fight_director.h"
 #include "fight/magnet_script.h"
@@ -19,6 +18,7 @@
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/game_manager.h"
 #include "tests/game/headless_world_test.h"
 
 class FightWorld : public HeadlessWorldTest {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "run/game_manager.h"
 #include "frontend/compact_count.h"
 #include "frontend/shop_ui.h"
 #include "frontend/ui_controller.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_renderer.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -8,9 +8,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "services/facebook_script.h"
-#include "services/leaderboard_database.h"
-#include "services/login_dialog.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/log.h"
 #include "platform/input/text_input.h"
@@ -18,6 +15,9 @@
 #include "platform/prefs/current.h"
 #include "platform/social/server_social.h"
 #include "scenes/online/online_scene.h"
+#include "services/facebook_script.h"
+#include "services/leaderboard_database.h"
+#include "services/login_dialog.h"
 
 namespace {
 

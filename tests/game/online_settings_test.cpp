@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/prefs/settings_file.h"
 #include "services/leaderboard_database.h"
 #include "services/online_settings_file.h"
-#include "platform/prefs/settings_file.h"
 
 namespace {
 

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/game_manager.h"
-#include "run/pause_menu.h"
 #include "missions/mission_manager.h"
-#include "services/rewarded_ads_button.h"
 #include "platform/ads/scripted_ads.h"
 #include "platform/device/device.h"
 #include "platform/engine/game_object.h"
@@ -18,7 +15,10 @@
 #include "platform/prefs/current.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
+#include "run/pause_menu.h"
 #include "scenes/scenes.h"
+#include "services/rewarded_ads_button.h"
 
 class RunSceneTest : public ::testing::Test {
 protected:

@@ -3,13 +3,13 @@
 
 #include <string_view>
 
-#include "run/game_manager.h"
 #include "fight/boss_fight.h"
 #include "fight/magnet_script.h"
 #include "fight/mini_boss.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/prefs/current.h"
+#include "run/game_manager.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/sound/game_sounds.h"
 #include "ships/object_pooler.h"

@@ -1,8 +1,8 @@
 // Player bullets: launch along their facing, and the bullet's side of hits on a basic enemy,
 // the mini-boss and the boss.
-#include "run/time_manager.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "run/time_manager.h"
 #include "scenes/tuning/ship_tuning.h"
 #include "ships/bullet.h"
 #include "tests/game/ships_arena_fixture.h"

@@ -1,8 +1,8 @@
 // Camera drift, following, the camera shake and the tablet screens.
-#include "run/game_manager.h"
 #include "platform/device/device.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
 #include "ships/boundaries.h"
 #include "ships/cam_shake.h"
 #include "ships/camer_controller.h"

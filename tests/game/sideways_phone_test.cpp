@@ -3,11 +3,11 @@
 // comes back in a scene loaded meanwhile and takes every touch.
 #include <gtest/gtest.h>
 
-#include "run/pause_menu.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/ui/upright_card.h"
+#include "run/pause_menu.h"
 #include "scenes/scenes.h"
 
 namespace {

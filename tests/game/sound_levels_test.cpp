@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "run/audio_manager.h"
-#include "run/scene_loader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/memory_store.h"
+#include "run/audio_manager.h"
+#include "run/scene_loader.h"
 
 namespace {
 

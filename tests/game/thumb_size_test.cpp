@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "run/game_manager.h"
 #include "frontend/ui_controller.h"
-#include "services/facebook_script.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -24,7 +22,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_renderer.h"
 #include "platform/ui/widgets.h"
+#include "run/game_manager.h"
 #include "scenes/scenes.h"
+#include "services/facebook_script.h"
 
 namespace {
 
