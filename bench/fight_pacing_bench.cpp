@@ -6,20 +6,24 @@
 // the fewest enemies in play between fights after the opening. Then the totals. A benchmark
 // only in name (it lives beside the benchmarks and is built like them).
 //   fight_pacing_bench [--runs N] [--seed S] [--ship 1-5] [--cap SECONDS]
-//                      [--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5]
+//                      [--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources]
 // --finger and --horizon set the autopilot's fingerSpeed and threatHorizon (a new player:
-// --finger 3.75 --horizon 0.27); --idle never touches the screen; --boss makes every boss of
-// the run that kind (0 to 5, in the fight's order).
+// --finger 3.75 --horizon 0.27); --idle never touches the screen; --boss and --miniboss make
+// every boss or mini-boss of the run that kind (0 to 5 and 0 to 3, in the fight's order); --trace prints every second of each run;
+// --sources sums the damage by the threat nearest to the ship when it was taken.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "core/game_manager.h"
 #include "enemies/autopilot.h"
 #include "enemies/boss_fight.h"
+#include "enemies/fight_director.h"
+#include "enemies/fight_rules.h"
 #include "enemies/mini_boss.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
@@ -37,7 +41,9 @@ struct Options {
     double cap = 300;
     float finger = 0, horizon = 0;  // 0: the autopilot's own
     bool idle = false;
-    int boss = -1;
+    int boss = -1, miniBoss = -1;
+    bool trace = false;
+    bool sources = false;
 };
 
 enum Phase { kBetween, kMiniBoss, kBoss, kPhases };
@@ -54,6 +60,7 @@ struct RunResult {
     std::array<double, kMinutes> enemySum{};
     std::array<int, kMinutes> enemySamples{};
     int floorBetween = -1;  // fewest enemies in play between fights after the opening
+    std::map<std::string, double> damageBy;  // by the nearest threat when it was taken
 };
 
 Phase PhaseNow() {
@@ -73,6 +80,40 @@ void CountEnemies(const engine::World& w, int& inPlay, int& onScreen, std::strin
         engine::Vec3 p = o->position();
         if (p.y < 5.2f && p.y > -5.2f && p.x > -3 && p.x < 3) ++onScreen;
     }
+}
+
+int StageNow(engine::World& w) {
+    auto* d = w.Find<FightDirector>();
+    return d ? d->stage : -1;
+}
+
+// The threat nearest to the ship (what a hit in the next frame most likely came from).
+std::string NearestThreat(const engine::World& w) {
+    engine::ObjectRef ship = fight::FindShip();
+    if (!ship) return "-";
+    const engine::Vec2 at = ship->position().xy();
+    std::string name = "-";
+    float best = 2.f;
+    for (const engine::GameObject* o : w.objects()) {
+        if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
+        if (o->tag != "Dodge" && o->tag != "Enemy" && o->tag != "MiniBoss" && o->tag != "BossEnemy")
+            continue;
+        float d = (o->position().xy() - at).Length();
+        if (d < best) {
+            best = d;
+            name = o->name;
+        }
+    }
+    return name;
+}
+
+// The encounter in play, as a prefix of a damage source ("Warden:", "Eye:"; none between fights).
+std::string Encounter(const engine::World& w, Phase phase) {
+    if (phase == kBetween) return {};
+    const char* tag = phase == kBoss ? "BossEnemy" : "MiniBoss";
+    for (const engine::GameObject* o : w.objects())
+        if (o && !o->destroyed() && o->activeInHierarchy() && o->tag == tag) return o->name + ":";
+    return phase == kBoss ? "boss:" : "mini:";
 }
 
 void ResetRunValues() {
@@ -97,12 +138,16 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
     if (opt.boss >= 0)
         if (auto* f = loop.world().Find<BossFight>())
             for (auto& t : f->Boss) t = f->Boss[static_cast<size_t>(opt.boss)];
+    if (opt.miniBoss >= 0)
+        if (auto* m = loop.world().Find<MiniBoss>())
+            for (auto& t : m->MiniBosses) t = m->MiniBosses[static_cast<size_t>(opt.miniBoss)];
     Autopilot::engaged = !opt.idle;
     const double start = engine::Time::time;
     RunResult r;
     float health = GameManager::PlayerHealth;
     const long maxFrames = static_cast<long>(opt.cap * 60 * 2);
     for (long frame = 0; engine::Time::time - start < opt.cap && frame < maxFrames; ++frame) {
+        const std::string nearest = opt.sources ? NearestThreat(loop.world()) : std::string();
         loop.Frame(1.f / 60.f);
         // A completed mission pauses the run behind its banner; the run flies on, as if the
         // banner had been closed, so the figures measure the fight.
@@ -110,7 +155,12 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
         const double t = engine::Time::time - start;
         const Phase phase = PhaseNow();
         r.time[phase] += engine::Time::deltaTime;
-        if (GameManager::PlayerHealth < health) r.damage[phase] += health - GameManager::PlayerHealth;
+        if (GameManager::PlayerHealth < health) {
+            r.damage[phase] += health - GameManager::PlayerHealth;
+            if (opt.sources)
+                r.damageBy[Encounter(loop.world(), phase) + nearest] +=
+                    health - GameManager::PlayerHealth;
+        }
         health = GameManager::PlayerHealth;
         int inPlay = 0, onScreen = 0;
         std::string boss;
@@ -127,6 +177,10 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
         }
         if (t >= kOpening && phase == kBetween && (r.floorBetween < 0 || inPlay < r.floorBetween))
             r.floorBetween = inPlay;
+        if (opt.trace && static_cast<int>(t * 60) % 60 == 0)
+            std::printf("  t=%5.1f %-7s stage=%d hp=%4.0f enemies in play %2d on screen %2d\n", t,
+                        phase == kBoss ? "boss" : phase == kMiniBoss ? "mini" : "between",
+                        StageNow(loop.world()), GameManager::PlayerHealth, inPlay, onScreen);
         if (GameManager::PlayerHealth <= 0) break;
     }
     r.seconds = engine::Time::time - start;
@@ -156,11 +210,14 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (!std::strcmp(a, "--finger")) ok = number(o.finger);
         else if (!std::strcmp(a, "--horizon")) ok = number(o.horizon);
         else if (!std::strcmp(a, "--boss")) ok = number(o.boss);
+        else if (!std::strcmp(a, "--miniboss")) ok = number(o.miniBoss);
         else if (!std::strcmp(a, "--idle")) o.idle = true;
+        else if (!std::strcmp(a, "--trace")) o.trace = true;
+        else if (!std::strcmp(a, "--sources")) o.sources = true;
         else ok = false;
         if (!ok) return false;
     }
-    return o.runs > 0 && o.ship >= 1 && o.ship <= 5 && o.cap > 0 && o.boss <= 5;
+    return o.runs > 0 && o.ship >= 1 && o.ship <= 5 && o.cap > 0 && o.boss <= 5 && o.miniBoss <= 3;
 }
 
 }  // namespace
@@ -170,7 +227,7 @@ int main(int argc, char** argv) {
     if (!ReadOptions(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: fight_pacing_bench [--runs N] [--seed S] [--ship 1-5] [--cap SECONDS] "
-                     "[--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5]\n");
+                     "[--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources]\n");
         return 2;
     }
     headless::ResetPlatformValues();
@@ -206,6 +263,7 @@ int main(int argc, char** argv) {
             sum.damage[p] += r.damage[p];
             sum.time[p] += r.time[p];
         }
+        for (const auto& [name, hp] : r.damageBy) sum.damageBy[name] += hp;
         beaten += r.firstBossBeaten;
         metBoss += !r.firstBoss.empty();
         if (i == 0 || r.floorBetween < sum.floorBetween) sum.floorBetween = r.floorBetween;
@@ -222,6 +280,11 @@ int main(int argc, char** argv) {
             std::printf("     -");
     }
     std::printf("  %5d\n", sum.floorBetween);
+    if (opt.sources) {
+        std::printf("damage by the nearest threat (per run):");
+        for (const auto& [name, hp] : sum.damageBy) std::printf(" %s %.0f", name.c_str(), hp / opt.runs);
+        std::printf("\n");
+    }
     loop.world().UnloadScene();
     return 0;
 }

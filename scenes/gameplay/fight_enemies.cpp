@@ -2,9 +2,11 @@
 #include <array>
 
 #include "enemies/bullet_boss.h"
+#include "enemies/fight_director.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/homing.h"
+#include "enemies/launch_windup.h"
 #include "enemies/mini_boss_homing.h"
 #include "enemies/minion_script.h"
 #include "enemies/minion_shoot.h"
@@ -32,7 +34,8 @@ Mover& Fall(engine::GameObject& o, float speed, float sway, float swayHz) {
 const engine::Template rock{"Rock", "Dodge", [](engine::GameObject& o) {
                                 Body(o, {0.62f, 0.62f}, layer::kEnemy);
                                 Sprite(o, "fight.rock", {0.75f, 0.75f}, 10);
-                                Fall(o, T::kRockFallSpeed, T::kRockSway, T::kRockSwayHz);
+                                Fall(o, T::kRockFallSpeed, T::kRockSway, T::kRockSwayHz)
+                                    .towardShip = true;
                                 o.AddComponent<Rotate>().rotation = T::kRockSpin;
                                 RemoveWhenOffscreen(o);
                             }};
@@ -54,6 +57,7 @@ const engine::Template minion{
         Sprite(o, "fight.minion", {0.72f, 0.72f}, 10);
         Fall(o, T::kMinionFallSpeed, T::kMinionSway, T::kMinionSwayHz);
         auto& muzzle = Child(o, "Muzzle", {0, -0.38f});
+        if (FightDirector::pressure >= T::kMinionAimFrom) AimAtTheShip(muzzle);
         auto& gun = o.AddComponent<MinionShoot>();
         gun.firingspeed = T::kMinionFirstShot;
         gun.setspeed = Sooner(T::kMinionReload);
@@ -90,16 +94,17 @@ const engine::Template raider{"Raider", "Enemy", [](engine::GameObject& o) {
                                   RemoveWhenOffscreen(o);
                               }};
 
-// Slot 4, second of the pair: a slow gunship with one forward gun.
+// Slot 4, second of the pair: a slow gunship with one gun that fires shells at the ship.
 const engine::Template gunship{"Gunship", "Enemy", [](engine::GameObject& o) {
                                    Body(o, {0.72f, 0.62f}, layer::kEnemy);
                                    Sprite(o, "fight.gunship", {0.85f, 0.85f}, 10);
                                    Fall(o, T::kGunshipFallSpeed, 0, 0);
                                    auto& muzzle = Child(o, "Muzzle", {0, -0.45f});
+                                   AimAtTheShip(muzzle);
                                    auto& gun = o.AddComponent<MinionShoot>();
                                    gun.firingspeed = T::kGunshipFirstShot;
                                    gun.setspeed = Sooner(T::kGunshipReload);
-                                   gun.bullet = &Bolt();
+                                   gun.bullet = &Shell();
                                    gun.firePoint = muzzle.ref();
                                    RemoveWhenOffscreen(o);
                                }};
@@ -134,6 +139,12 @@ const engine::Template& Bolt() {
     return t;
 }
 
+const engine::Template& Shell() {
+    static const engine::Template t =
+        StraightShot("Shell", "fight.bolt", {0.26f, 0.46f}, T::kShellSpeed);
+    return t;
+}
+
 const engine::Template& BossPlasma() {
     static const engine::Template t =
         StraightShot("Plasma", "fight.plasma", {0.3f, 0.3f}, T::kBossPelletSpeed);
@@ -152,6 +163,21 @@ const engine::Template& BossMissile() {
                                         b.bulletcollision = &HitSpark();
                                         engine::Destroy(o.ref(), T::kBossMissileLife);
                                         RemoveWhenOffscreen(o);
+                                    }};
+    return t;
+}
+
+// How a boss's homing missile leaves its gun: a charge swells at the gun, riding along with
+// the boss, before the missile flies, so each launch can be seen coming.
+const engine::Template& BossMissileLaunch() {
+    static const engine::Template t{"BossMissileCharge", "Untagged", [](engine::GameObject& o) {
+                                        Sprite(o, "fight.boss_missile", {0.32f, 0.42f}, 21);
+                                        auto& glow = Child(o, "Glow", {0, 0});
+                                        Sprite(glow, "fight.sparkle", {0.8f, 0.8f}, 20,
+                                               T::kMissileChargeGlow);
+                                        auto& w = o.AddComponent<LaunchWindup>();
+                                        w.launch = &BossMissile();
+                                        w.windup = T::kBossMissileWindup;
                                     }};
     return t;
 }
