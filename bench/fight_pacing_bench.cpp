@@ -6,11 +6,13 @@
 // the fewest enemies in play between fights after the opening. Then the totals. A benchmark
 // only in name (it lives beside the benchmarks and is built like them).
 //   fight_pacing_bench [--runs N] [--seed S] [--ship 1-5] [--cap SECONDS]
-//                      [--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources]
+//                      [--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources] [--keep-alive] [--no-fights]
 // --finger and --horizon set the autopilot's fingerSpeed and threatHorizon (a new player:
 // --finger 3.75 --horizon 0.27); --idle never touches the screen; --boss and --miniboss make
 // every boss or mini-boss of the run that kind (0 to 5 and 0 to 3, in the fight's order); --trace prints every second of each run;
-// --sources sums the damage by the threat nearest to the ship when it was taken.
+// --sources sums the damage by the threat nearest to the ship when it was taken; --keep-alive
+// keeps the ship's health up and --no-fights keeps the encounters away (the spawner's pacing
+// alone, to the cap).
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -44,6 +46,8 @@ struct Options {
     int boss = -1, miniBoss = -1;
     bool trace = false;
     bool sources = false;
+    bool keepAlive = false;
+    bool noFights = false;
 };
 
 enum Phase { kBetween, kMiniBoss, kBoss, kPhases };
@@ -141,6 +145,10 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
     if (opt.miniBoss >= 0)
         if (auto* m = loop.world().Find<MiniBoss>())
             for (auto& t : m->MiniBosses) t = m->MiniBosses[static_cast<size_t>(opt.miniBoss)];
+    if (opt.noFights) {
+        if (auto* m = loop.world().Find<MiniBoss>()) m->MiniBossTime = 1e9f;
+        if (auto* f = loop.world().Find<BossFight>()) f->BossTime = 1e9f;
+    }
     Autopilot::engaged = !opt.idle;
     const double start = engine::Time::time;
     RunResult r;
@@ -148,6 +156,7 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
     const long maxFrames = static_cast<long>(opt.cap * 60 * 2);
     for (long frame = 0; engine::Time::time - start < opt.cap && frame < maxFrames; ++frame) {
         const std::string nearest = opt.sources ? NearestThreat(loop.world()) : std::string();
+        if (opt.keepAlive) GameManager::PlayerHealth = health = 1e6f;
         loop.Frame(1.f / 60.f);
         // A completed mission pauses the run behind its banner; the run flies on, as if the
         // banner had been closed, so the figures measure the fight.
@@ -175,8 +184,10 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
             r.enemySum[static_cast<size_t>(minute)] += onScreen;
             ++r.enemySamples[static_cast<size_t>(minute)];
         }
-        if (t >= kOpening && phase == kBetween && (r.floorBetween < 0 || inPlay < r.floorBetween))
+        if (t >= kOpening && phase == kBetween && (r.floorBetween < 0 || inPlay < r.floorBetween)) {
             r.floorBetween = inPlay;
+            if (opt.trace) std::printf("  t=%5.2f a new low of %d enemies in play\n", t, inPlay);
+        }
         if (opt.trace && static_cast<int>(t * 60) % 60 == 0)
             std::printf("  t=%5.1f %-7s stage=%d hp=%4.0f enemies in play %2d on screen %2d\n", t,
                         phase == kBoss ? "boss" : phase == kMiniBoss ? "mini" : "between",
@@ -214,6 +225,8 @@ bool ReadOptions(int argc, char** argv, Options& o) {
         else if (!std::strcmp(a, "--idle")) o.idle = true;
         else if (!std::strcmp(a, "--trace")) o.trace = true;
         else if (!std::strcmp(a, "--sources")) o.sources = true;
+        else if (!std::strcmp(a, "--keep-alive")) o.keepAlive = true;
+        else if (!std::strcmp(a, "--no-fights")) o.noFights = true;
         else ok = false;
         if (!ok) return false;
     }
@@ -227,7 +240,7 @@ int main(int argc, char** argv) {
     if (!ReadOptions(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: fight_pacing_bench [--runs N] [--seed S] [--ship 1-5] [--cap SECONDS] "
-                     "[--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources]\n");
+                     "[--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources] [--keep-alive] [--no-fights]\n");
         return 2;
     }
     headless::ResetPlatformValues();

@@ -28,18 +28,18 @@ struct PaceStage {
 };
 // clang-format off
 inline constexpr PaceStage kPacing[] = {
-    //  from   rock  chaser minion seeker pair    pressure
-    {   0,   {6.0f,  4.0f,  3.0f,  0,     0},     0},      // teach
-    {  15,   {2.4f,  2.8f,  1.8f,  0,     6.0f},  0.05f},  // aimed shots; the floor of three
-    {  30,   {2.4f,  2.8f,  1.8f,  0,     5.0f},  0.15f},
-    {  48,   {2.3f,  2.6f,  1.7f,  4.5f,  4.6f},  0.25f},  // seekers
-    {  65,   {2.2f,  2.4f,  1.7f,  4.0f,  4.3f},  0.35f},  // (the first boss at 80 s)
-    {  92,   {2.1f,  2.3f,  1.6f,  3.8f,  4.0f},  0.45f},
-    { 110,   {2.0f,  2.2f,  1.6f,  3.6f,  3.8f},  0.55f},
-    { 128,   {1.9f,  2.1f,  1.5f,  3.4f,  3.6f},  0.65f},
-    { 146,   {1.8f,  2.0f,  1.5f,  3.2f,  3.4f},  0.75f},
-    { 300,   {1.7f,  1.9f,  1.4f,  3.0f,  3.2f},  0.9f},
-    { 450,   {1.6f,  1.8f,  1.4f,  2.8f,  3.0f},  1},
+    //  from   rock   chaser minion seeker pair    pressure
+    {   0,   {6.0f,  3.5f,  2.4f,  0,     0},     0},      // teach
+    {  12,   {2.4f,  1.9f,  1.3f,  0,     4.0f},  0.05f},  // aimed shots; three in play from 15 s
+    {  30,   {2.4f,  1.9f,  1.3f,  0,     4.0f},  0.15f},
+    {  48,   {2.3f,  1.9f,  1.3f,  4.5f,  3.9f},  0.25f},  // seekers
+    {  65,   {2.2f,  1.8f,  1.3f,  4.0f,  3.8f},  0.35f},  // (the first boss at 75 s)
+    {  92,   {2.1f,  1.8f,  1.3f,  3.8f,  3.6f},  0.45f},
+    { 110,   {2.0f,  1.8f,  1.25f, 3.6f,  3.4f},  0.55f},
+    { 128,   {1.9f,  1.7f,  1.25f, 3.4f,  3.2f},  0.65f},
+    { 146,   {1.8f,  1.6f,  1.2f,  3.2f,  3.0f},  0.75f},
+    { 300,   {1.7f,  1.5f,  1.2f,  3.0f,  2.8f},  0.9f},
+    { 450,   {1.6f,  1.4f,  1.1f,  2.8f,  2.6f},  1},
 };
 // clang-format on
 // First arrivals of the slots the opening stage opens: a minion to shoot at first, a chaser,
@@ -53,7 +53,7 @@ inline constexpr float kAimCone = 30;  // degrees
 // Health comes a little more often than it can be used up by careless flying; the power shot
 // is a treat that also shortens encounters.
 inline constexpr std::array<float, 2> kPickupFirstDelay{12.f, 20.f};
-inline constexpr std::array<float, 2> kPickupReload{9.f, 16.f};
+inline constexpr std::array<float, 2> kPickupReload{8.f, 16.f};
 inline constexpr float kPickupFallSpeed = 1.3f;
 // Stars are dropped at rest and fall under a tenth of gravity: about four seconds to cross
 // the view, time enough to fly into them. The gem drifts down slowly: it is the prize and the
@@ -75,11 +75,11 @@ inline constexpr float kRockSway = 0.1f, kRockSwayHz = 0.22f;
 inline constexpr float kRockSpin = 40;  // degrees per second
 // Chaser (slot 1): slower than any ship's finger, so it is always escapable, but it punishes
 // hovering in one place.
-inline constexpr float kChaserSpeed = 1.6f;
+inline constexpr float kChaserSpeed = 1.3f;
 // Shooting minion (slot 2): drifts down weaving, fires slow pellets, drops a star.
-inline constexpr float kMinionFallSpeed = 0.9f;
+inline constexpr float kMinionFallSpeed = 0.65f;
 inline constexpr float kMinionSway = 0.7f, kMinionSwayHz = 0.25f;
-inline constexpr float kMinionFirstShot = 0.9f, kMinionReload = 2.4f;
+inline constexpr float kMinionFirstShot = 0.9f, kMinionReload = 3.6f;
 inline constexpr float kPelletSpeed = 2.4f;
 inline constexpr float kMinionHaloSpin = 120;  // its animation, degrees per second
 // Seeker (slot 3): a homing shot that turns gently (dodgeable by a sidestep), drops a star
@@ -89,7 +89,7 @@ inline constexpr float kSeekerSpeed = 2.1f, kSeekerTurn = 100, kSeekerLife = 7;
 // pair keeps coming during mini-boss fights, so there is always something to score.
 inline constexpr float kRaiderFallSpeed = 2.8f, kRaiderSway = 0.5f, kRaiderSwayHz = 0.6f;
 inline constexpr float kGunshipFallSpeed = 1.2f;
-inline constexpr float kGunshipFirstShot = 1.2f, kGunshipReload = 2.8f;
+inline constexpr float kGunshipFirstShot = 1.2f, kGunshipReload = 3.6f;
 inline constexpr float kBoltSpeed = 3.6f;
 // The warden's aimed cannon shell: slow and big, easy to read and step aside from.
 inline constexpr float kShellSpeed = 2.6f;
@@ -99,24 +99,24 @@ inline constexpr float kShellSpeed = 2.6f;
 // 80 s, so a run meets four mini-bosses first and the boss comes between 2 and 3 minutes in;
 // then one every 25 s.
 inline constexpr float kMiniBossReload = 17;
-inline constexpr float kFirstBossDelay = 80;
+inline constexpr float kFirstBossDelay = 75;
 
 // Mini-boss guns: readable patterns of "Dodge" shots, with gaps to fly through; the warden's
 // cannons fire slow shells at the ship.
 struct TwinGun {
     std::array<float, 2> firstDelay, reload;
 };
-inline constexpr TwinGun kWardenGuns{{0.8f, 1.6f}, {1.6f, 1.6f}};   // alternating cannons
+inline constexpr TwinGun kWardenGuns{{0.8f, 1.8f}, {2.0f, 2.0f}};   // alternating cannons
 inline constexpr TwinGun kHiveGuns{{1.0f, 1.0f}, {2.0f, 2.0f}};     // paired bursts
 inline constexpr TwinGun kSeederGuns{{1.5f, 3.0f}, {3.0f, 3.0f}};   // homing drones
 inline constexpr TwinGun kLancerGuns{{0.5f, 0.75f}, {0.9f, 0.9f}};  // fast fans
 // How long the mini-boss's guns take to reload against the reloads above, by the mini-boss
 // fights already won in the run: the first ones teach the patterns (the last entry holds).
-inline constexpr std::array<float, 5> kMiniBossReloadByFight{2.2f, 1.8f, 1.5f, 1.2f, 1.0f};
+inline constexpr std::array<float, 5> kMiniBossReloadByFight{2.6f, 2.1f, 1.7f, 1.3f, 1.0f};
 inline constexpr float kDroneSpeed = 1.5f, kDroneTurn = 70, kDroneLife = 8;
 inline constexpr int kHiveMinions = 4;
 inline constexpr float kHiveRingSpin = 45;
-inline constexpr float kHiveMinionReload = 2.6f;
+inline constexpr float kHiveMinionReload = 3.4f;
 
 // Boss guns: every gun fires in the boss's first frame (the weapons' rule), then at these
 // reloads. Homing boss bullets are slow turners with a short life; straight shots are fast.
