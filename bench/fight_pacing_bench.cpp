@@ -6,10 +6,12 @@
 // the fewest enemies in play between fights after the opening. Then the totals. A benchmark
 // only in name (it lives beside the benchmarks and is built like them).
 //   fight_pacing_bench [--runs N] [--seed S] [--ship 1-5] [--cap SECONDS]
-//                      [--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources] [--keep-alive] [--no-fights]
+//                      [--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3]
+//                      [--trace] [--sources] [--keep-alive] [--no-fights]
 // --finger and --horizon set the autopilot's fingerSpeed and threatHorizon (a new player:
 // --finger 3.75 --horizon 0.27); --idle never touches the screen; --boss and --miniboss make
-// every boss or mini-boss of the run that kind (0 to 5 and 0 to 3, in the fight's order); --trace prints every second of each run;
+// every boss or mini-boss of the run that kind (0 to 5 and 0 to 3, in the fight's order); --trace
+// prints every second of each run;
 // --sources sums the damage by the threat nearest to the ship when it was taken; --keep-alive
 // keeps the ship's health up and --no-fights keeps the encounters away (the spawner's pacing
 // alone, to the cap).
@@ -190,7 +192,9 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
         }
         if (opt.trace && static_cast<int>(t * 60) % 60 == 0)
             std::printf("  t=%5.1f %-7s stage=%d hp=%4.0f enemies in play %2d on screen %2d\n", t,
-                        phase == kBoss ? "boss" : phase == kMiniBoss ? "mini" : "between",
+                        phase == kBoss       ? "boss"
+                        : phase == kMiniBoss ? "mini"
+                                             : "between",
                         StageNow(loop.world()), GameManager::PlayerHealth, inPlay, onScreen);
         if (GameManager::PlayerHealth <= 0) break;
     }
@@ -214,20 +218,34 @@ bool ReadOptions(int argc, char** argv, Options& o) {
             return true;
         };
         bool ok = true;
-        if (!std::strcmp(a, "--runs")) ok = number(o.runs);
-        else if (!std::strcmp(a, "--seed")) ok = number(o.seed);
-        else if (!std::strcmp(a, "--ship")) ok = number(o.ship);
-        else if (!std::strcmp(a, "--cap")) ok = number(o.cap);
-        else if (!std::strcmp(a, "--finger")) ok = number(o.finger);
-        else if (!std::strcmp(a, "--horizon")) ok = number(o.horizon);
-        else if (!std::strcmp(a, "--boss")) ok = number(o.boss);
-        else if (!std::strcmp(a, "--miniboss")) ok = number(o.miniBoss);
-        else if (!std::strcmp(a, "--idle")) o.idle = true;
-        else if (!std::strcmp(a, "--trace")) o.trace = true;
-        else if (!std::strcmp(a, "--sources")) o.sources = true;
-        else if (!std::strcmp(a, "--keep-alive")) o.keepAlive = true;
-        else if (!std::strcmp(a, "--no-fights")) o.noFights = true;
-        else ok = false;
+        if (!std::strcmp(a, "--runs"))
+            ok = number(o.runs);
+        else if (!std::strcmp(a, "--seed"))
+            ok = number(o.seed);
+        else if (!std::strcmp(a, "--ship"))
+            ok = number(o.ship);
+        else if (!std::strcmp(a, "--cap"))
+            ok = number(o.cap);
+        else if (!std::strcmp(a, "--finger"))
+            ok = number(o.finger);
+        else if (!std::strcmp(a, "--horizon"))
+            ok = number(o.horizon);
+        else if (!std::strcmp(a, "--boss"))
+            ok = number(o.boss);
+        else if (!std::strcmp(a, "--miniboss"))
+            ok = number(o.miniBoss);
+        else if (!std::strcmp(a, "--idle"))
+            o.idle = true;
+        else if (!std::strcmp(a, "--trace"))
+            o.trace = true;
+        else if (!std::strcmp(a, "--sources"))
+            o.sources = true;
+        else if (!std::strcmp(a, "--keep-alive"))
+            o.keepAlive = true;
+        else if (!std::strcmp(a, "--no-fights"))
+            o.noFights = true;
+        else
+            ok = false;
         if (!ok) return false;
     }
     return o.runs > 0 && o.ship >= 1 && o.ship <= 5 && o.cap > 0 && o.boss <= 5 && o.miniBoss <= 3;
@@ -240,7 +258,8 @@ int main(int argc, char** argv) {
     if (!ReadOptions(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: fight_pacing_bench [--runs N] [--seed S] [--ship 1-5] [--cap SECONDS] "
-                     "[--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] [--trace] [--sources] [--keep-alive] [--no-fights]\n");
+                     "[--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3] "
+                     "[--trace] [--sources] [--keep-alive] [--no-fights]\n");
         return 2;
     }
     headless::ResetPlatformValues();
@@ -257,7 +276,8 @@ int main(int argc, char** argv) {
         RunResult r = Fly(loop, seed, opt);
         std::printf("%4u  %7.1f  %7.1f  %-11s  %-6s  %15.0f %4.0f %4.0f  ", seed, r.seconds,
                     r.firstBossAt, r.firstBoss.empty() ? "-" : r.firstBoss.c_str(),
-                    r.firstBossBeaten ? "yes" : "no", PerMinute(r.damage[kBetween], r.time[kBetween]),
+                    r.firstBossBeaten ? "yes" : "no",
+                    PerMinute(r.damage[kBetween], r.time[kBetween]),
                     PerMinute(r.damage[kMiniBoss], r.time[kMiniBoss]),
                     PerMinute(r.damage[kBoss], r.time[kBoss]));
         for (size_t m = 0; m < kMinutes; ++m) {
@@ -295,7 +315,8 @@ int main(int argc, char** argv) {
     std::printf("  %5d\n", sum.floorBetween);
     if (opt.sources) {
         std::printf("damage by the nearest threat (per run):");
-        for (const auto& [name, hp] : sum.damageBy) std::printf(" %s %.0f", name.c_str(), hp / opt.runs);
+        for (const auto& [name, hp] : sum.damageBy)
+            std::printf(" %s %.0f", name.c_str(), hp / opt.runs);
         std::printf("\n");
     }
     loop.world().UnloadScene();

@@ -22,7 +22,8 @@ void LaunchWindup::Start() {
         if (engine::ObjectRef c = engine::FindWithTag(carrierTag);
             c && (c->position().xy() - self.position().xy()).Length() <= carrierReach)
             carrier = c;
-    if (const engine::GameObject* c = carrier.get()) offset_ = self.position().xy() - c->position().xy();
+    if (const engine::GameObject* c = carrier.get())
+        offset_ = self.position().xy() - c->position().xy();
     self.SetLocalScale({startScale, startScale, 1});
 }
 

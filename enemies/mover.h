@@ -37,8 +37,8 @@ public:
     engine::Vec2 amplitude{0, 0};
     engine::Vec2 frequency{0, 0};  // Hz
     float phase = 0;
-    float hudBand = 0;  // canvas units at the top taken by the heads-up display (0: none)
-    float reach = 0;    // how far the object's picture reaches above its centre
+    float hudBand = 0;        // canvas units at the top taken by the heads-up display (0: none)
+    float reach = 0;          // how far the object's picture reaches above its centre
     bool towardShip = false;  // Fall: slant toward the ship's place at the start
 
     void Start() override;

@@ -32,7 +32,8 @@ void BuildFight(GameplayScene& scene) {
     spawner.PowerupShoot = &PowerPickup();
 
     auto& director = spawnerObject.AddComponent<FightDirector>();
-    for (const T::PaceStage& s : T::kPacing) director.stages.push_back({s.from, s.reload, s.pressure});
+    for (const T::PaceStage& s : T::kPacing)
+        director.stages.push_back({s.from, s.reload, s.pressure});
 
     EncounterHud hud = BuildEncounterHud(scene);
     auto ref = [](engine::GameObject* o) { return o ? o->ref() : engine::ObjectRef{}; };

@@ -2,9 +2,9 @@
 #include <array>
 
 #include "enemies/bullet_boss.h"
-#include "enemies/fight_director.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_bullet.h"
+#include "enemies/fight_director.h"
 #include "enemies/homing.h"
 #include "enemies/launch_windup.h"
 #include "enemies/mini_boss_homing.h"
@@ -31,14 +31,14 @@ Mover& Fall(engine::GameObject& o, float speed, float sway, float swayHz) {
 }
 
 // Slot 0: a tumbling rock. Tagged "Dodge": it cannot be shot and costs 5 health on contact.
-const engine::Template rock{"Rock", "Dodge", [](engine::GameObject& o) {
-                                Body(o, {0.62f, 0.62f}, layer::kEnemy);
-                                Sprite(o, "fight.rock", {0.75f, 0.75f}, 10);
-                                Fall(o, T::kRockFallSpeed, T::kRockSway, T::kRockSwayHz)
-                                    .towardShip = true;
-                                o.AddComponent<Rotate>().rotation = T::kRockSpin;
-                                RemoveWhenOffscreen(o);
-                            }};
+const engine::Template rock{
+    "Rock", "Dodge", [](engine::GameObject& o) {
+        Body(o, {0.62f, 0.62f}, layer::kEnemy);
+        Sprite(o, "fight.rock", {0.75f, 0.75f}, 10);
+        Fall(o, T::kRockFallSpeed, T::kRockSway, T::kRockSwayHz).towardShip = true;
+        o.AddComponent<Rotate>().rotation = T::kRockSpin;
+        RemoveWhenOffscreen(o);
+    }};
 
 // Slot 1: a dart that chases the ship.
 const engine::Template chaser{"Chaser", "Enemy", [](engine::GameObject& o) {
@@ -170,15 +170,15 @@ const engine::Template& BossMissile() {
 // How a boss's homing missile leaves its gun: a charge swells at the gun, riding along with
 // the boss, before the missile flies, so each launch can be seen coming.
 const engine::Template& BossMissileLaunch() {
-    static const engine::Template t{"BossMissileCharge", "Untagged", [](engine::GameObject& o) {
-                                        Sprite(o, "fight.boss_missile", {0.32f, 0.42f}, 21);
-                                        auto& glow = Child(o, "Glow", {0, 0});
-                                        Sprite(glow, "fight.sparkle", {0.8f, 0.8f}, 20,
-                                               T::kMissileChargeGlow);
-                                        auto& w = o.AddComponent<LaunchWindup>();
-                                        w.launch = &BossMissile();
-                                        w.windup = T::kBossMissileWindup;
-                                    }};
+    static const engine::Template t{
+        "BossMissileCharge", "Untagged", [](engine::GameObject& o) {
+            Sprite(o, "fight.boss_missile", {0.32f, 0.42f}, 21);
+            auto& glow = Child(o, "Glow", {0, 0});
+            Sprite(glow, "fight.sparkle", {0.8f, 0.8f}, 20, T::kMissileChargeGlow);
+            auto& w = o.AddComponent<LaunchWindup>();
+            w.launch = &BossMissile();
+            w.windup = T::kBossMissileWindup;
+        }};
     return t;
 }
 

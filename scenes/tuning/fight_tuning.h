@@ -154,7 +154,7 @@ struct Motion {
     float speed, holdY;
     engine::Vec2 amplitude, frequency;
 };
-inline constexpr Motion kWardenMotion{1.2f, 2.1f, {1.6f, 0.3f}, {0.09f, 0.2f}};    // hover
+inline constexpr Motion kWardenMotion{1.2f, 2.1f, {1.6f, 0.3f}, {0.09f, 0.2f}};     // hover
 inline constexpr Motion kHiveMotion{1.2f, 1.85f, {1.0f, 0.35f}, {0.1f, 0.1f}};      // orbit
 inline constexpr Motion kSeederMotion{1.0f, 2.05f, {1.4f, 0.45f}, {0.09f, 0.18f}};  // hover
 inline constexpr Motion kLancerMotion{1.4f, 2.25f, {2.0f, 0.25f}, {0, 0.3f}};       // strafe

@@ -208,9 +208,8 @@ TEST_F(DirectorTest, StagesOpenSlotsAndWriteTheSpawnerOnlyWhenTheyBegin) {
     auto& spawner = o.AddComponent<Enemy>();
     spawner.SpawnSpeed = {0.5f, 2, 3, 4, 5};  // first delays
     auto& director = o.AddComponent<FightDirector>();
-    director.stages = {{0, {10, 0, 0, 0, 0}, 0},
-                       {10, {8, 4, 0, 0, 0}, 0.2f},
-                       {20, {6, 4, 0, 0, 0}, 0.5f}};
+    director.stages = {
+        {0, {10, 0, 0, 0, 0}, 0}, {10, {8, 4, 0, 0, 0}, 0.2f}, {20, {6, 4, 0, 0, 0}, 0.5f}};
     director.openingDelay = 0.4f;
     world.EndBuild();
     Frames(1);
