@@ -1,7 +1,7 @@
 // The game executable. Options are parsed here; the rest lives in the platform and the game.
 //   spaceshooter [--fullscreen | --windowed] [--prefs PATH] [--scene NAME]
 //                [--screenshot FILE --after SECONDS] [--frames-report] [--online URL]
-//                [--window-height PIXELS] [--no-vsync]
+//                [--window-height PIXELS] [--no-vsync] [--verbose]
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
 //                [--online-settings FILE]
@@ -67,7 +67,8 @@ Window:
   --write-icon FILE     draw the application icon into a PNG file and exit
   --icon-size N         the icon's size in pixels (default 256)
   --online URL          address of the online-services server for this run, in place
-                        of the one in the settings file (its codes still apply)
+                        of the one in the settings file (its codes still apply; also
+                        the environment variable SPACESHOOTER_ONLINE=URL)
   --print-settings-path write the settings file if there is none yet, print where it
                         is, and exit
 
@@ -76,7 +77,6 @@ Scenario:
                         1 at the first failed expectation, 2 at a line that cannot be read
   --window              with --scenario: run it through the game's window and its frame,
                         every frame drawn (same frame times and exit codes)
-  --verbose             with --scenario: print the game's log lines
   --online-settings FILE  with --scenario: talk to the real online services that this
                         settings file names (real HTTP and social login; frames then take
                         their real time) instead of the scripted ones
@@ -84,6 +84,8 @@ Scenario:
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
                         with --scenario: an empty store in memory)
+  --verbose             print the game's log lines on standard error (as does the
+                        environment variable SPACESHOOTER_VERBOSE=1)
   --help, -h            show this help and exit
   --version             show the version and exit
 
@@ -133,6 +135,15 @@ struct CommandLine {
 struct ParseError {
     std::string message;
 };
+
+// An online-services address as --online and SPACESHOOTER_ONLINE take it, without the
+// slashes at its end; false when it is not an http:// or https:// address.
+bool OnlineAddress(std::string text, std::string& address) {
+    if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) return false;
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    address = std::move(text);
+    return true;
+}
 
 std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
     for (int i = 1; i < argc; ++i) {
@@ -205,10 +216,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 cl.app.screenshotFile = *v;
                 cl.windowOptions.push_back(arg);
             } else if (arg == "--online") {
-                if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+                if (!OnlineAddress(*v, cl.onlineUrl))
                     return ParseError{"--online needs an http:// or https:// address"};
-                while (v->size() > 1 && v->back() == '/') v->pop_back();
-                cl.onlineUrl = *v;
                 cl.windowOptions.push_back(arg);
             } else {  // --after
                 char* end = nullptr;
@@ -232,7 +241,6 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                                                      : "runs without one")};
     }
     if (cl.scenarioWindow && !cl.scenarioFile) return ParseError{"--window goes with --scenario"};
-    if (cl.verbose && !cl.scenarioFile) return ParseError{"--verbose goes with --scenario"};
     if (cl.afterGiven && cl.app.screenshotFile.empty())
         return ParseError{"--after goes with --screenshot"};
     if (cl.iconSizeGiven && cl.app.writeIcon.empty())
@@ -304,19 +312,22 @@ std::optional<ParseError> CheckPrefsFile(const std::string& path) {
 }
 
 // Without a display SDL would draw off screen, where nobody sees the game: say so instead.
-bool DisplayReachable(const char* advice) {
-    std::string why;
-    if (sdl::DisplayAvailable(&why)) return true;
-    std::fprintf(stderr, "spaceshooter: no display to open the window on (%s); %s\n", why.c_str(),
-                 advice);
+bool DisplayReachable(const char* otherwise) {
+    const sdl::DisplayCheck display = sdl::CheckDisplay();
+    if (display.available) return true;
+    std::fprintf(stderr, "spaceshooter: no display to open the window on: %s; %s, or %s\n",
+                 display.why.c_str(), display.fix.c_str(), otherwise);
     return false;
 }
 
 int RunGame(const CommandLine& cl) {
-    engine::Debug::sink = [](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-    };
+    // The game's log lines (the board's answers, the login's user id and permissions) are
+    // kept for the scenarios either way; the terminal shows them only when asked.
+    if (cl.verbose)
+        engine::Debug::sink = [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fputc('\n', stderr);
+        };
     // The real services of the desktop game.
     net::CurlHttp http;
     net::SetCurrent(&http);
@@ -358,6 +369,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
+    // The board scripts/online-server started for this run, unless --online names one.
+    if (const char* online = std::getenv("SPACESHOOTER_ONLINE");
+        online && *online && cl.onlineUrl.empty() && !cl.scenarioFile &&
+        !OnlineAddress(online, cl.onlineUrl)) {
+        std::fprintf(stderr,
+                     "spaceshooter: SPACESHOOTER_ONLINE needs an http:// or https:// "
+                     "address, got '%s'\n",
+                     online);
+        return kUsageError;
+    }
+    if (const char* verbose = std::getenv("SPACESHOOTER_VERBOSE");
+        verbose && std::string_view(verbose) == "1")
+        cl.verbose = true;
     for (auto check : {CheckStartScene(cl.app.startScene), CheckPrefsFile(cl.app.prefsPath)}) {
         if (!check) continue;
         std::fprintf(stderr, "spaceshooter: %s\n", check->message.c_str());
@@ -382,8 +406,7 @@ int main(int argc, char** argv) {
                                              : RunScenarioOnline(cl, options);
         };
         if (!cl.scenarioWindow) return run();
-        if (!DisplayReachable("set DISPLAY, or run the scenario headless without --window"))
-            return kNoDisplay;
+        if (!DisplayReachable("run the scenario headless without --window")) return kNoDisplay;
         auto window = sdl::OpenScenarioWindow(cl.app);
         if (!window) return 1;
         options.window = window.get();
@@ -397,6 +420,6 @@ int main(int argc, char** argv) {
             return kUsageError;
         }
     }
-    if (!DisplayReachable("set DISPLAY, or run headless with --scenario FILE")) return kNoDisplay;
+    if (!DisplayReachable("run headless with --scenario FILE")) return kNoDisplay;
     return RunGame(cl);
 }

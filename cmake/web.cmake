@@ -46,8 +46,38 @@ add_executable(spaceshooter ${WEB_BACKEND_SOURCES}
   platform/scenario/path.cpp platform/scenario/value.cpp platform/scenario/words.cpp)
 target_link_libraries(spaceshooter PRIVATE game platform)
 
-# The fonts travel in the game's data file, where the text renderer looks for them.
-set(WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+# The fonts travel in the game's data file, where the text renderer looks for them, cut to
+# what the game can show (a whole DejaVu face is some 740 kB): every character of the game's
+# own texts (read from its sources, so a new text brings its glyphs along), and for the names
+# players type on a computer's keyboard or bring from the board, the Latin, Greek and Cyrillic
+# alphabets with their accents, punctuation, currency signs, arrows and shapes. A character
+# outside the cut shows as the font's empty box, as one outside DejaVu does on the desktop.
+find_program(PYFTSUBSET pyftsubset)
+if(NOT PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset is missing (the fonttools package): run scripts/setup web")
+endif()
+set(WEB_FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu)
+set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+set(WEB_FONT_UNICODES "U+0020-007E,U+00A0-024F,U+0300-036F,U+0370-03FF,U+0400-04FF,\
+U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+25A0-25FF,U+FFFD")
+file(GLOB_RECURSE WEB_TEXT_SOURCES CONFIGURE_DEPENDS
+  core/*.cpp core/*.h ships/*.cpp ships/*.h enemies/*.cpp enemies/*.h missions/*.cpp
+  missions/*.h hangar/*.cpp hangar/*.h frontend/*.cpp frontend/*.h online/*.cpp online/*.h
+  scenes/*.cpp scenes/*.h platform/ui/*.cpp platform/social/*.cpp)
+list(TRANSFORM WEB_TEXT_SOURCES PREPEND "--text-file=" OUTPUT_VARIABLE WEB_TEXT_ARGUMENTS)
+set(WEB_FONTS)
+foreach(face DejaVuSans DejaVuSans-Bold)
+  add_custom_command(OUTPUT ${WEB_FONT_DIR}/${face}.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_FONT_DIR}
+    COMMAND ${PYFTSUBSET} ${WEB_FONT_SOURCE_DIR}/${face}.ttf --output-file=${WEB_FONT_DIR}/${face}.ttf
+            --unicodes=${WEB_FONT_UNICODES} ${WEB_TEXT_ARGUMENTS}
+            --layout-features=kern --legacy-kern --no-hinting --notdef-outline
+            --drop-tables+=MATH,FFTM
+    DEPENDS ${WEB_FONT_SOURCE_DIR}/${face}.ttf ${WEB_TEXT_SOURCES}
+    COMMENT "Cutting ${face} to the game's characters" VERBATIM)
+  list(APPEND WEB_FONTS ${WEB_FONT_DIR}/${face}.ttf)
+endforeach()
+add_custom_target(web_fonts DEPENDS ${WEB_FONTS})
 set(WEB_LINK_OPTIONS
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -60,24 +90,48 @@ set(WEB_LINK_OPTIONS
   "SHELL:--js-library ${WEB_DIR}/page/library_spaceshooter.js"
   "SHELL:--pre-js ${WEB_DIR}/page/store.js"
   "SHELL:--pre-js ${WEB_DIR}/page/online.js"
+  "SHELL:--pre-js ${WEB_DIR}/page/offline.js"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   list(APPEND WEB_LINK_OPTIONS -sASSERTIONS=2 -sSAFE_HEAP=1)
 endif()
 target_link_options(spaceshooter PRIVATE ${WEB_LINK_OPTIONS})
+add_dependencies(spaceshooter web_fonts)
 set_property(TARGET spaceshooter APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/store.js ${WEB_DIR}/page/online.js)
+  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/store.js ${WEB_DIR}/page/online.js
+  ${WEB_DIR}/page/offline.js ${WEB_FONTS})
 
-# The page beside the game's files.
-set(WEB_PAGE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/index.html)
-if(NOT CMAKE_RUNTIME_OUTPUT_DIRECTORY)
-  set(WEB_PAGE ${CMAKE_BINARY_DIR}/index.html)
+# The home screen's icons, drawn at build time by the game's own icon code run in Node.js.
+add_executable(write_icon ${WEB_DIR}/tools/write_icon.cpp platform/backend/sdl/app_icon.cpp
+  platform/backend/sdl/png_file.cpp)
+target_link_libraries(write_icon PRIVATE game platform)
+set_target_properties(write_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_options(write_icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+set(WEB_ICONS ${CMAKE_BINARY_DIR}/icons)
+find_program(WEB_NODE node REQUIRED)
+add_custom_command(OUTPUT ${WEB_ICONS}/icon-192.png ${WEB_ICONS}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_ICONS}
+  COMMAND ${WEB_NODE} --no-experimental-fetch $<TARGET_FILE:write_icon>
+          ${WEB_ICONS}/icon-192.png 192 ${WEB_ICONS}/icon-512.png 512
+  DEPENDS write_icon COMMENT "Drawing the home screen's icons" VERBATIM)
+
+# The page beside the game's files, which it names by their content (cmake/web_publish.cmake).
+set(WEB_OUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+if(NOT WEB_OUT)
+  set(WEB_OUT ${CMAKE_BINARY_DIR})
 endif()
-add_custom_command(OUTPUT ${WEB_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/page/index.html ${WEB_PAGE}
-  DEPENDS ${WEB_DIR}/page/index.html)
-add_custom_target(web_page ALL DEPENDS ${WEB_PAGE})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web_published.stamp
+  COMMAND ${CMAKE_COMMAND} -DOUT=${WEB_OUT} -DICONS=${WEB_ICONS}
+          -DPAGE=${WEB_DIR}/page/index.html -DWORKER=${WEB_DIR}/page/sw.js
+          -DMANIFEST=${WEB_DIR}/page/manifest.webmanifest
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_publish.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web_published.stamp
+  DEPENDS spaceshooter $<TARGET_FILE:spaceshooter> ${WEB_ICONS}/icon-192.png
+          ${WEB_ICONS}/icon-512.png ${WEB_DIR}/page/index.html ${WEB_DIR}/page/sw.js
+          ${WEB_DIR}/page/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/web_publish.cmake
+  COMMENT "Laying out the page and the game's files" VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/web_published.stamp)
 
 # The boss-fight work measurement as WebAssembly for Node.js (scripts/web-perf; not built by
 # default): the same program as the desktop's bench/boss_fight_work_bench.
@@ -88,3 +142,4 @@ set_target_properties(boss_fight_work_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY 
 target_link_options(boss_fight_work_bench PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+add_dependencies(boss_fight_work_bench web_fonts)

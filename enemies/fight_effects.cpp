@@ -1,5 +1,8 @@
 #include "enemies/fight_effects.h"
 
+#include <algorithm>
+
+#include "core/accessibility.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
@@ -35,10 +38,13 @@ void PlaySound(std::string_view clip, float volume) {
 }
 
 void FlashSprites(engine::GameObject& o) {
-    if (auto* s = o.GetComponent<render::SpriteRenderer>()) s->Flash();
+    const float strength = accessibility::FlashStrength(1);  // softer with calm flashes
+    auto flash = [strength](render::SpriteRenderer* s) {
+        if (s) s->flash = std::max(s->flash, strength);
+    };
+    flash(o.GetComponent<render::SpriteRenderer>());
     for (auto& ch : o.children())
-        if (auto* c = ch.get())
-            if (auto* s = c->GetComponent<render::SpriteRenderer>()) s->Flash();
+        if (auto* c = ch.get()) flash(c->GetComponent<render::SpriteRenderer>());
 }
 
 bool DropStar(const engine::GameObject& at) {

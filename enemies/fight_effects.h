@@ -15,7 +15,8 @@ engine::ObjectRef SpawnEffect(const engine::Template* effect, const engine::Game
 // is silence. Goes through the fight's audio player when the scene has one, so the sound
 // level applies.
 void PlaySound(std::string_view clip, float volume = 1);
-// Flashes every sprite of the object and its children white for a moment.
+// Flashes every sprite of the object and its children white for a moment (softer when the
+// player chose calm flashes).
 void FlashSprites(engine::GameObject& o);
 // Takes a free "Star" from the shared pool and shows it at the object's position and
 // rotation, at rest (a reused star would keep the speed it had when it was taken). Returns

@@ -5,6 +5,7 @@
 
 #include "core/game_manager.h"
 #include "frontend/compact_count.h"
+#include "frontend/sound_note.h"
 #include "platform/device/device.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -195,9 +196,11 @@ void UIController::MissionClose() {
 
 void UIController::muscion() {
     prefs::Current().SetInt("MusicOn", 1);
+    SoundNote::Remember();
 }
 void UIController::musicoff() {
     prefs::Current().SetInt("MusicOn", 0);
+    SoundNote::Remember();
 }
 
 void UIController::PlayFeedback() {
@@ -206,10 +209,12 @@ void UIController::PlayFeedback() {
 }
 void UIController::sfxon() {
     prefs::Current().SetInt("SFXOn", 1);
+    SoundNote::Remember();
     PlayFeedback();
 }
 void UIController::sfxoff() {
     prefs::Current().SetInt("SFXOn", 0);
+    SoundNote::Remember();
     PlayFeedback();
 }
 

@@ -4,8 +4,10 @@
 #include "online/leaderboard_database.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 #include "platform/prefs/current.h"
 #include "platform/social/social_service.h"
+#include "platform/ui/notice_overlay.h"
 
 REGISTER_COMPONENT(FacebookScript);
 
@@ -90,9 +92,10 @@ void FacebookScript::LeaveBoardWithoutLogin(const social::LoginResult& result) {
     if (!leaderboardsUI || !leaderboardsUI->activeSelf()) return;
     LeaderboardDatabase* board = LeaderboardDatabase::instance.get();
     if (!board) return;
-    if (result.cancelled)
+    if (result.cancelled) {
         board->OnButtonClickClose();
-    else
+        if (!boardNeedsLogin.empty()) ui::ShowNotice(*engine::World::current, boardNeedsLogin);
+    } else
         board->DownlaodScores();
 }
 

@@ -25,6 +25,8 @@ public:
     std::string deviceID;  // the player's user id; empty until known
     engine::ComponentRef<ui::Text> hiscoreText;
     engine::ObjectRef facebookLoginButton;
+    // Said (in the platform's notice) when the login the board asked for is cancelled.
+    std::string boardNeedsLogin;
     engine::ObjectRef leaderboardsUI;  // the board panel
 
     void Awake() override;

@@ -67,6 +67,8 @@ void LeaderboardDatabase::Reflect(reflect::Builder<LeaderboardDatabase>& b) {
         .field("highscoresList", &LeaderboardDatabase::highscoresList)
         .field("connectingToServerObj", &LeaderboardDatabase::connectingToServerObj)
         .field("boardOfflineObj", &LeaderboardDatabase::boardOfflineObj)
+        .field("offlineTitle", &LeaderboardDatabase::offlineTitle)
+        .field("offlineLine", &LeaderboardDatabase::offlineLine)
         .field("onlineScore", &LeaderboardDatabase::onlineScore)
         .field("objectIndex", &LeaderboardDatabase::objectIndex)
         .field("downloadedDone", &LeaderboardDatabase::downloadedDone)
@@ -97,8 +99,17 @@ std::string LeaderboardDatabase::LoggedError(const std::string& error) {
     return LogSafe(MaskSecrets(error, {privateCode, publicCode}));
 }
 
-void LeaderboardDatabase::ShowOffline(bool offline) {
+void LeaderboardDatabase::ShowOffline(bool offline, const std::string& error) {
     if (boardOfflineObj) boardOfflineObj->SetActive(offline);
+    if (!offline) return;
+    // A server that answers 401 or 403 is there, but does not take this game's codes.
+    const int status = net::StatusOfError(error);
+    const OfflineMessage& message =
+        status == 401 || status == 403 ? refusedMessage : unreachableMessage;
+    if (auto* title = offlineTitle ? offlineTitle->GetComponent<ui::Text>() : nullptr)
+        title->text = message.title;
+    if (auto* line = offlineLine ? offlineLine->GetComponent<ui::Text>() : nullptr)
+        line->text = message.line;
 }
 
 void LeaderboardDatabase::AddNewHighScore(std::string username, int score) {
@@ -125,7 +136,7 @@ engine::Routine LeaderboardDatabase::DownloadHighScoresFromDatabase() {
     while (!request->done) co_await engine::NextFrame{};
     if (std::string error = FailureOf(*request); !error.empty()) {
         engine::Debug::Log("Error Downloading..:" + LoggedError(error));
-        ShowOffline(true);
+        ShowOffline(true, error);
         // One paced retry stands for every download that failed meanwhile.
         if (retryPending_) co_return;
         retryPending_ = true;

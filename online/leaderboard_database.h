@@ -7,7 +7,8 @@
 // A failed board download is tried again, paced: the first retry a second later, then after
 // 2, 4, 8, 16 and from then on every 30 seconds, one retry for all the downloads that failed
 // meanwhile, and none once the board was closed or a download came through. The panel then
-// shows its connecting indicator with a plain "board offline" message.
+// shows its connecting indicator with a plain message: the board cannot be reached, or its
+// server answered and refused the game's codes.
 #pragma once
 
 #include <string>
@@ -42,6 +43,12 @@ public:
     std::vector<HighScore> highscoresList;        // the last board answer read
     engine::ObjectRef connectingToServerObj;      // the panel's connecting indicator
     engine::ObjectRef boardOfflineObj;            // "board offline", shown after a failure
+    // The offline card's title and line (ui::Text), and what they say for each failure.
+    struct OfflineMessage {
+        std::string title, line;
+    };
+    engine::ObjectRef offlineTitle, offlineLine;
+    OfflineMessage unreachableMessage, refusedMessage;
     int32_t onlineScore = 0;
     int32_t objectIndex = 1;  // number of the next row
     bool downloadedDone = false;
@@ -72,7 +79,8 @@ private:
     // The error text of a failed request as it may be logged: the codes masked, controls
     // escaped.
     static std::string LoggedError(const std::string& error);
-    void ShowOffline(bool offline);
+    // Hides the offline card, or shows it with the message for a failed request's error.
+    void ShowOffline(bool offline, const std::string& error = {});
 
     bool retryPending_ = false;
     int retryTicket_ = 0;  // moves on when the board closes or a download comes through

@@ -97,5 +97,7 @@ void UserData::ProfileNameCallBack(const social::GraphResult& result) {
     if (!name) return;
     FacebookScript* login = FacebookScript::instance.get();
     const bool own = login && !login->deviceID.empty() && login->deviceID == deviceID;
-    name->text = gameObject().name + "." + firstName + (own ? "*" : "");
+    // "4. Dana *": the rank, a full stop, the first name, and a star on the player's own row,
+    // set apart so that a name never runs into the rank or the star.
+    name->text = gameObject().name + ". " + firstName + (own ? " *" : "");
 }

@@ -16,6 +16,7 @@ public:
 
     engine::ComponentRef<ui::Animator> camanim;  // the camera's animator, with a clip "shake"
 
-    // Only with the stored `VibOn` exactly 1; otherwise neither shake nor vibration.
+    // Only with the stored `VibOn` exactly 1; otherwise neither shake nor vibration. With
+    // reduced flashing and shake chosen, it vibrates without shaking the camera.
     void CShake();
 };

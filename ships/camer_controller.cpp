@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 
 REGISTER_COMPONENT(CamerController);
 
@@ -39,5 +40,11 @@ void CamerController::FixedUpdate() {
     engine::GameObject* s = ship.get();
     if (!s) return;
     float x = s->position().x;
-    if (x > -kDriftLimit && x < kDriftLimit) gameObject().SetPosition({x * smoothTimeX, 0, 0});
+    if (x <= -kDriftLimit || x >= kDriftLimit) return;
+    engine::GameObject& rig = gameObject();
+    const engine::Vec3 before = rig.position();
+    rig.SetPosition({x * smoothTimeX, 0, 0});
+    // The camera moves in steps with the ship; drawing glides both between steps alike.
+    if (engine::World* w = engine::World::current)
+        rig.stepMotion = {before, rig.position(), w->fixedStepCount()};
 }

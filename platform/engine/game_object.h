@@ -2,6 +2,7 @@
 // with parent and children, and the components that give it behaviour.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,13 @@ public:
     bool transformDirty = false;
     // Opaque per-object slot of the physics system (its body), owned by the physics.
     void* physicsBody = nullptr;
+    // Where the physics moved this object in its latest step, for drawing between steps:
+    // `from` before the step, `to` after it, `step` the world's step number it belongs to.
+    struct StepMotion {
+        Vec3 from{}, to{};
+        int64_t step = -1;
+    };
+    StepMotion stepMotion;
 
 private:
     friend class World;

@@ -1,5 +1,6 @@
 // Debug log lines: plain texts without levels. Lines are kept (the last few thousand) so tests
-// and the scenario runner can look for them, and passed to a sink (stderr by default).
+// and the scenario runner can look for them, and passed to a sink (none by default: the
+// program sets one where its lines should be seen).
 #pragma once
 
 #include <deque>

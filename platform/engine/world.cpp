@@ -261,6 +261,7 @@ void World::Frame(float realDeltaTime) {
         float step = std::max(Time::fixedDeltaTime, kMinFixedStep);
         if (fixedAccumulator_ + 1e-7 < step) break;
         fixedAccumulator_ -= step;
+        ++fixedStepCount_;
         Time::deltaTime = step;
         size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -291,6 +292,11 @@ void World::Frame(float realDeltaTime) {
 
     EndOfFrame();
     current = previous ? previous : this;
+}
+
+float World::fixedStepFraction() const {
+    float step = std::max(Time::fixedDeltaTime, kMinFixedStep);
+    return std::clamp(static_cast<float>(fixedAccumulator_ / step), 0.f, 1.f);
 }
 
 void World::QueueContact(ObjectRef a, ObjectRef b, bool begin) {

@@ -122,6 +122,11 @@ public:
     std::unique_ptr<PhysicsHooks> physics;
     std::function<void()> onSceneLoaded;  // after a scene has been built and started
 
+    // Fixed steps run so far, and how far game time has gone into the next step (0 to 1):
+    // what drawing needs to place moving bodies between their last two steps.
+    int64_t fixedStepCount() const { return fixedStepCount_; }
+    float fixedStepFraction() const;  // after a scene has been built and started
+
     // Construction brackets (used by scene building and Instantiate).
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
@@ -183,6 +188,7 @@ private:
     int buildDepth_ = 0;
     bool needsCompact_ = false;
     double fixedAccumulator_ = 0;
+    int64_t fixedStepCount_ = 0;
     std::string sceneName_;
     const SceneDef* pendingScene_ = nullptr;
     std::shared_ptr<AsyncLoad> asyncLoad_;

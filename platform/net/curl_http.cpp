@@ -167,7 +167,7 @@ void CurlHttp::Poll() {
         else if (result != CURLE_OK)
             error = t.error[0] ? t.error : c.easy_strerror(result);
         else if (status < 200 || status > 299)
-            error = "HTTP/1.1 " + std::to_string(status);
+            error = StatusError(status);
         if (t.received.tooLarge) t.received.body.clear();  // a part is no answer
         if (t.done) t.done(error.empty(), t.received.body, error);
     }

@@ -14,6 +14,21 @@ ScriptedHttp& BuiltIn() {
 Http* current = nullptr;
 }  // namespace
 
+std::string StatusError(long status) {
+    return "HTTP/1.1 " + std::to_string(status);
+}
+
+int StatusOfError(const std::string& error) {
+    static const std::string kPrefix = "HTTP/1.1 ";
+    if (error.rfind(kPrefix, 0) != 0 || error.size() < kPrefix.size() + 3) return 0;
+    int status = 0;
+    for (size_t i = kPrefix.size(); i < kPrefix.size() + 3; ++i) {
+        if (error[i] < '0' || error[i] > '9') return 0;
+        status = status * 10 + (error[i] - '0');
+    }
+    return status;
+}
+
 bool IsSafeHeader(const std::string& name, const std::string& value) {
     static constexpr std::string_view kNameMarks = "!#$%&'*+-.^_`|~";
     if (name.empty()) return false;

@@ -31,6 +31,11 @@ struct Request {
 // no control character but tab.
 bool IsSafeHeader(const std::string& name, const std::string& value);
 
+// The error text of a request the server answered with a status outside 2xx, and back: the
+// status in such a text, 0 for any other failure (no answer at all).
+std::string StatusError(long status);
+int StatusOfError(const std::string& error);
+
 // ok: the transfer completed with a 2xx status; body: the response text (also on a failed
 // status, when the server sent one); error: why it failed, empty on success.
 using Callback = std::function<void(bool ok, const std::string& body, const std::string& error)>;

@@ -207,6 +207,8 @@ void Physics2D::SyncToTransforms() {
         b2Vec2 p = b->position();
         Vec3 old = o->position();
         o->SetPosition({p.x, p.y, old.z});
+        // Drawing places the object between where this step found it and where it left it.
+        o->stepMotion = {old, o->position(), world_.fixedStepCount()};
         o->SetRotation(b->angle() * engine::kRadToDeg);
         o->transformDirty = false;
         // Children without bodies move with their parent; those with bodies follow next step.

@@ -34,6 +34,9 @@ constexpr const char* kNoticeUnsaved =
     "Progress could not be saved. It is kept and saving is retried.";
 constexpr const char* kNoticeInMemory =
     "Progress cannot be saved this time: the save file cannot be used.";
+constexpr const char* kNoticeNotYet =
+    "Progress cannot be saved right now. It is kept and saving is retried.";
+constexpr const char* kNoticeSavedAgain = "Progress is being saved again.";
 constexpr const char* kNoticeMovedAside =
     "The save file was damaged and has been set aside. Progress starts anew.";
 
@@ -112,19 +115,62 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
 SqliteStore::SqliteStore(std::filesystem::path path, SqliteOptions options)
     : path_(std::move(path)), options_(std::move(options)) {
     if (!options_.gameOwnsFile) options_.gameOwnsFile = path_ == DefaultStorePath();
+    if (!Attach(true)) Trouble(reopenable_ ? kNoticeNotYet : kNoticeInMemory);
+}
+
+// Opens the file, moving a damaged one aside. At start every failure is logged; a later try
+// (a write after a failed open) is quiet until it succeeds, and then loads what the file holds
+// under this session's writes, which are saved next.
+bool SqliteStore::Attach(bool atStart) {
+    const OpenResult result = OpenFile(atStart);
+    if (result.outcome == OpenOutcome::Ok) {
+        reopenable_ = false;
+        return true;
+    }
+    CloseDatabase();
+    reopenable_ = result.outcome == OpenOutcome::Busy || result.outcome == OpenOutcome::Unusable;
+    nextOpen_ = std::chrono::steady_clock::now() + options_.reopenPause;
+    if (!atStart) return false;
+    const std::string after = reopenable_
+                                  ? "keeping preferences in memory and trying the file again "
+                                    "at later writes"
+                                  : "keeping preferences in memory for this run";
+    switch (result.outcome) {
+        case OpenOutcome::Busy:
+            LogLine("prefs: store file " + path_.string() + " is locked by another program (" +
+                    result.reason + "); leaving it untouched and " + after);
+            break;
+        case OpenOutcome::NotOurs:
+            LogLine("prefs: " + path_.string() + " is " + result.reason +
+                    ", not the game's store; leaving it untouched and " + after);
+            break;
+        case OpenOutcome::Damaged:  // and could not be moved aside
+            LogLine("prefs: store file " + path_.string() + " is damaged (" + result.reason +
+                    "); " + after);
+            break;
+        default:
+            LogLine("prefs: cannot use store file " + path_.string() + " (" + result.reason +
+                    "); leaving it untouched and " + after);
+            break;
+    }
+    return false;
+}
+
+SqliteStore::OpenResult SqliteStore::OpenFile(bool atStart) {
     if (path_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(path_.parent_path(), ec);
-        if (ec) {
-            LogLine("prefs: cannot create the folder " + path_.parent_path().string() + " (" +
-                    ec.message() + "); keeping preferences in memory for this run");
-            Trouble(kNoticeInMemory);
-            return;
-        }
+        if (ec)
+            return {OpenOutcome::Unusable, "cannot create the folder " +
+                                               path_.parent_path().string() + ": " + ec.message()};
     }
 
     // What is there decides what may be done with it, before SQLite writes a byte.
     const StoreFileCheck file = InspectStoreFile(path_);
+    const auto open = [&] {
+        // A later try must not stall the frame: no pauses, no waiting for a lock.
+        return atStart ? OpenWithRetries() : OpenDatabase(std::chrono::milliseconds(0));
+    };
     OpenResult result;
     switch (file.kind) {
         case StoreFileKind::Foreign:
@@ -140,7 +186,7 @@ SqliteStore::SqliteStore(std::filesystem::path path, SqliteOptions options)
             result = {OpenOutcome::Unusable, file.why};
             break;
         default:
-            result = OpenWithRetries();
+            result = open();
             break;
     }
     if (result.outcome == OpenOutcome::Damaged && std::filesystem::exists(path_)) {
@@ -148,41 +194,48 @@ SqliteStore::SqliteStore(std::filesystem::path path, SqliteOptions options)
         std::filesystem::path movedTo;
         std::string error;
         if (!MoveAside(movedTo, error)) {
-            LogLine("prefs: store file " + path_.string() + " is damaged (" + result.reason +
-                    ") and could not be moved aside (" + error +
-                    "); keeping preferences in memory for this run");
-            Trouble(kNoticeInMemory);
-            return;
+            result.reason += ") and could not be moved aside (" + error;
+            return result;
         }
         LogLine("prefs: store file " + path_.string() + " is damaged (" + result.reason +
                 "); moved it to " + movedTo.string() + " and starting with an empty store");
         Trouble(kNoticeMovedAside);
-        result = OpenWithRetries();
+        result = open();
     }
-    if (result.outcome == OpenOutcome::Ok) return;
+    if (result.outcome == OpenOutcome::Ok && !atStart)
+        sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
+    return result;
+}
 
-    CloseDatabase();
-    switch (result.outcome) {
-        case OpenOutcome::Busy:
-            LogLine("prefs: store file " + path_.string() + " is locked by another program (" +
-                    result.reason + "); leaving it untouched and keeping preferences in memory " +
-                    "for this run");
-            break;
-        case OpenOutcome::NotOurs:
-            LogLine("prefs: " + path_.string() + " is " + result.reason +
-                    ", not the game's store; leaving it untouched and keeping preferences in " +
-                    "memory for this run");
-            break;
-        default:
-            LogLine("prefs: cannot use store file " + path_.string() + " (" + result.reason +
-                    "); leaving it untouched and keeping preferences in memory for this run");
-            break;
+// Tries the file again for the writes kept in memory. `paced`: only when the pause after the
+// last try is over (closing the store does not wait for it).
+bool SqliteStore::Reopen(bool paced) {
+    if (db_ || !reopenable_ || (unsaved_.empty() && !clearPending_)) return false;
+    if (paced && std::chrono::steady_clock::now() < nextOpen_) return false;
+    ValueTable session = std::move(table_);
+    table_ = ValueTable();
+    if (!Attach(false)) {
+        table_ = std::move(session);
+        return false;
     }
-    Trouble(kNoticeInMemory);
+    if (clearPending_) {
+        table_.Clear();
+        if (StepOnce(deleteAll_) != SQLITE_DONE)
+            LogLine("prefs: could not clear " + path_.string() + " (" + LastError() + ")");
+        clearPending_ = false;
+    }
+    for (const std::string& key : unsaved_)
+        if (const Value* v = session.Find(key)) table_.PutValue(key, *v);
+    LogLine("prefs: store file " + path_.string() + " can be used again; saving " +
+            std::to_string(unsaved_.size()) + " changes of this session into it");
+    failing_ = true;  // SaveUnsaved reports the recovery, or the trouble that remains
+    savedLate_ = 0;
+    return true;
 }
 
 SqliteStore::~SqliteStore() {
     SetLockedOut(false);  // the last chance to save: worth the wait
+    Reopen(false);
     if (db_ && !unsaved_.empty() && !SaveUnsaved())
         LogLine("prefs: " + std::to_string(unsaved_.size()) + " writes could not be saved to " +
                 path_.string() + " before closing (" + LastError() + ")");
@@ -213,13 +266,13 @@ SqliteStore::OpenResult SqliteStore::Failure(int rc, std::string_view during) {
 // A failure that may pass (too few file handles, a file being replaced) is tried again after a
 // short pause; a lock has already been waited for, and a verdict on the file is final.
 SqliteStore::OpenResult SqliteStore::OpenWithRetries() {
-    OpenResult result = OpenDatabase();
+    OpenResult result = OpenDatabase(options_.busyTimeout);
     for (int attempt = 1;
          result.outcome == OpenOutcome::Unusable && attempt < std::max(1, options_.openAttempts);
          ++attempt) {
         CloseDatabase();
         std::this_thread::sleep_for(kOpenRetryPause * attempt);
-        result = OpenDatabase();
+        result = OpenDatabase(options_.busyTimeout);
     }
     return result;
 }
@@ -240,13 +293,16 @@ int SqliteStore::RunSetup(const char* sql, std::string* firstValue) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-SqliteStore::OpenResult SqliteStore::OpenDatabase() {
+SqliteStore::OpenResult SqliteStore::OpenDatabase(std::chrono::milliseconds lockWait) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return Failure(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
+    sqlite3_busy_timeout(db_, static_cast<int>(lockWait.count()));
     lockedOut_ = false;
+    // SQLite falls back to reading a file it may not write: every write would fail.
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return {OpenOutcome::Unusable, "the file is read-only"};
 
     // Until the file is known to be ours, closing must not even checkpoint its journal.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -389,6 +445,7 @@ void SqliteStore::Clear() {
     unsaved_.clear();
     failing_ = false;
     savedLate_ = 0;
+    clearPending_ = !db_ && reopenable_;
     if (db_ && StepOnce(deleteAll_) != SQLITE_DONE)
         LogLine("prefs: could not clear " + path_.string() + " (" + LastError() + ")");
 }
@@ -409,9 +466,23 @@ int SqliteStore::WriteRow(std::string_view key) {
 
 // One write is one autocommit statement: it has reached the WAL when the call returns.
 void SqliteStore::Save(std::string_view key) {
-    if (!db_) return;
+    if (!db_ && !reopenable_) return;  // in memory for good
     const bool fresh = unsaved_.emplace(key).second;
+    if (!db_ && !Reopen(true)) return;
     SaveUnsaved(fresh ? key : std::string_view());
+}
+
+// A write the disk refused may only need room: a WAL that grew to fill a nearly full disk is
+// copied into the database and cut back to nothing, and the write is tried once more.
+int SqliteStore::WriteRowMakingRoom(std::string_view key, bool& madeRoom) {
+    const int rc = WriteRow(key);
+    const int primary = rc & 0xff;
+    if (madeRoom || (primary != SQLITE_FULL && primary != SQLITE_IOERR)) return rc;
+    madeRoom = true;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK)
+        return rc;
+    return WriteRow(key);
 }
 
 // Writes every pending key, each in a statement of its own, so that one write that keeps
@@ -420,8 +491,9 @@ void SqliteStore::Save(std::string_view key) {
 // failed before.
 bool SqliteStore::SaveUnsaved(std::string_view fresh) {
     std::string failedKey, failure;
+    bool madeRoom = false;  // one checkpoint a round: a write that still fails is not the WAL's
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        const int rc = WriteRow(*it);
+        const int rc = WriteRowMakingRoom(*it, madeRoom);
         if (rc == SQLITE_DONE) {
             if (*it != fresh) ++savedLate_;
             it = unsaved_.erase(it);
@@ -440,10 +512,12 @@ bool SqliteStore::SaveUnsaved(std::string_view fresh) {
     }
     if (unsaved_.empty()) {
         SetLockedOut(false);
-        if (failing_)
+        if (failing_) {
             LogLine("prefs: saved " + std::to_string(savedLate_) +
                     (savedLate_ == 1 ? " delayed write to " : " delayed writes to ") +
                     path_.string());
+            Trouble(kNoticeSavedAgain);
+        }
         failing_ = false;
         savedLate_ = 0;
         return true;

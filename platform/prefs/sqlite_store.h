@@ -7,8 +7,11 @@
 // file without SQLite's header only at the game's default path: anywhere else it may be the
 // player's). Anything else that stops the file being used (no folder, another program's
 // database, a lock held too long, too few file handles, disk errors) leaves the file
-// untouched and the store in memory for this run. Either way the game keeps running, a log
-// line says what happened, and health() tells the game, which shows the player a notice.
+// untouched and the store in memory. A cause that may pass (a lock, a read-only file or folder,
+// a missing folder) is looked at again at later writes, paced, and once the file can be used
+// the writes of this session are saved into it. Either way the game keeps running, a log line
+// says what happened, and health() tells the game, which shows the player a notice (and
+// another one when saving works again).
 #pragma once
 
 #include <chrono>
@@ -51,6 +54,9 @@ struct SqliteOptions {
     // How often a failing open is tried (a short pause between) before the store runs from
     // memory; waiting for a lock is busyTimeout's part.
     int openAttempts = 3;
+    // After a failed open, how long later writes keep to memory before the file is tried
+    // again (a try does not wait for a lock, so it never stalls the game for long).
+    std::chrono::milliseconds reopenPause{std::chrono::seconds(5)};
 };
 
 class SqliteStore final : public Store {
@@ -83,8 +89,8 @@ public:
     // False when no store file could be used and values live in memory for this run only.
     bool IsPersistent() const { return db_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
-    // Writes that could not reach the file yet (it stayed locked, or the disk failed). Every
-    // later write, and closing the store, tries them again one by one.
+    // Writes that could not reach the file yet (it could not be opened, it stayed locked, or
+    // the disk failed). Every later write, and closing the store, tries them again one by one.
     size_t UnsavedCount() const { return unsaved_.size(); }
     StoreHealth health() const override;
 
@@ -95,8 +101,11 @@ private:
         std::string reason;
     };
 
+    bool Attach(bool atStart);
+    OpenResult OpenFile(bool atStart);
+    bool Reopen(bool paced);
     OpenResult OpenWithRetries();
-    OpenResult OpenDatabase();
+    OpenResult OpenDatabase(std::chrono::milliseconds lockWait);
     OpenResult CheckOwnership();
     OpenResult Failure(int rc, std::string_view during);
     int RunSetup(const char* sql, std::string* firstValue);
@@ -109,6 +118,7 @@ private:
     void Save(std::string_view key);
     bool SaveUnsaved(std::string_view fresh = {});
     int WriteRow(std::string_view key);
+    int WriteRowMakingRoom(std::string_view key, bool& madeRoom);
     std::string LastError() const;
     void LogLine(const std::string& line) const;
 
@@ -117,7 +127,12 @@ private:
     ValueTable table_;
     std::set<std::string, std::less<>> unsaved_;
     bool failing_ = false;  // writes are pending since the last one that failed
-    int savedLate_ = 0;     // pending writes saved since then
+    // The file could not be opened for a reason that may pass: writes try it again, from
+    // nextOpen_ on.
+    bool reopenable_ = false;
+    std::chrono::steady_clock::time_point nextOpen_;
+    bool clearPending_ = false;  // cleared while in memory: the file is emptied once opened
+    int savedLate_ = 0;          // pending writes saved since then
     // A write waited all of busyTimeout for a lock another program holds: until a write gets
     // through, the next ones try without waiting, or every write would stall the game as long.
     bool lockedOut_ = false;

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/step_interpolation.h"
 
 namespace render {
 
@@ -16,7 +17,10 @@ void WorldDrawer::Build(engine::World& world, DrawList& list, SpriteCache* cache
     Camera* cam = Camera::main();
     if (!cam || list.height <= 0 || list.width <= 0) return;
     list.background = cam->background;
-    engine::Vec3 cp = cam->gameObject().position();
+    latestStep_ = world.fixedStepCount();
+    stepFraction_ = world.fixedStepFraction();
+    engine::Vec3 cp = cam->gameObject().position() +
+                      StepDrawOffset(cam->gameObject(), latestStep_, stepFraction_);
     float ortho = cam->orthographicSize > 1e-4f ? cam->orthographicSize : 1e-4f;
     ppu_ = static_cast<float>(list.height) / (2 * ortho);
     camX_ = cp.x;
@@ -59,7 +63,7 @@ Rgba8 QuadColor(engine::Color tint, bool additive) {
 
 void WorldDrawer::DrawSprite(const SpriteRenderer& s, DrawList& list) {
     const engine::GameObject& o = s.gameObject();
-    engine::Vec3 p = o.position();
+    engine::Vec3 p = o.position() + StepDrawOffset(o, latestStep_, stepFraction_);
     engine::Vec3 scale = o.lossyScale();
     float sx = s.size.x * scale.x * ppu_, sy = s.size.y * scale.y * ppu_;
     float extent = std::max(std::fabs(sx), std::fabs(sy));

@@ -1,5 +1,6 @@
 // Puts the shown sprites and particles of a world into a draw list, through the main camera,
-// in sorting order (ties in creation order).
+// in sorting order (ties in creation order). Moving bodies are drawn between their last two
+// physics steps.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ private:
     SpriteCache* cache_ = nullptr;
     // Camera mapping of this frame: screen = centre + (world - camera) * ppu (y flipped).
     float ppu_ = 1, camX_ = 0, camY_ = 0, halfW_ = 0, halfH_ = 0;
+    // Moving bodies are drawn between their last two physics steps (step_interpolation.h).
+    int64_t latestStep_ = 0;
+    float stepFraction_ = 0;
     int spritesDrawn_ = 0, particlesDrawn_ = 0;
 };
 

@@ -67,18 +67,6 @@ bool PlainWord(const std::string& text, size_t minBytes, size_t maxBytes) {
     return true;
 }
 
-// The status of a failed request from the transport's error text ("HTTP/1.1 403"); 0 if none.
-int StatusOf(const std::string& error) {
-    static const std::string kPrefix = "HTTP/1.1 ";
-    if (error.rfind(kPrefix, 0) != 0 || error.size() < kPrefix.size() + 3) return 0;
-    int status = 0;
-    for (size_t i = kPrefix.size(); i < kPrefix.size() + 3; ++i) {
-        if (error[i] < '0' || error[i] > '9') return 0;
-        status = status * 10 + (error[i] - '0');
-    }
-    return status;
-}
-
 uint32_t BigEndian32(const std::string& b, size_t at) {
     return (static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
            (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
@@ -229,7 +217,7 @@ void ServerSocial::Send(const std::string& name) {
             Finish({});
             return;
         }
-        const int status = StatusOf(ok ? std::string() : error);
+        const int status = net::StatusOfError(ok ? std::string() : error);
         NameProblem problem = status == 403   ? NameProblem::Taken
                               : status == 400 ? NameProblem::Refused
                                               : NameProblem::Unreachable;

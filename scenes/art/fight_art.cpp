@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/shapes.h"
+#include "scenes/art/palette.h"
 
 namespace {
 
@@ -135,26 +136,40 @@ Shape Gunship() {
     return s;
 }
 
-Shape Pellet(Color core, Color glow) {
+// Enemy shots are solid, saturated shapes with a dark rim and a small hot centre: round orbs,
+// spiked stars and diamonds, never the pale needles the ships fire.
+Color Glow(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+Color Rim(Color c) {
+    return {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1};
+}
+
+Shape Pellet(Color body) {  // an orb
     Shape s;
-    s.Circle({0, 0}, 0.5f, glow, true);
-    s.Circle({0, 0}, 0.28f, core);
+    s.Circle({0, 0}, 0.5f, Glow(body, 0.45f), true);
+    s.Circle({0, 0}, 0.36f, Rim(body));
+    s.Circle({0, 0}, 0.29f, body);
+    s.Circle({0.05f, 0.05f}, 0.09f, Rgb(1, 0.95f, 0.9f));
     return s;
 }
 
-Shape Bolt(Color core, Color glow) {
+Shape Bolt(Color body) {  // a four-pointed spiked star, stretched along its flight
     Shape s;
-    s.Polygon(
-        {{0, -0.5f}, {0.22f, -0.25f}, {0.22f, 0.4f}, {0, 0.5f}, {-0.22f, 0.4f}, {-0.22f, -0.25f}},
-        glow, true);
-    s.Polygon({{0, -0.4f}, {0.1f, -0.2f}, {0.1f, 0.3f}, {-0.1f, 0.3f}, {-0.1f, -0.2f}}, core);
+    s.Polygon(StarPoints(4, 0.5f, 0.24f), Glow(body, 0.4f), true);
+    s.Polygon(StarPoints(4, 0.42f, 0.17f), Rim(body));
+    s.Polygon(StarPoints(4, 0.34f, 0.12f), body);
+    s.Circle({0, 0}, 0.07f, Rgb(1, 0.95f, 0.85f));
     return s;
 }
 
-Shape BossMissile() {
+Shape BossMissile() {  // a diamond with fins
     Shape s;
-    s.Polygon({{0, -0.5f}, {0.3f, 0}, {0, 0.5f}, {-0.3f, 0}}, Rgb(0.7f, 0.25f, 1, 0.7f), true);
-    s.Polygon({{0, -0.35f}, {0.15f, 0}, {0, 0.3f}, {-0.15f, 0}}, Rgb(1, 0.8f, 1));
+    const Color c = palette::kEnemyMissile;
+    s.Polygon({{0, -0.5f}, {0.34f, 0}, {0, 0.5f}, {-0.34f, 0}}, Glow(c, 0.5f), true);
+    s.Polygon({{0, -0.42f}, {0.24f, 0}, {0, 0.4f}, {-0.24f, 0}}, Rim(c));
+    s.Polygon({{0, -0.35f}, {0.18f, 0}, {0, 0.32f}, {-0.18f, 0}}, c);
+    s.Circle({0, -0.12f}, 0.06f, Rgb(1, 0.9f, 1));
     return s;
 }
 
@@ -169,7 +184,7 @@ Shape Drone() {
 Shape HealthPickup() {
     Shape s;
     s.Circle({0, 0}, 0.48f, Rgb(0.2f, 1, 0.4f, 0.35f), true);
-    s.Circle({0, 0}, 0.38f, Rgb(0.9f, 1, 0.92f));
+    s.Circle({0, 0}, 0.38f, palette::kHealthPickup);
     s.Polygon({{-0.09f, -0.27f},
                {0.09f, -0.27f},
                {0.09f, -0.09f},
@@ -189,7 +204,7 @@ Shape HealthPickup() {
 Shape PowerPickup() {
     Shape s;
     s.Polygon(Regular(6, 0.48f, kPi / 6), Rgb(0.3f, 0.5f, 1, 0.4f), true);
-    s.Polygon(Regular(6, 0.4f, kPi / 6), Rgb(0.12f, 0.2f, 0.55f));
+    s.Polygon(Regular(6, 0.4f, kPi / 6), palette::kPowerPickup);
     for (int i = -1; i <= 1; ++i) {
         float x = 0.16f * static_cast<float>(i);
         s.Line({{x - 0.07f, -0.05f}, {x, 0.12f}, {x + 0.07f, -0.05f}}, 0.05f, Rgb(0.6f, 0.85f, 1),
@@ -202,7 +217,7 @@ Shape GemPickup() {
     Shape s;
     s.Circle({0, 0}, 0.5f, Rgb(0.2f, 0.9f, 1, 0.3f), true);
     s.Polygon({{0, -0.46f}, {0.36f, 0.1f}, {0.2f, 0.34f}, {-0.2f, 0.34f}, {-0.36f, 0.1f}},
-              Rgb(0.1f, 0.75f, 0.95f));
+              palette::kGemPickup);
     s.Polygon({{0, -0.46f}, {0.14f, 0.1f}, {-0.14f, 0.1f}}, Rgb(0.6f, 1, 1));
     s.Line({{-0.36f, 0.1f}, {0.36f, 0.1f}}, 0.03f, Rgb(0.8f, 1, 1));
     return s;
@@ -417,9 +432,9 @@ const bool registered = [] {
     Shapes::Add("fight.raider", Raider());
     Shapes::Add("fight.gunship", Gunship());
     Shapes::Add("fight.drone", Drone());
-    Shapes::Add("fight.pellet", Pellet(Rgb(1, 0.9f, 0.8f), Rgb(1, 0.25f, 0.2f, 0.8f)));
-    Shapes::Add("fight.bolt", Bolt(Rgb(1, 0.95f, 0.7f), Rgb(1, 0.55f, 0.1f, 0.8f)));
-    Shapes::Add("fight.plasma", Pellet(Rgb(1, 0.85f, 1), Rgb(0.75f, 0.2f, 1, 0.8f)));
+    Shapes::Add("fight.pellet", Pellet(palette::kEnemyPellet));
+    Shapes::Add("fight.bolt", Bolt(palette::kEnemyBolt));
+    Shapes::Add("fight.plasma", Pellet(palette::kEnemyPlasma));
     Shapes::Add("fight.boss_missile", BossMissile());
     Shapes::Add("fight.health", HealthPickup());
     Shapes::Add("fight.powerup", PowerPickup());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/shapes.h"
+#include "scenes/art/palette.h"
 #include "scenes/art/rounded_rect.h"
 
 namespace {
@@ -84,7 +85,7 @@ void RegisterRunArt() {
         frame.Polygon(RoundedRect(kAspect, 0.40f, 0.1f), {0.05f, 0.06f, 0.12f, 0.95f});
         Shapes::Add(run_art::kBarFrame, frame);
         Shape fill;
-        fill.Polygon(RoundedRect(540.f / 32.f, 0.5f), {0.25f, 0.92f, 0.40f, 1});
+        fill.Polygon(RoundedRect(540.f / 32.f, 0.5f), palette::kHealthBar);
         fill.Polygon({{-0.5f, 0.05f}, {0.5f, 0.05f}, {0.5f, 0.35f}, {-0.5f, 0.35f}},
                      {1, 1, 1, 0.25f});
         Shapes::Add(run_art::kBarFill, fill);
@@ -95,6 +96,10 @@ void RegisterRunArt() {
         dim.Polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}},
                     {0.01f, 0.02f, 0.06f, 0.62f});
         Shapes::Add(run_art::kDim, dim);
+        Shape plate;
+        plate.Polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, {1, 1, 1, 1});
+        Shapes::Add(run_art::kPlate, plate);
+        Shapes::Add(run_art::kFlash, plate);
     }
     {
         Shape v;

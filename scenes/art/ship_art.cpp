@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/shapes.h"
+#include "scenes/art/palette.h"
 #include "scenes/tuning/ship_tuning.h"
 
 namespace {
@@ -137,14 +138,14 @@ Shape Bolt(Color c, float core) {  // a glowing shot: halo, body, white-hot core
         {{0, 0.5f}, {0.5f, 0.15f}, {0.5f, -0.35f}, {0, -0.5f}, {-0.5f, -0.35f}, {-0.5f, 0.15f}},
         {c.r, c.g, c.b, 0.45f}, true);
     s.Polygon({{0, 0.46f}, {core, 0.2f}, {core, -0.3f}, {0, -0.4f}, {-core, -0.3f}, {-core, 0.2f}},
-              Tint(c, 0.75f), true);
+              palette::OwnShot(c), true);
     return s;
 }
 
 Shape Star() {
     Shape s;
-    const Color gold{1, 0.85f, 0.2f, 1};
-    s.Circle({0, 0}, 0.5f, {1, 0.8f, 0.2f, 0.3f}, true);
+    const Color gold = palette::kStarPickup;
+    s.Circle({0, 0}, 0.5f, {gold.r, gold.g * 0.95f, gold.b, 0.3f}, true);
     s.Polygon({{0, 0.46f},
                {0.11f, 0.15f},
                {0.44f, 0.14f},

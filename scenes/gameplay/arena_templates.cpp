@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/accessibility.h"
 #include "core/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -9,6 +10,8 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "scenes/art/palette.h"
+#include "scenes/gameplay/hit_feedback.h"
 #include "scenes/tuning/ship_tuning.h"
 #include "ships/bullet.h"
 #include "ships/destroy_by_boundary.h"
@@ -41,7 +44,7 @@ engine::Template MakeBullet(int ship) {
                 AddTriggerBody(o, look.bulletSize, 0);
                 auto& sprite = o.AddComponent<render::SpriteRenderer>();
                 sprite.shape = look.bulletShape;
-                sprite.size = look.bulletSize;
+                sprite.size = look.bulletSize * accessibility::BulletDrawScale();  // box unchanged
                 sprite.additive = true;
                 sprite.sortingOrder = 20;
                 auto& bullet = o.AddComponent<Bullet>();
@@ -57,6 +60,22 @@ engine::Template MakeBullet(int ship) {
 engine::Template MakeEffect(const char* name, render::ParticleSettings settings) {
     return {name, "Untagged", [settings](GameObject& o) {
                 o.AddComponent<render::ParticleSystem>().settings = settings;
+            }};
+}
+
+// A pickup taken: its burst, a glow of its colour swelling round the ship, and its own sound.
+engine::Template MakePickupEffect(const char* name, render::ParticleSettings settings,
+                                  const char* clip, Color glow, float seconds) {
+    return {name, "Untagged", [=](GameObject& o) {
+                o.AddComponent<render::ParticleSystem>().settings = settings;
+                auto& sprite = o.AddComponent<render::SpriteRenderer>();
+                sprite.shape = "ship_glow";
+                sprite.color = glow;
+                sprite.additive = true;
+                sprite.sortingOrder = 31;
+                auto& swell = o.AddComponent<SwellingGlow>();
+                swell.seconds = seconds;
+                o.AddComponent<EffectSound>().clip = clip;
             }};
 }
 
@@ -97,18 +116,27 @@ const engine::Template& StarTemplate() {
 }
 
 const engine::Template& StarTakenFx() {
-    static const engine::Template t = MakeEffect(
-        "StarTakenFx", Burst(14, 3, 0.4f, 0.12f, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.1f, 0}));
+    static const engine::Template t = MakePickupEffect(
+        "StarTakenFx", Burst(14, 3, 0.4f, 0.12f, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.1f, 0}), "star",
+        palette::kStarPickup, 0.35f);
     return t;
 }
 const engine::Template& GemTakenFx() {
-    static const engine::Template t = MakeEffect(
-        "GemTakenFx", Burst(18, 3.5f, 0.45f, 0.12f, {0.4f, 1, 1, 1}, {0.2f, 0.4f, 1, 0}));
+    static const engine::Template t = MakePickupEffect(
+        "GemTakenFx", Burst(18, 3.5f, 0.45f, 0.12f, {0.4f, 1, 1, 1}, {0.2f, 0.4f, 1, 0}), "gem",
+        palette::kGemPickup, 0.45f);
     return t;
 }
+// Made for 0.2 s only (the ship's rule), so its glow swells fast.
 const engine::Template& PowerTakenFx() {
-    static const engine::Template t =
-        MakeEffect("PowerTakenFx", Burst(24, 5, 0.2f, 0.14f, {1, 1, 1, 1}, {0.6f, 0.3f, 1, 0}));
+    static const engine::Template t = MakePickupEffect(
+        "PowerTakenFx", Burst(24, 5, 0.2f, 0.14f, {1, 1, 1, 1}, {0.6f, 0.3f, 1, 0}), "powerup",
+        {0.45f, 0.6f, 1, 1}, 0.2f);
+    return t;
+}
+const engine::Template& ShipHitSparksFx() {
+    static const engine::Template t = MakeEffect(
+        "ShipHitSparksFx", Burst(22, 5.5f, 0.35f, 0.1f, {1, 1, 0.85f, 1}, {1, 0.3f, 0.1f, 0}));
     return t;
 }
 const engine::Template& ShipExplosionFx() {

@@ -35,6 +35,7 @@ const engine::Template& StarTakenFx();      // a star taken by the ship
 const engine::Template& GemTakenFx();       // a gem taken
 const engine::Template& PowerTakenFx();     // a power-up taken
 const engine::Template& ShipExplosionFx();  // the ship dies
+const engine::Template& ShipHitSparksFx();  // the ship is hit
 const engine::Template& BulletHitFx();      // a bullet strikes the mini-boss or the boss
 const engine::Template& BossBlastFx();      // the boss is finished
 const engine::Template& MiniBossBlastFx();  // the mini-boss is finished

@@ -1,6 +1,7 @@
 // The six enemy templates of the spawner and the straight and homing enemy shots.
 #include <array>
 
+#include "core/accessibility.h"
 #include "enemies/bullet_boss.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_bullet.h"
@@ -115,7 +116,7 @@ const std::array<const engine::Template*, 6> enemies{&rock,   &chaser, &minion,
 engine::Template StraightShot(const char* name, const char* shape, engine::Vec2 size, float speed) {
     return {name, "Dodge", [=](engine::GameObject& o) {
                 Body(o, {size.x * 0.6f, size.y * 0.7f}, layer::kEnemyShot);
-                Sprite(o, shape, size, 20);
+                Sprite(o, shape, size * accessibility::BulletDrawScale(), 20);
                 o.AddComponent<EnemyBullet>().speed = Faster(speed);
                 RemoveWhenOffscreen(o);
             }};
@@ -154,16 +155,18 @@ const engine::Template& BossPlasma() {
 // A homing boss bullet: hurts the ship by itself (5) and, tagged "Dodge", is destroyed by
 // the ship for another 5. It burns out after a few seconds.
 const engine::Template& BossMissile() {
-    static const engine::Template t{"BossMissile", "Dodge", [](engine::GameObject& o) {
-                                        Body(o, {0.22f, 0.3f}, layer::kEnemyShot);
-                                        Sprite(o, "fight.boss_missile", {0.32f, 0.42f}, 21);
-                                        auto& b = o.AddComponent<Bullet_Boss>();
-                                        b.speed = Faster(T::kBossMissileSpeed);
-                                        b.rotateSpeed = T::kBossMissileTurn;
-                                        b.bulletcollision = &HitSpark();
-                                        engine::Destroy(o.ref(), T::kBossMissileLife);
-                                        RemoveWhenOffscreen(o);
-                                    }};
+    static const engine::Template t{
+        "BossMissile", "Dodge", [](engine::GameObject& o) {
+            Body(o, {0.22f, 0.3f}, layer::kEnemyShot);
+            Sprite(o, "fight.boss_missile",
+                   engine::Vec2{0.32f, 0.42f} * accessibility::BulletDrawScale(), 21);
+            auto& b = o.AddComponent<Bullet_Boss>();
+            b.speed = Faster(T::kBossMissileSpeed);
+            b.rotateSpeed = T::kBossMissileTurn;
+            b.bulletcollision = &HitSpark();
+            engine::Destroy(o.ref(), T::kBossMissileLife);
+            RemoveWhenOffscreen(o);
+        }};
     return t;
 }
 

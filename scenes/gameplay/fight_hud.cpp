@@ -3,8 +3,10 @@
 #include "platform/engine/world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "scenes/art/palette.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/tuning/run_tuning.h"
 
 namespace fight_content {
 
@@ -19,7 +21,10 @@ engine::GameObject& UiObject(const char* name, const char* tag, engine::GameObje
 engine::GameObject& Announcement(engine::GameObject& canvas, const char* name, const char* text,
                                  engine::Color color) {
     auto& o = UiObject(name, "Untagged", canvas);
-    o.GetComponent<ui::RectTransform>()->Place({0.5f, 0.6f}, {0, 0}, {1000, 160});
+    // In the lower half of the play field: the encounter comes in at the top, where the
+    // announcement would cover it.
+    o.GetComponent<ui::RectTransform>()->Place({0.5f, run_tuning::kAnnouncementY}, {0, 0},
+                                               {1000, run_tuning::kAnnouncementHeight});
     auto& t = o.AddComponent<ui::Text>();
     t.text = text;
     t.color = color;
@@ -73,9 +78,8 @@ EncounterHud BuildEncounterHud(GameplayScene& scene) {
     hud.bossText =
         &Announcement(canvas, "BossFightText", "WARNING: BOSS APPROACHING", {1, 0.3f, 0.3f, 1});
     hud.miniBossBar =
-        &HealthBar(canvas, "MiniBossHealthBar", "MINI BOSS", "Untagged", {1, 0.65f, 0.15f, 1});
-    hud.bossBar =
-        &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", {0.95f, 0.2f, 0.35f, 1});
+        &HealthBar(canvas, "MiniBossHealthBar", "MINI BOSS", "Untagged", palette::kMiniBossBar);
+    hud.bossBar = &HealthBar(canvas, "BossHealthBar", "BOSS", "BossHealth", palette::kBossBar);
     return hud;
 }
 

@@ -11,6 +11,7 @@
 REGISTER_COMPONENT(RunBlink);
 REGISTER_COMPONENT(RunPopIn);
 REGISTER_COMPONENT(RunShowSound);
+REGISTER_COMPONENT(RunFadeAfter);
 
 void RunBlink::Reflect(reflect::Builder<RunBlink>& b) {
     b.field("period", &RunBlink::period).field("minAlpha", &RunBlink::minAlpha);
@@ -61,4 +62,52 @@ void RunShowSound::OnEnable() {
     lastPlayed_ = now;
     if (auto* source = gameObject().GetComponent<audio::AudioSource>())
         source->PlayOneShot(audio::Clips::Get(clip), volume);
+}
+
+void RunFadeAfter::Reflect(reflect::Builder<RunFadeAfter>& b) {
+    b.field("delay", &RunFadeAfter::delay)
+        .field("seconds", &RunFadeAfter::seconds)
+        .field("shownFor", &RunFadeAfter::elapsed_);
+}
+
+namespace {
+
+template <class F>
+void ForEachPart(engine::GameObject& o, F&& f) {
+    f(o);
+    for (const engine::ObjectRef& child : o.children())
+        if (engine::GameObject* c = child.get()) ForEachPart(*c, f);
+}
+
+}  // namespace
+
+void RunFadeAfter::OnEnable() {
+    elapsed_ = 0;
+    if (parts_.empty())  // the colours as built are the full ones
+        ForEachPart(gameObject(), [this](engine::GameObject& o) {
+            if (auto* image = o.GetComponent<ui::Image>())
+                parts_.push_back({o.ref(), image->color.a, false});
+            if (auto* text = o.GetComponent<ui::Text>())
+                parts_.push_back({o.ref(), text->color.a, true});
+        });
+    Apply(1);
+}
+
+void RunFadeAfter::Update() {
+    if (elapsed_ > delay + seconds) return;
+    elapsed_ += engine::Time::unscaledDeltaTime;
+    const float t = seconds > 0 ? engine::Clamp01((elapsed_ - delay) / seconds) : 1.f;
+    Apply(elapsed_ < delay ? 1.f : 1 - t);
+}
+
+void RunFadeAfter::Apply(float share) {
+    for (const Faded& p : parts_) {
+        engine::GameObject* o = p.object.get();
+        if (!o) continue;
+        if (p.text) {
+            if (auto* text = o->GetComponent<ui::Text>()) text->color.a = p.alpha * share;
+        } else if (auto* image = o->GetComponent<ui::Image>()) {
+            image->color.a = p.alpha * share;
+        }
+    }
 }

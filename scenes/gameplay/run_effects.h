@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -48,4 +49,28 @@ public:
 
 private:
     double lastPlayed_ = -1e9;
+};
+
+// Fades the object's pictures and texts (its own and its children's) out over `seconds`, once it
+// has been shown for `delay` seconds of real time; shown again, it starts over at full colour.
+// Only the look changes: the object stays shown.
+class RunFadeAfter : public engine::Component {
+    COMPONENT(RunFadeAfter)
+public:
+    static void Reflect(reflect::Builder<RunFadeAfter>& b);
+    float delay = 3;
+    float seconds = 0.6f;
+    void OnEnable() override;
+    void Update() override;
+    float shownFor() const { return elapsed_; }
+
+private:
+    struct Faded {
+        engine::ObjectRef object;
+        float alpha;
+        bool text;
+    };
+    void Apply(float share);
+    std::vector<Faded> parts_;
+    float elapsed_ = 0;
 };

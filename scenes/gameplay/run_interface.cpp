@@ -1,5 +1,6 @@
 #include <array>
 
+#include "core/accessibility.h"
 #include "core/continue_gems_button.h"
 #include "core/game_manager.h"
 #include "core/pause_menu.h"
@@ -17,7 +18,9 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/widgets.h"
 #include "scenes/art/run_art.h"
+#include "scenes/gameplay/arena_templates.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/gameplay/hit_feedback.h"
 #include "scenes/gameplay/run_effects.h"
 #include "scenes/tuning/run_tuning.h"
 
@@ -87,18 +90,45 @@ render::ParticleSystem& Celebration(engine::World& w, const char* name, engine::
     return fx;
 }
 
+// The run's start card and hint fade out after a few seconds; they stay shown (the run
+// controller and the mission tracker hide them on their own schedules).
+void FadeAfterStart(GameObject& o) {
+    auto& fade = o.AddComponent<RunFadeAfter>();
+    fade.delay = tune::kStartFadeDelay;
+    fade.seconds = tune::kStartFadeSeconds;
+}
+
 // ---- the heads-up display ----------------------------------------------------------------------
 
 // Everything of the display lies in the band of `tune::kHudBand` units at the top of the canvas
 // (the layout test holds it to that); the play area and the encounters' holding lines stay
 // below it.
 void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pause) {
+    // The display's own plate: enemies and pickups pass under it, never through the numbers.
+    GameObject& back = ui.FullScreen("HudBack", canvas);
+    auto band = [&](const char* name, GameObject& parent, float anchorY, float y, float height,
+                    Color color) -> GameObject& {
+        GameObject& o = ui.Node(name, parent, {0.5f, anchorY}, {0, y}, {0, height});
+        auto* rect = o.GetComponent<ui::RectTransform>();
+        rect->anchorMin.x = 0;  // the whole width of the screen
+        rect->anchorMax.x = 1;
+        auto& image = o.AddComponent<ui::Image>();
+        image.sprite = run_art::kPlate;
+        image.color = color;
+        return o;
+    };
+    GameObject& plate =
+        band("HudPlate", back, 1, -tune::kHudBand / 2, tune::kHudBand, tune::kHudPlate);
+    band("Edge", plate, 0, 2, 4, tune::kHudPlateEdge);
+
     GameObject& hud = ui.FullScreen("HUD", canvas);
 
     // Low-health warning: red edges pulsing over the play area, under the texts.
     GameObject& blinker = ui.FullScreen("RedBlinker", hud);
     blinker.AddComponent<ui::Image>().sprite = run_art::kVignette;
-    blinker.AddComponent<RunBlink>().period = tune::kBlinkPeriodSeconds;
+    auto& blink = blinker.AddComponent<RunBlink>();
+    blink.period = tune::kBlinkPeriodSeconds;
+    if (accessibility::ReducedFlashing()) blink.minAlpha = tune::kCalmBlinkMinAlpha;  // a glow
     blinker.AddComponent<audio::AudioSource>();
     // The alarm sounds when health runs low, not again with every frame of a game over.
     auto& alarm = blinker.AddComponent<RunShowSound>();
@@ -151,12 +181,13 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
 // Hints and popups of the run, on the layer that is hidden while the run is over.
 void BuildRunPopups(UiBuilder& ui, GameObject& layer, GameManager& gm) {
     // Tutorial hint, shown until the third point.
-    GameObject& tutorial = ui.Node("Tutorial", layer, {0.5f, 0.3f}, {0, 0}, {760, 180});
+    GameObject& tutorial = ui.Node("Tutorial", layer, kBottom, {0, tune::kHintY}, {760, 180});
     tutorial.AddComponent<ui::Image>().sprite = run_art::kHint;
     ui.Label("Line", tutorial, kCentre, {0, 26}, {720, 70}, 46, tune::kTutorialText, kWhite,
              ui::Align::Center, true);
     ui.Label("SubLine", tutorial, kCentre, {0, -40}, {720, 50}, 34, tune::kTutorialSubText,
              tune::kTextMuted);
+    FadeAfterStart(tutorial);
     gm.Tutorial = tutorial.ref();
 
     // Passing the best score during the run.
@@ -168,6 +199,29 @@ void BuildRunPopups(UiBuilder& ui, GameObject& layer, GameManager& gm) {
     ShowEffects(hpop, "popup");
     hpop.SetActive(false);
     gm.HPop = hpop.ref();
+}
+
+// ---- hits and big kills ---------------------------------------------------------------------
+
+// The red knock at the screen's edges when the ship is hit and the white flash of a big kill,
+// under the display and every panel.
+void BuildHitFeedback(UiBuilder& ui, GameObject& canvas) {
+    auto overlay = [&](const char* name, const char* sprite, float seconds) -> ScreenFlash& {
+        GameObject& o = ui.FullScreen(name, canvas);
+        auto& image = o.AddComponent<ui::Image>();
+        image.sprite = sprite;
+        image.color.a = 0;
+        image.raycastTarget = false;
+        auto& flash = o.AddComponent<ScreenFlash>();
+        flash.seconds = seconds;
+        return flash;
+    };
+    auto& feedback = ui.world().CreateObject("HitFeedback").AddComponent<HitFeedback>();
+    feedback.hitKnock = &overlay("HitKnock", run_art::kVignette, tune::kHitKnockSeconds);
+    feedback.killFlash = &overlay("KillFlash", run_art::kFlash, tune::kKillFlashSeconds);
+    feedback.hitStrength = tune::kHitKnockStrength;
+    feedback.killStrength = tune::kKillFlashStrength;
+    feedback.sparks = &arena::ShipHitSparksFx();
 }
 
 // ---- mission panels ----------------------------------------------------------------------------
@@ -187,26 +241,29 @@ std::array<ChallengeSlot, 3> ChallengeSlots(TextHolder& texts, ProgressHolder& p
 }
 
 void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missions) {
-    // The current mission's challenges, shown for the first seconds of a run.
-    GameObject& content = ui.Node("MissionContent", canvas, {0.5f, 0.5f}, {0, 0}, {900, 560});
+    // The current mission's challenges, shown for the first seconds of a run: a compact card
+    // at the bottom of the screen, under the ship, clear of where the first enemies come in.
+    GameObject& content =
+        ui.Node("MissionContent", canvas, kBottom, {0, tune::kStartCardY}, {1040, 310});
     content.AddComponent<ui::Image>().sprite = run_art::kCard;
-    missions.textHolder.txt_header = ui.Label("txt_header", content, kTop, {0, -80}, {820, 90}, 64,
+    missions.textHolder.txt_header = ui.Label("txt_header", content, kTop, {0, -42}, {900, 56}, 40,
                                               "", tune::kGold, ui::Align::Center, true)
                                          .gameObject()
                                          .ref();
     const auto rows = ChallengeSlots(missions.textHolder, missions.progressHolder);
     for (int i = 0; i < 3; ++i) {
-        float y = -200.f - 110.f * static_cast<float>(i);
-        ui.Picture("Bullet", content, kTop, {-390, y}, {40, 40}, run_art::kBullet);
-        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-105, y}, {490, 100}, 34, "",
+        float y = -104.f - 68.f * static_cast<float>(i);
+        ui.Picture("Bullet", content, kTop, {-488, y}, {28, 28}, run_art::kBullet);
+        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-150, y}, {640, 66}, 28, "",
                                  kWhite, ui::Align::Left)
                             .gameObject()
                             .ref();
-        *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {290, y}, {280, 100},
-                                     30, "", tune::kGold, ui::Align::Right, true)
+        *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {345, y}, {250, 66}, 26,
+                                     "", tune::kGold, ui::Align::Right, true)
                                 .gameObject()
                                 .ref();
     }
+    FadeAfterStart(content);
     ShowEffects(content, "popup");
     content.SetActive(false);
     missions.missionContent = content.ref();
@@ -456,6 +513,7 @@ void BuildRunInterface(GameplayScene& scene) {
     auto& clicks = canvas.AddComponent<audio::AudioSource>();
     UiBuilder ui(w, &clicks, RunLook());
 
+    BuildHitFeedback(ui, canvas);
     BuildHud(ui, canvas, gm, pause);
     // The run's passing displays: hidden while the run is over, so that the game-over screen
     // has the space below the heads-up display to itself.

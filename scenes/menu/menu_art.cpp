@@ -233,6 +233,30 @@ Shape Vibrate() {
     return s;
 }
 
+Shape Eye() {  // an eye with a calm, half-closed lid
+    Shape s;
+    s.Polygon({{-0.44f, 0}, {-0.2f, 0.2f}, {0.2f, 0.2f}, {0.44f, 0}, {0.2f, -0.2f}, {-0.2f, -0.2f}},
+              kInk);
+    s.Circle({0, -0.02f}, 0.13f, {0.06f, 0.09f, 0.2f, 1});
+    s.Line({{-0.44f, 0.06f}, {0, 0.26f}, {0.44f, 0.06f}}, 0.06f, kInk);
+    return s;
+}
+
+Shape BigShot() {  // a small and a big bullet side by side
+    Shape s;
+    s.Polygon({{-0.26f, -0.2f},
+               {-0.18f, -0.12f},
+               {-0.18f, 0.16f},
+               {-0.26f, 0.22f},
+               {-0.34f, 0.16f},
+               {-0.34f, -0.12f}},
+              kInk);
+    s.Polygon(
+        {{0.16f, -0.44f}, {0.32f, -0.28f}, {0.32f, 0.3f}, {0.16f, 0.44f}, {0, 0.3f}, {0, -0.28f}},
+        kInk);
+    return s;
+}
+
 Shape Skull() {
     Shape s;
     s.Circle({0, 0.08f}, 0.34f, kInk);
@@ -383,6 +407,8 @@ void RegisterMenuArt() {
     AddOnce(kNote, Note());
     AddOnce(kSpeaker, Speaker());
     AddOnce(kVibrate, Vibrate());
+    AddOnce(kEye, Eye());
+    AddOnce(kBigShot, BigShot());
     AddOnce(kSkull, Skull());
     AddOnce(kSwitchOn, Switch(true));
     AddOnce(kSwitchOff, Switch(false));

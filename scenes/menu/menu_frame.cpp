@@ -1,5 +1,7 @@
 // The frame of the main menu: the starfield behind it, the canvas and its layers, the home
 // screen, the header with the balances, the roots of the screens, and the menu's controller.
+#include "core/audio_manager.h"
+#include "frontend/sound_note.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
@@ -63,6 +65,32 @@ void RoundButton(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, con
              art::kMuted, ui::Align::Center, true);
 }
 
+// A fresh install is silent: a small pill in the gap between the ship and PLAY says so and
+// offers to turn sound on. It covers nothing that can be pressed.
+void BuildSoundNote(MenuScene& scene, GameObject& home) {
+    MenuUi& ui = *scene.ui;
+    GameObject& keeper = scene.world->CreateObject("SoundNote");
+    auto& note = keeper.AddComponent<SoundNote>();
+    constexpr Vec2 kSize{660, 96};
+    GameObject& pill = ui.Node("SoundOffNote", home, MenuUi::kCentre, {0, -70}, kSize);
+    pill.AddComponent<ui::Image>().sprite = art::Pill(kSize, Tone::Glass);
+    ui.Picture("Icon", pill, MenuUi::kLeft, {56, 0}, {56, 56}, art::kSpeaker);
+    ui.Label("Text", pill, MenuUi::kLeft, {240, 0}, {280, 60}, 32, txt::kSoundIsOff, art::kWhite,
+             ui::Align::Left, true);
+    engine::ComponentRef<SoundNote> ref(&note);
+    GameObject& turnOn = ui.Button("TurnOnButton", pill, MenuUi::kRight, {-122, 0}, {228, 88},
+                                   Tone::Green, txt::kTurnOn, nullptr, [ref] {
+                                       if (SoundNote* n = ref.get()) n->TurnOn();
+                                   });
+    engine::ComponentRef<AudioManager> levels(scene.audioManager);
+    note.relevel = [levels] {
+        if (AudioManager* m = levels.get()) m->ApplyStoredSettings();
+    };
+    note.note = pill.ref();
+    note.button = turnOn.ref();
+    pill.SetActive(SoundNote::Wanted());
+}
+
 void BuildHome(MenuScene& scene, UIController& controller) {
     MenuUi& ui = *scene.ui;
     GameObject& home = *scene.homeLayer;
@@ -121,6 +149,8 @@ void BuildHome(MenuScene& scene, UIController& controller) {
                 ui::Call(&controller, &UIController::HelpPanelOPen));
     RoundButton(ui, "BoardButton", home, {375, 200}, art::kPodium, txt::kBoard,
                 ui::Call(&controller, &UIController::FaceBookLoginScene));
+
+    BuildSoundNote(scene, home);
 }
 
 // A balance in the header: a pill with the currency's icon, the count, and a "+" that opens

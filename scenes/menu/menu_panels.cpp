@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/audio_manager.h"
+#include "frontend/accessibility_switches.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/back_control.h"
@@ -20,24 +21,33 @@ using Tone = menu_art::Tone;
 namespace art = menu_art;
 namespace txt = menu_texts;
 
-// A setting's row: icon, name, and its switch: the "on" button below, the "off" button drawn
-// over it; the controller shows the off button while the setting is off. Pressing the shown
-// button flips the setting, then the sound levels follow the stored settings.
+// A setting's row: icon, name (and a line under it), and its switch: the "on" button below, the
+// "off" button drawn over it; `owner` shows the off button while the setting is off. Pressing
+// the shown button flips the setting, then the sound levels follow the stored settings.
+template <class Owner>
 void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, const char* icon,
-                const char* caption, engine::ObjectRef& onButton, engine::ObjectRef& offButton,
-                void (UIController::*turnOn)(), void (UIController::*turnOff)()) {
+                const char* caption, Owner& owner, engine::ObjectRef& onButton,
+                engine::ObjectRef& offButton, void (Owner::*turnOn)(), void (Owner::*turnOff)(),
+                const char* line = nullptr) {
     MenuUi& ui = *scene.ui;
     GameObject& row = ui.Node(name, card, MenuUi::kTop, {0, y}, {780, 150});
     art::StyleCard(row.AddComponent<ui::Image>(), {780, 150}, Tone::Glass);
     ui.Picture("Icon", row, MenuUi::kLeft, {80, 0}, {84, 84}, icon);
-    ui.Label("Name", row, MenuUi::kLeft, {310, 0}, {340, 80}, 44, caption, art::kWhite,
-             ui::Align::Left, true);
+    if (line) {  // a smaller name over its line
+        ui.Label("Name", row, MenuUi::kLeft, {330, 24}, {380, 56}, 38, caption, art::kWhite,
+                 ui::Align::Left, true);
+        ui.Label("Line", row, MenuUi::kLeft, {330, -34}, {380, 40}, 24, line, art::kMuted,
+                 ui::Align::Left);
+    } else {
+        ui.Label("Name", row, MenuUi::kLeft, {310, 0}, {340, 80}, 44, caption, art::kWhite,
+                 ui::Align::Left, true);
+    }
     engine::ComponentRef<AudioManager> levels(scene.audioManager);
     auto relevel = [levels] {
         if (AudioManager* m = levels.get()) m->ApplyStoredSettings();
     };
-    auto action = [&](void (UIController::*handler)()) {
-        std::function<void()> call = ui::Call(scene.controller, handler);
+    auto action = [&](void (Owner::*handler)()) {
+        std::function<void()> call = ui::Call(&owner, handler);
         return [call, relevel] {
             call();
             relevel();
@@ -58,13 +68,27 @@ void BuildSettings(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("Spanel", *scene.panelsLayer);
     GameObject& card =
-        ui.Modal(root, txt::kSettings, {900, 860}, ui::Call(&c, &UIController::settingsclose));
-    SettingRow(scene, card, "MusicRow", -250, art::kNote, txt::kMusic, c.musiconbutton,
+        ui.Modal(root, txt::kSettings, {900, 1220}, ui::Call(&c, &UIController::settingsclose));
+    SettingRow(scene, card, "MusicRow", -250, art::kNote, txt::kMusic, c, c.musiconbutton,
                c.musicoffbutton, &UIController::muscion, &UIController::musicoff);
-    SettingRow(scene, card, "EffectsRow", -420, art::kSpeaker, txt::kEffects, c.SFXONbutton,
+    SettingRow(scene, card, "EffectsRow", -420, art::kSpeaker, txt::kEffects, c, c.SFXONbutton,
                c.SFXOFFbutton, &UIController::sfxon, &UIController::sfxoff);
-    SettingRow(scene, card, "VibrationRow", -590, art::kVibrate, txt::kVibration, c.vibonbutton,
+    SettingRow(scene, card, "VibrationRow", -590, art::kVibrate, txt::kVibration, c, c.vibonbutton,
                c.viboffbutton, &UIController::vibon, &UIController::viboff);
+
+    // Accessibility: calmer flashes and no shake, bigger bullets. Its switches keep their own
+    // keys; the run reads them when it starts.
+    auto& a11y = root.AddComponent<AccessibilitySwitches>();
+    ui.Label("AccessibilityTitle", card, MenuUi::kTop, {0, -710}, {780, 60}, 34,
+             txt::kAccessibility, art::kMuted, ui::Align::Left, true);
+    SettingRow(scene, card, "ReducedFlashingRow", -810, art::kEye, txt::kReducedFlashing, a11y,
+               a11y.reducedOnButton, a11y.reducedOffButton,
+               &AccessibilitySwitches::reducedflashingon,
+               &AccessibilitySwitches::reducedflashingoff, txt::kReducedFlashingLine);
+    SettingRow(scene, card, "BigBulletsRow", -980, art::kBigShot, txt::kBigBullets, a11y,
+               a11y.bigBulletsOnButton, a11y.bigBulletsOffButton,
+               &AccessibilitySwitches::bigbulletson, &AccessibilitySwitches::bigbulletsoff,
+               txt::kBigBulletsLine);
     ui.Label("Note", card, MenuUi::kBottom, {0, 70}, {800, 50}, 30, txt::kSettingsNote,
              art::kFaint);
     c.Spanel = root.ref();

@@ -21,6 +21,13 @@ inline constexpr const char* kMusic = "MUSIC";
 inline constexpr const char* kEffects = "SOUND EFFECTS";
 inline constexpr const char* kVibration = "VIBRATION";
 inline constexpr const char* kSettingsNote = "Settings are kept on this device.";
+inline constexpr const char* kAccessibility = "ACCESSIBILITY";
+inline constexpr const char* kReducedFlashing = "CALM FLASHES";
+inline constexpr const char* kReducedFlashingLine = "softer flashes, no shake";
+inline constexpr const char* kBigBullets = "BIG BULLETS";
+inline constexpr const char* kBigBulletsLine = "bigger shots, same hit box";
+inline constexpr const char* kSoundIsOff = "Sound is off";
+inline constexpr const char* kTurnOn = "TURN ON";
 
 // Statistics.
 inline constexpr const char* kEnemiesDestroyed = "ENEMIES DESTROYED";

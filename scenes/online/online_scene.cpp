@@ -166,6 +166,7 @@ void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSc
     ui.Label("LoginHint", loginButton, kBottom, {0, -60}, {860, 80}, 36, tune::kBestHint,
              tune::kTextMuted);
     login.facebookLoginButton = loginButton.ref();
+    login.boardNeedsLogin = tune::kBoardNeedsLogin;
     // Once logged in, the button's place names the player.
     GameObject& who =
         ui.Picture("LoggedIn", front, kCentre, {0, -300}, {640, 160}, run_art::kCard).gameObject();
@@ -231,10 +232,16 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     board.connectingToServerObj = connecting.ref();
     GameObject& offline = ui.Node("BoardOffline", connecting, kTop, {0, -360}, {900, 300});
     ui.Picture("OfflineCard", offline, kCentre, {0, 0}, {820, 300}, run_art::kNotice);
-    ui.Label("OfflineTitle", offline, kTop, {0, -80}, {760, 80}, 56, tune::kOfflineTitle,
-             tune::kWarningRed, ui::Align::Center, true);
-    ui.Label("OfflineLine", offline, kBottom, {0, 95}, {760, 130}, 38, tune::kOfflineLine,
-             tune::kTextWhite);
+    board.offlineTitle = ui.Label("OfflineTitle", offline, kTop, {0, -80}, {760, 80}, 56,
+                                  tune::kOfflineTitle, tune::kWarningRed, ui::Align::Center, true)
+                             .gameObject()
+                             .ref();
+    board.offlineLine = ui.Label("OfflineLine", offline, kBottom, {0, 95}, {760, 130}, 38,
+                                 tune::kOfflineLine, tune::kTextWhite)
+                            .gameObject()
+                            .ref();
+    board.unreachableMessage = {tune::kOfflineTitle, tune::kOfflineLine};
+    board.refusedMessage = {tune::kRefusedTitle, tune::kRefusedLine};
     offline.SetActive(false);
     board.boardOfflineObj = offline.ref();
 
@@ -243,10 +250,14 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     ui.Picture("EmptyCard", empty, kCentre, {0, 0}, {820, 300}, run_art::kCard);
     ui.Label("EmptyTitle", empty, kTop, {0, -80}, {760, 80}, 56, tune::kEmptyTitle, tune::kCyan,
              ui::Align::Center, true);
-    ui.Label("EmptyLine", empty, kBottom, {0, 95}, {760, 130}, 38, tune::kEmptyLine,
-             tune::kTextWhite);
+    ui::Text& emptyLine = ui.Label("EmptyLine", empty, kBottom, {0, 95}, {760, 130}, 38,
+                                   tune::kEmptyLine, tune::kTextWhite);
     empty.SetActive(false);
-    card.AddComponent<EmptyBoardNote>().note = empty.ref();
+    auto& note = card.AddComponent<EmptyBoardNote>();
+    note.note = empty.ref();
+    note.line = emptyLine.gameObject().ref();
+    note.loggedInLine = tune::kEmptyLine;
+    note.loggedOutLine = tune::kEmptyLineLoggedOut;
 }
 
 // ---- the login dialog ------------------------------------------------------------------------

@@ -36,8 +36,13 @@ inline constexpr const char* kConnecting = "CONNECTING";
 inline constexpr const char* kOfflineTitle = "BOARD OFFLINE";
 inline constexpr const char* kOfflineLine =
     "The board can't be reached right now.\nIt keeps trying by itself.";
+inline constexpr const char* kRefusedTitle = "BOARD REFUSED";
+inline constexpr const char* kRefusedLine =
+    "The server refused the game's codes\n(wrong codes in settings.conf).";
 inline constexpr const char* kEmptyTitle = "NO SCORES YET";
 inline constexpr const char* kEmptyLine =
+    "Fly a run: your best goes up\nthe next time you open the board.";
+inline constexpr const char* kEmptyLineLoggedOut =
     "Log in and fly: your best goes up\nthe next time you open the board.";
 inline constexpr const char* kRowNameStandIn = "Pilot";
 inline constexpr const char* kDialogTitle = "YOUR PILOT NAME";
@@ -46,6 +51,7 @@ inline constexpr const char* kNamePlaceholder = "Type a name";
 inline constexpr const char* kEmptyName = "Type a name first";
 inline constexpr const char* kNameTaken = "That name is taken: try another one";
 inline constexpr const char* kNameRefused = "That name can't be used: try another one";
+inline constexpr const char* kBoardNeedsLogin = "The board needs a login first.";
 inline constexpr const char* kUnreachable = "The server can't be reached: try again later";
 inline constexpr const char* kLoggingIn = "LOGGING IN...";
 inline constexpr const char* kCancelLabel = "CANCEL";

@@ -33,9 +33,32 @@ inline constexpr engine::Color kOfferShade{1, 1, 1, 0.6f};
 // mini-bosses and bosses hold station below it.
 inline constexpr float kHudBand = 345;
 
+// The heads-up display's plate: a dark band under it, so that nothing flying shows through.
+inline constexpr engine::Color kHudPlate{0.02f, 0.03f, 0.08f, 0.88f};
+inline constexpr engine::Color kHudPlateEdge{0.35f, 0.55f, 1.0f, 0.35f};
+
+// The run's start: the mission's card and the hint sit in the lower half of the play field,
+// clear of where the first enemies come in, and fade out after a few seconds.
+inline constexpr float kStartCardY = 150;  // centre above the bottom edge, canvas units
+inline constexpr float kHintY = 640;
+inline constexpr float kStartFadeDelay = 3;
+inline constexpr float kStartFadeSeconds = 0.6f;
+
+// The encounters' announcements ("MINI BOSS INCOMING", the boss warning): centred at this
+// share of the canvas height, in the lower half of the play field, below every encounter.
+inline constexpr float kAnnouncementY = 0.36f;
+inline constexpr float kAnnouncementHeight = 160;
+
+// What a hit and a big kill look like: the strength and fade of the red knock at the
+// screen's edges and of the white flash.
+inline constexpr float kHitKnockStrength = 0.85f, kHitKnockSeconds = 0.35f;
+inline constexpr float kKillFlashStrength = 0.6f, kKillFlashSeconds = 0.45f;
+
 // Seconds a shown panel takes to pop in, and the low-health warning's pulse.
 inline constexpr float kPopInSeconds = 0.18f;
 inline constexpr float kBlinkPeriodSeconds = 0.7f;
+// With calm flashes the warning only breathes between this alpha and full.
+inline constexpr float kCalmBlinkMinAlpha = 0.7f;
 // The low-health alarm sounds at most this often (real seconds).
 inline constexpr float kAlarmRepeatSeconds = 3;
 

@@ -94,6 +94,29 @@ TEST(WebFilesTypes, AcceptEncodingGzip) {
         EXPECT_EQ(WebFiles::accepts_gzip(value), accepted) << value;
 }
 
+TEST(WebFilesTypes, NamesThatCarryTheirContentsHash) {
+    const std::pair<const char*, bool> cases[] = {
+        {"spaceshooter.3fa9c2d1e0b4a7c8.wasm", true},
+        {"DejaVuSans.0123abcd.ttf", true},
+        {"icon-192.0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef.png", true},
+        {"spaceshooter.wasm", false},
+        {"index.html", false},
+        {"sw.js", false},
+        {"spaceshooter.3FA9C2D1E0B4A7C8.wasm", false},  // the build writes lowercase
+        {"spaceshooter.3fa9c2d.wasm", false},           // too short to be a content hash
+        {"spaceshooter.3fa9c2d1e0b4a7c8", false},       // no extension after it
+        {".3fa9c2d1e0b4a7c8.js", false},
+        {"spaceshooter.3fa9c2d1e0b4a7cg.js", false},
+        {"a.3fa9c2d1e0b4a7c8.b.js", false},
+    };
+    for (const auto& [file, hashed] : cases) {
+        EXPECT_EQ(WebFiles::names_its_content(file), hashed) << file;
+        EXPECT_EQ(WebFiles::cache_control(file),
+                  hashed ? "public, max-age=31536000, immutable" : "no-cache")
+            << file;
+    }
+}
+
 TEST_F(WebFilesTest, RootIsThePageAndGzipGoesToClientsThatTakeIt) {
     auto plain = get("/");
     ASSERT_TRUE(plain);
@@ -157,6 +180,9 @@ TEST_F(WebFilesTest, EntityTagAnswersNotModifiedAndChangesWithTheFile) {
     ASSERT_TRUE(same);
     EXPECT_EQ(same->status, 304);
     EXPECT_FALSE(same->body);
+    // The answer without the file still says how to keep it.
+    EXPECT_EQ(header(*same, "ETag"), tag);
+    EXPECT_EQ(header(*same, "Cache-Control"), "no-cache");
 
     const fs::path page = dir.path() / "web" / "index.html";
     const auto modified = fs::last_write_time(page);
@@ -202,6 +228,44 @@ TEST(WebFilesProgram, ServesThePageBesideTheBoard) {
         {{"XDG_DATA_HOME", (dir.path() / "data").string()}});
     EXPECT_NE(refused.finish(false), 0);
     EXPECT_NE(refused.errors().find("is not a folder"), std::string::npos) << refused.errors();
+}
+
+// Over the wire: the page is asked after on each visit and answered 304 while it is the same;
+// a file named by its content is kept for good; the board's answers are never kept.
+TEST(WebFilesProgram, BrowsersKeepThePageFilesAndRevalidateThePage) {
+    TempDir dir;
+    write_file(dir.path() / "web" / "index.html", "<!doctype html>");
+    write_file(dir.path() / "web" / "spaceshooter.0123456789abcdef.wasm", "\x00asm");
+    ChildProcess server(
+        {SERVER_EXECUTABLE, "--listen", "127.0.0.1:0", "--web", (dir.path() / "web").string()},
+        {{"XDG_DATA_HOME", (dir.path() / "data").string()}});
+    auto line = server.wait_for_line("serving the game at", std::chrono::seconds(10));
+    ASSERT_TRUE(line) << server.errors();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(*line, match, std::regex("127\\.0\\.0\\.1:([0-9]+)/")));
+    httplib::Client client("127.0.0.1", std::stoi(match[1]));
+
+    auto page = client.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->get_header_value("Cache-Control"), "no-cache");
+    const std::string tag = page->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    auto again = client.Get("/", {{"If-None-Match", tag}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_EQ(again->body, "");
+    EXPECT_EQ(again->get_header_value("ETag"), tag);
+    EXPECT_EQ(again->get_header_value("Cache-Control"), "no-cache");
+
+    auto wasm = client.Get("/spaceshooter.0123456789abcdef.wasm");
+    ASSERT_TRUE(wasm);
+    EXPECT_EQ(wasm->status, 200);
+    EXPECT_EQ(wasm->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+
+    auto board = client.Get("/lb/nothing");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->get_header_value("Cache-Control"), "no-store");
+    EXPECT_EQ(server.finish(true), 0);
 }
 
 // The page's settings name this server's board and its codes; a server without --web has no

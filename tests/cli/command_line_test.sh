@@ -36,6 +36,7 @@ expect 0 "F3" -h
 expect 2 "--after goes with --screenshot" --after 2
 expect 2 "--icon-size goes with --write-icon" --icon-size 64
 expect 2 "unknown option '-x'" -x
+SPACESHOOTER_ONLINE=ftp://board.example expect 2 "SPACESHOOTER_ONLINE needs an http:// or https:// address, got 'ftp://board.example'"
 
 # Scene names: the help lists exactly those --scene takes.
 expect 2 "there is no scene named 'Nowhere'; the scenes are " --scene Nowhere
@@ -77,6 +78,17 @@ expect 1 "no display to open the window on" --window-height 640
 printf 'frame\n' >"$scratch/one.scn"
 expect 1 "no display to open the window on" --scenario "$scratch/one.scn" --window
 expect 0 "" --scenario "$scratch/one.scn"
+expect 1 "DISPLAY is not set (" --window-height 640
+# A display that is named but cannot be opened is named, with the reason (no server there).
+free=97
+while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
+DISPLAY=":$free" expect 1 \
+  "the X display ':$free' could not be opened (no X server runs there: /tmp/.X11-unix/X$free does not exist" \
+  --window-height 640
+if DISPLAY=":$free" "$game" --window-height 640 2>&1 | grep -q "set DISPLAY"; then
+  echo "FAIL: with DISPLAY=:$free set, the game still asks to set DISPLAY"
+  failures=$((failures + 1))
+fi
 
 # With a display (a virtual one): the window opens, the screenshot is written, and probing for
 # sound prints nothing but the game's own line.
@@ -93,6 +105,31 @@ if command -v xvfb-run >/dev/null; then
   else
     passes=$((passes + 1))
   fi
+  # The game's log lines (here: an upload to a board that is not there) reach the terminal
+  # only with --verbose or SPACESHOOTER_VERBOSE=1. (The board's address comes from --online,
+  # or from SPACESHOOTER_ONLINE as scripts/online-server hands it on.)
+  printf 'prefs set FBLogged text true\nprefs set deviceID text 572184191279190\nprefs set HighScore int 500\n' \
+    >"$scratch/logged_in.scn"
+  "$game" --scenario "$scratch/logged_in.scn" --prefs "$scratch/logged_in.db" >/dev/null
+  for verbose in none option variable; do
+    args=(--online http://127.0.0.1:9) env=()
+    [ $verbose = option ] && args+=(--verbose)
+    [ $verbose = variable ] && args=() env=(SPACESHOOTER_VERBOSE=1 SPACESHOOTER_ONLINE=http://127.0.0.1:9/)
+    out=$(env "${env[@]}" ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 xvfb-run -a \
+      -s "-screen 0 540x960x24" "$game" --window-height 640 --prefs "$scratch/logged_in.db" \
+      --scene 01_MainMenu --screenshot "$scratch/board.png" \
+      --after 2.5 "${args[@]}" 2>&1)
+    logged=no wanted=yes
+    grep -q "^Error uploading.*127.0.0.1 port 9" <<<"$out" && logged=yes
+    [ $verbose = none ] && wanted=no
+    if [ $logged != $wanted ]; then
+      echo "FAIL: the game's log lines with verbose=$verbose: logged=$logged, output:"
+      echo "$out" | sed 's/^/    /'
+      failures=$((failures + 1))
+    else
+      passes=$((passes + 1))
+    fi
+  done
 else
   echo "skipped: the window under Xvfb (no xvfb-run)"
 fi

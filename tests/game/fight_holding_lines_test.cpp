@@ -6,6 +6,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/run_tuning.h"
 #include "ships/play_area.h"
@@ -31,7 +32,46 @@ protected:
             if (const engine::GameObject* c = child.get()) top = std::max(top, PictureTopOf(*c));
         return top;
     }
+    // The lowest point the pictures under `o` may reach, whatever their turn.
+    static float PictureBottomOf(const engine::GameObject& o) {
+        float bottom = 1e9f;
+        if (auto* sprite = o.GetComponent<render::SpriteRenderer>();
+            sprite && !sprite->additive && !sprite->shape.empty()) {
+            const engine::Vec2 b = sprite->bounds();
+            bottom = o.position().y - 0.5f * std::hypot(b.x, b.y);
+        }
+        for (const engine::ObjectRef& child : o.children())
+            if (const engine::GameObject* c = child.get())
+                bottom = std::min(bottom, PictureBottomOf(*c));
+        return bottom;
+    }
 };
+
+TEST_F(HoldingLineTest, AnnouncementsSitBelowEveryEncounterOverItsFigure) {
+    auto& cam = world.CreateObject("Main Camera", "MainCamera");
+    auto& camera = cam.AddComponent<render::Camera>();
+    camera.orthographicSize = 5;
+    // The announcement's top edge, in world units, on a 9:16 screen.
+    const float canvasTop = run_tuning::kAnnouncementY * ui::Canvas::kReferenceHeight +
+                            run_tuning::kAnnouncementHeight / 2;
+    const float announcementTop = PlayAreaTop(camera, ui::Canvas::kReferenceHeight - canvasTop);
+    for (int kind = 0; kind < 10; ++kind) {
+        const engine::Template& t = kind < 4 ? fight_content::MiniBossTemplate(kind)
+                                             : fight_content::BossTemplate(kind - 4);
+        SCOPED_TRACE(t.name);
+        engine::ObjectRef o = world.Instantiate(t, {0, 3, 0});
+        float lowest = 1e9f;
+        for (int i = 0; i < 30 * 16; ++i) {  // the glide in and whole figures
+            world.Frame(1.f / 30.f);
+            ASSERT_TRUE(o);
+            lowest = std::min(lowest, PictureBottomOf(*o.get()));
+        }
+        EXPECT_GT(lowest, announcementTop + 0.1f);
+        for (engine::GameObject* other : world.objects())
+            if (other && !other->parent() && other != &cam) world.Destroy(other->ref());
+        world.Frame(1.f / 30.f);
+    }
+}
 
 TEST_F(HoldingLineTest, EncountersStayBelowTheDisplayBandOverTheirFigures) {
     const std::pair<int, int> screens[] = {{1080, 1920}, {540, 960}, {1536, 2048}, {1080, 2400}};

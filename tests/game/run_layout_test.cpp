@@ -119,7 +119,7 @@ bool Inside(const Ink& inner, const Ink& outer) {
 
 class ScreenInk {
 public:
-    ScreenInk(ui::TextRenderer& text, int w, int h) : text_(text), w_(w), h_(h) {
+    ScreenInk(ui::TextRenderer& text, int w, int h) : text_(text), h_(h) {
         s_ = ui::Canvas::ScaleForScreen(w, h);
         o_ = ui::Canvas::OriginForScreen(w, h);
     }
@@ -198,7 +198,7 @@ private:
     }
 
     ui::TextRenderer& text_;
-    int w_, h_;
+    int h_;
     float s_;
     engine::Vec2 o_;
     size_t order_ = 0;

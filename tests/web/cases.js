@@ -3,7 +3,11 @@
 'use strict';
 
 const assert = require('assert/strict');
-const {PHONE, READ_CODE, WRITE_CODE, requestLines, startFileServer} = require('./harness');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {PHONE, READ_CODE, WRITE_CODE, WEB_DIR, otherPhone, requestLines, startFileServer,
+       startServer} = require('./harness');
 
 // Waits until `condition()` holds (checked in Node, every 50 ms).
 async function waitFor(condition, what, timeout = 5000) {
@@ -39,10 +43,16 @@ const cases = {
       const name = new URL(r.url()).pathname;
       types[name] = {type: r.headers()['content-type'], encoding: r.headers()['content-encoding']};
     }
-    assert.deepEqual(types['/spaceshooter.wasm'], {type: 'application/wasm', encoding: 'gzip'});
-    assert.match(types['/spaceshooter.js'].type, /^text\/javascript/);
+    // The game's files under names that carry their content's hash.
+    const file = (extension) => {
+      const name = Object.keys(types).find((n) => new RegExp(`^/spaceshooter\\.[0-9a-f]{16}\\.${extension}$`).test(n));
+      assert.ok(name, `no spaceshooter.HASH.${extension} among ${Object.keys(types)}`);
+      return types[name];
+    };
+    assert.deepEqual(file('wasm'), {type: 'application/wasm', encoding: 'gzip'});
+    assert.match(file('js').type, /^text\/javascript/);
     assert.match(types['/'].type, /^text\/html/);
-    assert.equal(types['/spaceshooter.data'].encoding, 'gzip');
+    assert.equal(file('data').encoding, 'gzip');
     assert.match(types['/online-settings.json'].type, /^application\/json/);
     // The game waits for the tap: no game time passes behind the prompt.
     const before = await phone.read('Time.time');
@@ -132,10 +142,12 @@ const cases = {
     const page = phone.page;
     await phone.start();
     await phone.menu();
+    // (at the ratio the game draws at: lower than the device's where frames need it)
     const canvasSize = () => page.evaluate(() => {
       const c = document.getElementById('canvas');
-      return [c.width, c.height, Math.round(c.clientWidth * devicePixelRatio),
-              Math.round(c.clientHeight * devicePixelRatio)];
+      const ratio = Module.game.figures().drawingRatio;
+      return [c.width, c.height, Math.round(c.clientWidth * ratio),
+              Math.round(c.clientHeight * ratio)];
     });
     await page.tap('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
@@ -382,7 +394,7 @@ const cases = {
     assert.equal(await phone.text('LeaderboardDatabase.playersList.0.UserData.txtScore.text'),
                  '4321');
     // The row's name and photo come from the social service once the row is there.
-    await phone.until('LeaderboardDatabase.playersList.0.UserData.txtName.text', '1.Zoe Web*');
+    await phone.until('LeaderboardDatabase.playersList.0.UserData.txtName.text', '1. Zoe Web *');
     await page.waitForFunction(() => {
       const sprite = Module.game.read('UserData.profileImage.Image.sprite');
       return sprite !== '' && sprite !== '"online_photo"';
@@ -509,6 +521,137 @@ const cases = {
     await phone.start();
     const again = await page.evaluate(() => Module.game.login());
     assert.equal(again.userId, login.userId);
+  },
+  // After a first visit the game starts with the network off: the service worker kept the
+  // page and the game's files, and the board says it is offline. The page can be installed:
+  // its manifest names the game, portrait and standalone, with the game's icons. Its sound
+  // plays through an AudioWorklet.
+  async offline_start(phone, server) {
+    const page = phone.page;
+    const kept = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const name = (await caches.keys()).find((n) => n.startsWith('spaceshooter-'));
+      return (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname);
+    });
+    for (const pattern of [/^\/$/, /^\/manifest\.webmanifest$/, /^\/spaceshooter\.[0-9a-f]{16}\.js$/,
+                           /\.[0-9a-f]{16}\.wasm$/, /\.[0-9a-f]{16}\.data$/, /^\/icon-192\.[0-9a-f]{16}\.png$/])
+      assert.ok(kept.some((p) => pattern.test(p)), `${pattern} is not kept: ${kept}`);
+    const manifest = await page.evaluate(async () => {
+      const m = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+      m.drawn = [];
+      for (const icon of m.icons) {
+        const picture = await createImageBitmap(await (await fetch(icon.src)).blob());
+        m.drawn.push(`${picture.width}x${picture.height}`);
+      }
+      return m;
+    });
+    assert.equal(manifest.name, 'Space Shooter');
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    assert.deepEqual(manifest.drawn, manifest.icons.map((i) => i.sizes));
+    assert.ok(manifest.drawn.includes('192x192') && manifest.drawn.includes('512x512'));
+    await phone.start();
+    await page.waitForFunction(() => Module.audioOutput === 'worklet');
+    assert.ok(!phone.console.some((l) => /ScriptProcessorNode/.test(l)), phone.console.join('\n'));
+
+    server.stop();  // the network is off
+    await phone.reload();
+    assert.ok(phone.responses.length > 0);
+    const fromNetwork = phone.responses.filter((r) => /^http/.test(r.url()) && !r.fromServiceWorker())
+        .map((r) => r.url());
+    assert.deepEqual(fromNetwork, []);
+    await phone.start();
+    await phone.menu();
+    assert.equal(await phone.text('LeaderboardDatabase.webURL'), '');
+    await phone.tapControl('BoardButton');
+    await phone.until('Scene.name', '01_MainMenu');
+    assert.ok(await page.evaluate(() => Module.game.call('LeaderboardDatabase.DownlaodScores')));
+    await phone.until('LeaderboardDatabase.boardOfflineObj.activeSelf', 'true');
+    // The page's requests for the board's settings find no server: the browser says so.
+    phone.errors = phone.errors.filter((e) => !/ERR_CONNECTION_REFUSED/.test(e));
+  },
+
+  // A page on the Wi-Fi's plain http (not a secure page: no service worker, no install) plays
+  // as it is and says once why it cannot be installed; a reload asks after the page (304) and
+  // takes the game's files from the browser's cache without asking; its sound plays through
+  // the older ScriptProcessorNode.
+  async plain_http_page(phone, server) {
+    const port = new URL(server.url).port;
+    const wifi = await otherPhone(server, `http://phone.test:${port}`,
+                                  ['--host-resolver-rules=MAP phone.test 127.0.0.1']);
+    try {
+      const page = wifi.page;
+      assert.equal(await page.evaluate(() => window.isSecureContext), false);
+      assert.equal(await page.evaluate(() => Offline.state), 'insecure');
+      assert.match(await page.textContent('#install-note'), /https/);
+      await wifi.start();
+      await page.waitForFunction(() => Module.audioOutput === 'script-processor');
+      await wifi.menu();
+
+      const asked = requestLines(server).length;
+      await wifi.reload();
+      const lines = requestLines(server).slice(asked);
+      assert.ok(lines.includes('GET / 304'), lines.join('\n'));
+      assert.ok(!lines.some((l) => /spaceshooter\.[0-9a-f]{16}\./.test(l)), lines.join('\n'));
+      const headers = {};
+      for (const r of wifi.responses) headers[new URL(r.url()).pathname] = r.headers();
+      assert.equal(headers['/']['cache-control'], 'no-cache');
+      const wasm = Object.keys(headers).find((n) => /\.wasm$/.test(n));
+      assert.equal(headers[wasm]['cache-control'], 'public, max-age=31536000, immutable');
+      // Said once: not again on this device.
+      assert.equal(await page.$('#install-note'), null);
+      await wifi.start();
+      await wifi.menu();
+      // Chromium says on such a page that it cannot isolate it (the server asks for that on
+      // every page it serves); the game needs no isolation.
+      phone.errors.push(...wifi.errors.filter((e) => !/Cross-Origin-Opener-Policy header has been ignored/.test(e)));
+    } finally {
+      await wifi.close();
+    }
+  },
+  // A new build on the server reaches a phone that kept the older one: its next visit shows
+  // the new page, its service worker replaces the older one's files, and the next offline
+  // start is the new build.
+  async new_build_replaces_the_kept_one(phone, server) {
+    const page = phone.page;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-build-'));
+    fs.cpSync(WEB_DIR, dir, {recursive: true});
+    const other = await startServer(server.program, dir);
+    const kept = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('spaceshooter-')));
+    const built = () => page.evaluate(() => {
+      const m = document.querySelector('meta[name="build"]');
+      return m ? m.content : '';
+    });
+    try {
+      await phone.load(other.url + '/');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const older = await kept();
+      assert.equal(older.length, 1);
+
+      // The new build: another page and another service worker.
+      for (const name of ['index.html', 'sw.js']) fs.rmSync(path.join(dir, name + '.gz'), {force: true});
+      const index = path.join(dir, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+          .replace('<title>', '<meta name="build" content="two">\n<title>'));
+      const worker = path.join(dir, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(older[0], 'spaceshooter-two'));
+      await phone.load(other.url + '/');
+      assert.equal(await built(), 'two');
+      // The new service worker took over: the older build's files are gone.
+      const end = Date.now() + 10000;
+      while ((await kept()).join() !== 'spaceshooter-two') {
+        if (Date.now() > end) throw new Error('the new build is not kept: ' + await kept());
+        await page.waitForTimeout(100);
+      }
+      other.stop();  // the network is off
+      await phone.load(other.url + '/');
+      assert.equal(await built(), 'two');
+      phone.errors = phone.errors.filter((e) => !/ERR_CONNECTION_REFUSED/.test(e));
+    } finally {
+      other.stop();
+      fs.rmSync(dir, {recursive: true, force: true});
+    }
   },
 };
 

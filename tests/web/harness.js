@@ -52,13 +52,14 @@ function requirements(serverProgram) {
   return {chromium, playwright};
 }
 
-// spaceshooter-online on a free port of this machine, with a data folder of its own.
-async function startServer(program) {
+// spaceshooter-online on a free port of this machine, with a data folder of its own, serving
+// the web build (or another folder).
+async function startServer(program, webDir = WEB_DIR) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-web-'));
-  const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', WEB_DIR,
+  const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
                                 '--write-code', WRITE_CODE, '--read-code', READ_CODE],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
-  const server = {child, data, log: '', url: null};
+  const server = {child, data, program, log: '', url: null};
   child.stderr.on('data', (d) => { server.log += d; });
   await new Promise((resolve, reject) => {
     let out = '';
@@ -107,14 +108,34 @@ function requestLines(server) {
       .map((l) => l.split(' ').slice(1, 4).join(' '));
 }
 
-async function launch(playwright, chromium, profile) {
+async function launch(playwright, chromium, profile, extraArgs = []) {
   return playwright.chromium.launchPersistentContext(profile, {
     executablePath: chromium,
     headless: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           ...extraArgs],
     ...PHONE,
   });
+}
+
+// A second phone of its own (fresh profile) on `url`, with more Chromium arguments; close() it.
+async function otherPhone(server, url, extraArgs) {
+  const {playwright, chromium} = requirements(server.program);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-chromium-'));
+  const context = await launch(playwright, chromium, profile, extraArgs);
+  const close = async () => {
+    await context.close().catch(() => {});
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  try {
+    const phone = await new Phone(context, {...server, url}).open();
+    phone.close = close;
+    return phone;
+  } catch (e) {
+    await close();
+    throw e;
+  }
 }
 
 const kUncancelableTouch = /^Ignored attempt to cancel a touch\w* event with cancelable=false/;
@@ -291,4 +312,5 @@ async function run(name, body, serverProgram) {
 }
 
 module.exports = {run, requestLines, PHONE, READ_CODE, WRITE_CODE, WEB_DIR, ROOT, findOnPath,
-                  startServer, startFileServer, launch, Phone, requirements, Skip, SKIP};
+                  startServer, startFileServer, launch, otherPhone, Phone, requirements, Skip,
+                  SKIP};

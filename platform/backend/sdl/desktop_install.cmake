@@ -14,10 +14,25 @@ foreach(size ${SPACESHOOTER_ICON_SIZES})
 endforeach()
 
 # The menu entry names the program by its installed path, so it is written at install time
-# (when the prefix given to `cmake --install --prefix` is known).
-set(desktop_in ${CMAKE_CURRENT_LIST_DIR}/spaceshooter.desktop.in)
-install(CODE "
-  set(CMAKE_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  configure_file(\"${desktop_in}\" \"${CMAKE_BINARY_DIR}/desktop/spaceshooter.desktop\" @ONLY)
-")
-install(FILES ${CMAKE_BINARY_DIR}/desktop/spaceshooter.desktop DESTINATION share/applications)
+# (when the prefix given to `cmake --install --prefix` is known). Where the build has the
+# online server, it is installed beside the game and the menu entry starts the game through
+# scripts/online-server (installed as libexec/spaceshooter/online-server), as ./scripts/play
+# does, so that the installed game has its local board too. That is known once every folder
+# is read: the entry is made at the end of the top folder.
+function(spaceshooter_install_menu_entry)
+  set(desktop_in ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/spaceshooter.desktop.in)
+  set(bin "\${CMAKE_INSTALL_PREFIX}/bin")
+  if(TARGET spaceshooter-online)
+    install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/online-server DESTINATION libexec/spaceshooter)
+    set(exec "\${CMAKE_INSTALL_PREFIX}/libexec/spaceshooter/online-server ${bin}/spaceshooter")
+    string(APPEND exec " ${bin}/spaceshooter-online -- ${bin}/spaceshooter")
+  else()
+    set(exec "${bin}/spaceshooter")
+  endif()
+  install(CODE "
+    set(SPACESHOOTER_EXEC \"${exec}\")
+    configure_file(\"${desktop_in}\" \"${CMAKE_BINARY_DIR}/desktop/spaceshooter.desktop\" @ONLY)
+  ")
+  install(FILES ${CMAKE_BINARY_DIR}/desktop/spaceshooter.desktop DESTINATION share/applications)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL spaceshooter_install_menu_entry)

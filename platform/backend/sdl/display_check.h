@@ -7,8 +7,15 @@
 
 namespace sdl {
 
-// True when a display can be used. An SDL_VIDEODRIVER the player set is taken as asked (even
-// "offscreen"). False, with what was tried in `why`, when no display answered.
-bool DisplayAvailable(std::string* why);
+struct DisplayCheck {
+    bool available = false;
+    // When not available: which display could not be opened and why, as far as can be told
+    // (or that none is named), and what the player can do about it.
+    std::string why;
+    std::string fix;
+};
+
+// An SDL_VIDEODRIVER the player set is taken as asked (even "offscreen").
+DisplayCheck CheckDisplay();
 
 }  // namespace sdl

@@ -54,14 +54,6 @@ double MsSince(Uint64 start) {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Drawing on the CPU: what a frame's drawing may take to keep up 60 frames a second with the
-// game's own work, and the steps the resolution takes down and back up.
-constexpr double kCpuBudgetMs = 9;
-constexpr double kCpuRoomMs = 4.5;   // this far under the budget for a while: one step up
-constexpr int kCpuRoomFrames = 180;  // three seconds
-constexpr float kCpuScaleStep = 0.8f;
-constexpr float kCpuMinScale = 0.3f;
-
 // The atlas texture holds only the rows the atlas's shelves have reached, rounded up to a
 // step so that it is made again only now and then as they reach further: a texture is
 // memory the driver fills (with zeros, at least) as a whole, and the game's pictures and

@@ -63,10 +63,9 @@ private:
     SDL_Texture* atlasTexture_ = nullptr;
     SDL_Texture* cpuTexture_ = nullptr;
     int cpuW_ = 0, cpuH_ = 0;
-    int atlasTextureSize_ = 0;  // the atlas's width and height it was made for
-    int atlasTextureRows_ = 0;  // its own height: the atlas's top rows
-    int atlasScaleMode_ = 0;    // SDL_ScaleMode the atlas is read with now
-    uint64_t atlasGeneration_ = 0;
+    int atlasTextureSize_ = 0;       // the atlas's width and height it was made for
+    int atlasTextureRows_ = 0;       // its own height: the atlas's top rows
+    int atlasScaleMode_ = 0;         // SDL_ScaleMode the atlas is read with now
     std::vector<RunKind> runKinds_;  // of each triangle, kept between frames
     std::vector<float> atlasUv_;     // texture coordinates scaled to those rows
     std::vector<uint8_t> cpuPixels_;

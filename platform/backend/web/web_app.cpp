@@ -69,7 +69,17 @@ bool App::Init(const std::string& startScene) {
 void App::UpdateCanvasSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double device = emscripten_get_device_pixel_ratio();
+    drawingRatio_.SetDeviceRatio(device);
+    // A lowered (or raised) drawing ratio waits until no finger is on the screen, nor was in
+    // the last frame (a touch's positions are in the canvas's pixels of the moment); a new
+    // device's ratio applies at once.
+    if (device != deviceRatio_ ||
+        (driver_ && touchFreeFrames_ >= 2 && !driver_->touches().steering())) {
+        deviceRatio_ = device;
+        canvasRatio_ = drawingRatio_.ratio();
+    }
+    const double ratio = canvasRatio_;
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     cssW_ = std::max(1.0, cssW);
@@ -105,6 +115,7 @@ void App::PointerDown(long id, double x, double y) {
     engine::Vec2 p;
     if (!ToTouch(x, y, p, false)) return;
     pointerDown_ = true;
+    touchFreeFrames_ = 0;
     pointer_ = id;
     driver_->touches().Press(p);
 }
@@ -228,6 +239,15 @@ void App::Draw() {
     figures_.renderSeconds += Seconds(std::chrono::steady_clock::now() - start);
 }
 
+// The canvas takes the new ratio at the next frame's size check.
+void App::AdaptDrawingRatio(double frameSeconds, double workSeconds) {
+    if (!drawingRatio_.Add(frameSeconds * 1000, workSeconds * 1000)) return;
+    std::printf(
+        "spaceshooter: drawing at %.2f device pixels per CSS pixel (of %.2f) to keep up 60 "
+        "frames a second\n",
+        drawingRatio_.ratio(), emscripten_get_device_pixel_ratio());
+}
+
 void App::Step() {
     UpdateCanvasSize();
     backend::Presentation present;
@@ -256,8 +276,12 @@ void App::Step() {
     if (!input::TextInput::wanted())  // the letters type meanwhile
         driver_->touches().Steer(SteeringDirection(), static_cast<float>(real), viewport_.w,
                                  viewport_.h);
+    const double renderBefore = figures_.renderSeconds;
     driver_->Frame(static_cast<float>(real), &present);
     Draw();
+    AdaptDrawingRatio(real, driver_->simSeconds() + driver_->drawListSeconds() +
+                                figures_.renderSeconds - renderBefore);
+    touchFreeFrames_ = pointerDown_ ? 0 : touchFreeFrames_ + 1;
     figures_.frames += 1;
     figures_.frameSeconds += real;
     figures_.simSeconds += driver_->simSeconds();

@@ -14,6 +14,7 @@
 #include "platform/backend/web/gl_renderer.h"
 #include "platform/backend/web/web_store.h"
 #include "platform/engine/world.h"
+#include "platform/render/drawing_ratio.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/texture_atlas.h"
 #include "platform/ui/text_renderer.h"
@@ -47,6 +48,8 @@ public:
 
     engine::World& world() { return *world_; }
     FrameFigures& figures() { return figures_; }
+    // Device pixels per CSS pixel the canvas is drawn at now.
+    double drawingRatio() const { return canvasRatio_; }
 
     // Input from the page (positions in CSS pixels of the canvas).
     void PointerDown(long id, double x, double y);
@@ -61,6 +64,8 @@ public:
 
 private:
     void UpdateCanvasSize();
+    // One frame's time and the game's own work in it (seconds) for the drawing ratio.
+    void AdaptDrawingRatio(double frameSeconds, double workSeconds);
     // A canvas point (CSS pixels) to the touch model's pixels (viewport, origin bottom-left).
     bool ToTouch(double cssX, double cssY, engine::Vec2& p, bool clampInside) const;
     engine::Vec2 SteeringDirection() const;
@@ -73,6 +78,10 @@ private:
     render::SpriteCache cache_{atlas_};
     ui::TextRenderer text_{atlas_};
     GlRenderer renderer_;
+    render::DrawingRatio drawingRatio_;  // lowered where the frame rate needs it
+    double deviceRatio_ = 0;             // the device's own, as last seen
+    double canvasRatio_ = 1;             // the ratio the canvas is drawn at now
+    int touchFreeFrames_ = 0;            // frames since a finger was last down
     Viewport viewport_;
     int canvasW_ = 0, canvasH_ = 0;  // drawing-buffer pixels
     double cssW_ = 1, cssH_ = 1;     // the canvas's size on the page

@@ -1,6 +1,7 @@
-// The sound of the browser: a Web Audio output (page/library_spaceshooter.js) that pulls the
+// The sound of the browser: a Web Audio output (page/library_spaceshooter.js) that takes the
 // mixer's stereo frames through web_audio_fill on the page's thread, in blocks of a few
-// thousand frames, as the desktop's audio device does on its own thread.
+// hundred to a few thousand frames (an AudioWorklet's queue kept topped up, or a
+// ScriptProcessorNode's requests), as the desktop's audio device does on its own thread.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>

@@ -41,7 +41,7 @@ void WebHttp::Answer(int id, int status, std::string body, std::string error) {
     if (it == inFlight_.end()) return;
     // The same rule and texts as the desktop transport: a status outside 200-299 fails.
     const bool ok = status >= 200 && status <= 299;
-    if (!ok && error.empty()) error = "HTTP/1.1 " + std::to_string(status);
+    if (!ok && error.empty()) error = net::StatusError(status);
     answered_.push_back({std::move(it->second), ok, std::move(body), std::move(error)});
     inFlight_.erase(it);
 }

@@ -47,9 +47,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_frame_figures(int reset) {
     web::FrameFigures& f = app->figures();
     std::snprintf(text, sizeof text,
                   "{\"frames\":%d,\"frameMs\":%.4f,\"workMs\":%.4f,\"simMs\":%.4f,"
-                  "\"drawListMs\":%.4f,\"renderMs\":%.4f}",
+                  "\"drawListMs\":%.4f,\"renderMs\":%.4f,\"drawingRatio\":%.4f}",
                   f.frames, f.frameSeconds * 1e3, f.workSeconds * 1e3, f.simSeconds * 1e3,
-                  f.drawListSeconds * 1e3, f.renderSeconds * 1e3);
+                  f.drawListSeconds * 1e3, f.renderSeconds * 1e3, app->drawingRatio());
     if (reset) f = {};
     return text;
 }

@@ -417,7 +417,10 @@ private:
         response_.emplace(static_cast<http::status>(answer_.status), 11);
         auto& response = *response_;
         for (const auto& [name, value] : answer_.headers) response.set(name, value);
-        response.set(http::field::cache_control, "no-store");
+        // Answers are not kept by browsers or proxies unless the handler says how (the game's
+        // page files do).
+        if (response.find(http::field::cache_control) == response.end())
+            response.set(http::field::cache_control, "no-store");
         const std::size_t size = answer_.body ? answer_.body->size() : 0;
         if (answer_.body) response.set(http::field::content_type, answer_.content_type);
         if (answer_.body && !head_) response.body() = {answer_.body->data(), size};

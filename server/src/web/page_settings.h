@@ -14,7 +14,8 @@ inline constexpr std::string_view kPageSettingsPath = "/online-settings.json";
 // board's write and read codes, the ones this server checks. A page served here thus talks to
 // this server's board. A game in a browser holds the codes as the desktop game does (both put
 // them in the addresses of their requests); only the answer's body carries them, never a log
-// line. Sent with "Cache-Control: no-store" like every answer of the server.
+// line. Sent with "Cache-Control: no-store" like the board's answers: the page's service
+// worker and the browser's cache never keep the codes (an offline page has no board anyway).
 Reply page_settings_reply(const BoardCodes& codes);
 
 }  // namespace online

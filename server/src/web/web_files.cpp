@@ -141,6 +141,22 @@ bool WebFiles::accepts_gzip(std::string_view header) {
     return false;
 }
 
+bool WebFiles::names_its_content(const fs::path& file) {
+    const std::string stem = file.stem().string();  // "spaceshooter.3fa9c2d1e0b4a7c8"
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos || dot == 0 || file.extension().empty()) return false;
+    const std::string_view hash = std::string_view(stem).substr(dot + 1);
+    if (hash.size() < 8 || hash.size() > 64) return false;
+    for (char c : hash)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string_view WebFiles::cache_control(const fs::path& file) {
+    if (names_its_content(file)) return "public, max-age=31536000, immutable";
+    return "no-cache";
+}
+
 std::optional<fs::path> WebFiles::resolve(std::string_view raw_path) const {
     if (raw_path.empty() || raw_path.front() != '/') return std::nullopt;
     // "+" is a plain character in a path; only "%hh" escapes are decoded.
@@ -193,7 +209,9 @@ std::optional<Reply> WebFiles::handle(const Request& request) {
 
     Reply reply;
     reply.content_type = std::string(content_type(*file));
-    reply.headers = {{"ETag", tag}, {"X-Content-Type-Options", "nosniff"}};
+    reply.headers = {{"ETag", tag},
+                     {"Cache-Control", std::string(cache_control(*file))},
+                     {"X-Content-Type-Options", "nosniff"}};
     if (compressible) reply.headers.emplace_back("Vary", "Accept-Encoding");
     if (type && type->extension == ".html") {
         // A page of its own origin only (the game loads nothing from elsewhere): the browser

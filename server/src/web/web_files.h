@@ -16,8 +16,11 @@ namespace online {
 // The game's browser build served from a folder (`--web DIR`): the page, its script, the
 // WebAssembly and the data file, each with its MIME type, gzip-compressed for clients that
 // accept it (a precompressed FILE.gz beside the file when there is one, else compressed once
-// and kept in memory), with an ETag so a reload can be answered "304 Not Modified". Only
-// regular files inside the folder are served: no "..", no hidden names, no links out of it.
+// and kept in memory), with an ETag so a reload can be answered "304 Not Modified". Files whose
+// names carry their content's hash ("spaceshooter.3fa9c2d1e0b4a7c8.wasm") never change: the
+// browser keeps them for a year without asking again; every other file (the page, its service
+// worker, its manifest) is asked after on each visit ("no-cache"), so a new build shows at once.
+// Only regular files inside the folder are served: no "..", no hidden names, no links out of it.
 class WebFiles {
 public:
     // Throws std::runtime_error when `root` is not a folder with an index.html.
@@ -38,6 +41,11 @@ public:
     static std::string_view content_type(const std::filesystem::path& file);
     // True when an Accept-Encoding header accepts gzip (with a weight above 0).
     static bool accepts_gzip(std::string_view accept_encoding);
+    // True for a name like "spaceshooter.3fa9c2d1e0b4a7c8.wasm": a part of 8 to 64 lowercase
+    // hexadecimal digits between two dots, just before the extension.
+    static bool names_its_content(const std::filesystem::path& file);
+    // The Cache-Control value for `file` (see above).
+    static std::string_view cache_control(const std::filesystem::path& file);
 
 private:
     struct Cached {

@@ -78,7 +78,67 @@ mergeInto(LibraryManager.library, {
     return webText(OnlineSettings.take());
   },
 
+  // The sound: the mixer's stereo frames, made on the page's thread (_web_audio_fill), played
+  // by an AudioWorklet where the browser has one (secure pages), else by the older
+  // ScriptProcessorNode (plain-http pages, older browsers).
   $webAudio: {context: null, node: null, rate: 44100},
+  // The worklet plays blocks handed to it and says how many frames it used: the page tops its
+  // queue some 70 ms ahead (as the older node's blocks were), so neither waits on the other.
+  $webAudioWorklet: function (context) {
+    var BLOCK = 512, AHEAD = 3 * 1024;  // frames
+    var source =
+        'class SpaceshooterFeed extends AudioWorkletProcessor {\n' +
+        '  constructor() { super(); this.blocks = []; this.at = 0; this.used = 0;\n' +
+        '    this.port.onmessage = (e) => { this.blocks.push(e.data); }; }\n' +
+        '  process(inputs, outputs) {\n' +
+        '    const left = outputs[0][0], right = outputs[0][1] || left, n = left.length;\n' +
+        '    let i = 0;\n' +
+        '    while (i < n && this.blocks.length) {\n' +
+        '      const b = this.blocks[0], frames = b.length / 2;\n' +
+        '      const take = Math.min(n - i, frames - this.at);\n' +
+        '      for (let k = 0; k < take; ++k) {\n' +
+        '        left[i + k] = b[2 * (this.at + k)]; right[i + k] = b[2 * (this.at + k) + 1]; }\n' +
+        '      i += take; this.at += take; this.used += take;\n' +
+        '      if (this.at >= frames) { this.blocks.shift(); this.at = 0; } }\n' +
+        '    for (; i < n; ++i) { left[i] = 0; right[i] = 0; }\n' +
+        '    if (this.used >= ' + BLOCK + ') { this.port.postMessage(this.used); this.used = 0; }\n' +
+        '    return true; } }\n' +
+        'registerProcessor("spaceshooter-feed", SpaceshooterFeed);\n';
+    var url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    return context.audioWorklet.addModule(url).then(function () {
+      URL.revokeObjectURL(url);
+      var node = new AudioWorkletNode(context, 'spaceshooter-feed',
+                                      {numberOfInputs: 0, outputChannelCount: [2]});
+      var queued = 0;
+      function topUp() {
+        while (queued < AHEAD) {
+          var p = _web_audio_fill(BLOCK) >> 2;
+          var block = HEAPF32.slice(p, p + 2 * BLOCK);
+          node.port.postMessage(block, [block.buffer]);
+          queued += BLOCK;
+        }
+      }
+      node.port.onmessage = function (event) {
+        queued = Math.max(0, queued - event.data);
+        topUp();
+      };
+      topUp();
+      return node;
+    });
+  },
+  $webAudioScriptProcessor: function (context) {
+    var node = context.createScriptProcessor(2048, 0, 2);
+    node.onaudioprocess = function (event) {
+      var out = event.outputBuffer;
+      var left = out.getChannelData(0), right = out.getChannelData(1);
+      var p = _web_audio_fill(out.length) >> 2;
+      for (var i = 0; i < out.length; ++i) {
+        left[i] = HEAPF32[p + 2 * i];
+        right[i] = HEAPF32[p + 2 * i + 1];
+      }
+    };
+    return node;
+  },
   web_audio_open__deps: ['$webAudio'],
   web_audio_open: function (sampleRate) {
     webAudio.rate = sampleRate;
@@ -86,7 +146,7 @@ mergeInto(LibraryManager.library, {
   },
   // Made on the first resume, inside the player's tap (a context made earlier would start
   // suspended, with a warning of the browser).
-  web_audio_resume__deps: ['$webAudio'],
+  web_audio_resume__deps: ['$webAudio', '$webAudioWorklet', '$webAudioScriptProcessor'],
   web_audio_resume: function () {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -96,20 +156,23 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         webAudio.context = new Context();  // a browser that picks its own rate resamples
       }
-      var frames = 2048;
-      var node = webAudio.context.createScriptProcessor(frames, 0, 2);
-      node.onaudioprocess = function (event) {
-        var out = event.outputBuffer;
-        var left = out.getChannelData(0), right = out.getChannelData(1);
-        var p = _web_audio_fill(out.length) >> 2;
-        for (var i = 0; i < out.length; ++i) {
-          left[i] = HEAPF32[p + 2 * i];
-          right[i] = HEAPF32[p + 2 * i + 1];
-        }
+      var context = webAudio.context;
+      var connect = function (node, output) {
+        node.connect(context.destination);
+        webAudio.node = node;
+        Module.audioOutput = output;  // what the page's tests and figures read
+        _web_audio_device(1);
       };
-      node.connect(webAudio.context.destination);
-      webAudio.node = node;
-      _web_audio_device(1);
+      var older = function () { connect(webAudioScriptProcessor(context), 'script-processor'); };
+      if (context.audioWorklet && window.AudioWorkletNode) {
+        webAudioWorklet(context).then(function (node) { connect(node, 'worklet'); }, function (e) {
+          console.warn('spaceshooter: no AudioWorklet for the sound (' + ((e && e.message) || e) +
+                       '); using a ScriptProcessorNode');
+          older();
+        });
+      } else {
+        older();
+      }
     }
     if (webAudio.context.state !== 'running') webAudio.context.resume().catch(function () {});
   },
@@ -127,7 +190,7 @@ mergeInto(LibraryManager.library, {
   web_set_icon: function (path) {
     var bytes = FS.readFile(UTF8ToString(path));
     var url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
-    document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"]').forEach(
+    document.querySelectorAll('link[rel~="icon"]').forEach(
         function (link) { link.href = url; });
     var picture = document.getElementById('start-icon');
     if (picture) picture.src = url;
