@@ -79,7 +79,7 @@ inline constexpr float kChaserSpeed = 1.3f;
 // Shooting minion (slot 2): drifts down weaving, fires slow pellets, drops a star.
 inline constexpr float kMinionFallSpeed = 0.65f;
 inline constexpr float kMinionSway = 0.7f, kMinionSwayHz = 0.25f;
-inline constexpr float kMinionFirstShot = 0.9f, kMinionReload = 3.6f;
+inline constexpr float kMinionFirstShot = 0.9f, kMinionReload = 4.4f;
 inline constexpr float kPelletSpeed = 2.4f;
 inline constexpr float kMinionHaloSpin = 120;  // its animation, degrees per second
 // Seeker (slot 3): a homing shot that turns gently (dodgeable by a sidestep), drops a star
@@ -89,7 +89,7 @@ inline constexpr float kSeekerSpeed = 2.1f, kSeekerTurn = 100, kSeekerLife = 7;
 // pair keeps coming during mini-boss fights, so there is always something to score.
 inline constexpr float kRaiderFallSpeed = 2.8f, kRaiderSway = 0.5f, kRaiderSwayHz = 0.6f;
 inline constexpr float kGunshipFallSpeed = 1.2f;
-inline constexpr float kGunshipFirstShot = 1.2f, kGunshipReload = 3.6f;
+inline constexpr float kGunshipFirstShot = 1.2f, kGunshipReload = 4.4f;
 inline constexpr float kBoltSpeed = 3.6f;
 // The warden's aimed cannon shell: slow and big, easy to read and step aside from.
 inline constexpr float kShellSpeed = 2.6f;
@@ -112,7 +112,7 @@ inline constexpr TwinGun kSeederGuns{{1.5f, 3.0f}, {3.0f, 3.0f}};   // homing dr
 inline constexpr TwinGun kLancerGuns{{0.5f, 0.75f}, {0.9f, 0.9f}};  // fast fans
 // How long the mini-boss's guns take to reload against the reloads above, by the mini-boss
 // fights already won in the run: the first ones teach the patterns (the last entry holds).
-inline constexpr std::array<float, 5> kMiniBossReloadByFight{2.6f, 2.1f, 1.7f, 1.3f, 1.0f};
+inline constexpr std::array<float, 5> kMiniBossReloadByFight{3.0f, 2.4f, 1.9f, 1.4f, 1.0f};
 inline constexpr float kDroneSpeed = 1.5f, kDroneTurn = 70, kDroneLife = 8;
 inline constexpr int kHiveMinions = 4;
 inline constexpr float kHiveRingSpin = 45;
