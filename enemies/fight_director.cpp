@@ -4,7 +4,6 @@
 
 #include "core/game_manager.h"
 #include "enemies/enemy.h"
-#include "enemies/fight_rules.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
@@ -34,7 +33,7 @@ void FightDirector::Start() {
 
 void FightDirector::Update() {
     if (!steering || GameManager::gameover) return;
-    if (fight::BetweenFights()) runTime += engine::Time::deltaTime;
+    runTime += engine::Time::deltaTime;
     if (int s = StageAt(runTime); s != stage) Apply(s);
 }
 

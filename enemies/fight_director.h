@@ -1,8 +1,8 @@
-// Raises the pressure of the fight as a run goes on, by a table of stages in between-fights
-// time (the fights bring their own pressure): each stage opens or closes the spawner's enemy
-// slots, gives their reload values and the pressure the templates read when they make an
-// object (faster enemies and shots, guns that reload sooner). The director writes the spawner
-// only when a new stage begins, so values set by hand hold until then.
+// Raises the pressure of the fight as a run goes on, by a table of stages in seconds of play
+// (game over does not count): each stage opens or closes the spawner's enemy slots, gives
+// their reload values and the pressure the templates read when they make an object (faster
+// enemies and shots, guns that reload sooner). The director writes the spawner only when a
+// new stage begins, so values set by hand hold until then.
 #pragma once
 
 #include <array>
@@ -19,14 +19,14 @@ public:
     static inline float pressure = 0;
 
     struct Stage {
-        float from = 0;                 // seconds of between-fights time
+        float from = 0;                 // seconds of play
         std::array<float, 5> reload{};  // enemy slot reloads; 0 or less closes the slot
         float pressure = 0;
     };
     std::vector<Stage> stages;  // in the order of `from`; the first one from 0
 
     bool steering = true;  // off: the stage stays where it is
-    float runTime = 0;     // seconds of between-fights time in this run
+    float runTime = 0;     // seconds of play in this run
     int stage = -1;        // the stage in force, -1 before the first
     // A slot that opens sends its first enemy this long after its stage begins.
     float openingDelay = 0.4f;
@@ -34,7 +34,7 @@ public:
     // A closed slot's countdown: far beyond any run.
     static constexpr float kClosed = 1e9f;
 
-    // The stage in force after `seconds` of between-fights time (-1 without stages).
+    // The stage in force after `seconds` of play (-1 without stages).
     int StageAt(float seconds) const;
 
     void Start() override;

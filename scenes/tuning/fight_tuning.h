@@ -11,16 +11,17 @@
 namespace tuning {
 
 // ---- pacing ---------------------------------------------------------------------------------
-// The run's pacing, one stage per row, in seconds of between-fights time (the fights bring
-// their own pressure; the first mini-boss at 17 s and then every 17 s, the first boss at 80 s).
-// With the fights in between, a new stage comes every 30 to 45 s of play through the first
-// five minutes. Each row gives the reloads of the five enemy slots (0: closed) and the
-// pressure that makes enemies and their shots faster and their guns reload sooner.
+// The run's pacing, one stage per row, in seconds of play (game over and the pause do not
+// count): the pressure rises every 35 s or so through the first five minutes, then slowly.
+// Each row gives the reloads of the five enemy slots (0: closed) and the pressure that makes
+// enemies and their shots faster and their guns reload sooner. The slots stand still during
+// the fights (the first mini-boss at 17 s of between-fights time, then every 17 s; the first
+// boss after 75 s of it, between 2 and 3 minutes into the run).
 //   slot 0 rock (hazard), 1 chaser, 2 shooting minion, 3 seeker, 4 the pair raider + gunship
 // The first 15 s teach: minions that fire straight down and chasers, one at a time, and a
-// rock or two to step aside from. From 15 s at least three enemies are in play between
-// fights. Then the pair with its aimed gunship, seekers, minions that aim, more rocks: a ship
-// that never moves is worn down within a minute, one that moves lives on.
+// rock to step aside from. From 15 s at least three enemies are in play between fights, and
+// the shots are aimed: minions and gunships fire at the ship and rocks fall toward it, so a
+// ship that never moves is worn down within a minute while one that moves lives on.
 struct PaceStage {
     float from;
     std::array<float, 5> reload;
@@ -31,14 +32,14 @@ inline constexpr PaceStage kPacing[] = {
     //  from   rock   chaser minion seeker pair    pressure
     {   0,   {6.0f,  3.5f,  2.4f,  0,     0},     0},      // teach
     {  12,   {2.4f,  1.9f,  1.3f,  0,     4.0f},  0.05f},  // aimed shots; three in play from 15 s
-    {  30,   {2.4f,  1.9f,  1.3f,  0,     4.0f},  0.15f},
-    {  48,   {2.3f,  1.9f,  1.3f,  4.5f,  3.9f},  0.25f},  // seekers
-    {  65,   {2.2f,  1.8f,  1.3f,  4.0f,  3.8f},  0.35f},  // (the first boss at 75 s)
-    {  92,   {2.1f,  1.8f,  1.3f,  3.8f,  3.6f},  0.45f},
-    { 110,   {2.0f,  1.8f,  1.25f, 3.6f,  3.4f},  0.55f},
-    { 128,   {1.9f,  1.7f,  1.25f, 3.4f,  3.2f},  0.65f},
-    { 146,   {1.8f,  1.6f,  1.2f,  3.2f,  3.0f},  0.75f},
-    { 300,   {1.7f,  1.5f,  1.2f,  3.0f,  2.8f},  0.9f},
+    {  45,   {2.4f,  1.9f,  1.3f,  0,     4.0f},  0.15f},
+    {  80,   {2.3f,  1.9f,  1.3f,  4.5f,  3.9f},  0.25f},  // seekers
+    { 115,   {2.2f,  1.8f,  1.3f,  4.0f,  3.8f},  0.35f},
+    { 150,   {2.1f,  1.8f,  1.3f,  3.8f,  3.6f},  0.45f},
+    { 185,   {2.0f,  1.8f,  1.25f, 3.6f,  3.4f},  0.55f},
+    { 220,   {1.9f,  1.7f,  1.25f, 3.4f,  3.2f},  0.65f},
+    { 255,   {1.8f,  1.6f,  1.2f,  3.2f,  3.0f},  0.75f},
+    { 290,   {1.7f,  1.5f,  1.2f,  3.0f,  2.8f},  0.85f},
     { 450,   {1.6f,  1.4f,  1.1f,  2.8f,  2.6f},  1},
 };
 // clang-format on

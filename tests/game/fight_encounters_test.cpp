@@ -233,13 +233,14 @@ TEST_F(DirectorTest, StagesOpenSlotsAndWriteTheSpawnerOnlyWhenTheyBegin) {
     Run(0.5f);
     EXPECT_GT(spawner.SpawnSpeed[1], 3);  // it fired and reloaded
 
-    // Time counts only between fights.
-    MiniBoss::MinibossIsdead = false;
+    // Play time counts, in fights too; game over does not.
+    GameManager::gameover = true;
     float t = director.runTime;
     Run(20);
     EXPECT_FLOAT_EQ(director.runTime, t);
     EXPECT_EQ(director.stage, 1);
-    MiniBoss::MinibossIsdead = true;
+    GameManager::gameover = false;
+    MiniBoss::MinibossIsdead = false;
     Run(10);
     EXPECT_EQ(director.stage, 2);
     EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[0], 6);
