@@ -27,6 +27,7 @@
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/sdl/display_check.h"
 #include "platform/backend/sdl/sdl_app.h"
+#include "platform/backend/stop_signals.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -74,7 +75,8 @@ Window:
 
 Scenario:
   --scenario FILE       run the scenario file headless; exit 0 when every line held,
-                        1 at the first failed expectation, 2 at a line that cannot be read
+                        1 at the first failed expectation, 2 at a line that cannot be read,
+                        128 + the signal when SIGINT or SIGTERM stops it
   --window              with --scenario: run it through the game's window and its frame,
                         every frame drawn (same frame times and exit codes)
   --online-settings FILE  with --scenario: talk to the real online services that this
@@ -397,10 +399,13 @@ int main(int argc, char** argv) {
         std::puts(file.c_str());
         return 0;
     }
+    // From here on the program ends in good order on SIGINT and SIGTERM, banking the run.
+    backend::CatchStopSignals();
     if (cl.scenarioFile) {
         scenario::Options options;
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
+        options.stopSignal = backend::StopSignal;
         auto run = [&] {
             return cl.onlineSettings.empty() ? scenario::RunFile(*cl.scenarioFile, options)
                                              : RunScenarioOnline(cl, options);

@@ -1,5 +1,8 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/safe_int.h"
 #include "core/ship_full_health.h"
 #include "core/time_manager.h"
@@ -110,6 +113,16 @@ render::ParticleSystem* Effect(engine::ObjectRef object) {
 int ShipDamage(const char* key, int fallback) {
     int stored = prefs::Current().GetInt(key, 0);
     return stored > 0 ? stored : fallback;
+}
+
+// `total` plus what of `now` is not banked yet (less, when some of what was banked has been
+// paid since); `now` is banked from then on.
+int BankUnbanked(int total, int now, int& bankedPart) {
+    const int64_t unbanked = static_cast<int64_t>(now) - bankedPart;
+    bankedPart = now;
+    const int64_t sum = total + unbanked;
+    return static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -334,14 +347,13 @@ void GameManager::ReSpawn() {
 
 // ---- leaving the run --------------------------------------------------------------------------
 
-void GameManager::PlayerStats() {
-    TotalEnemiesKilled = SaturatingAdd(TotalEnemiesKilled, Enemies);
-    TotalBossesKilled = SaturatingAdd(TotalBossesKilled, bosseskilled);
-    TotalMiniBosseKilled = SaturatingAdd(TotalMiniBosseKilled, minibosseskilled);
-    TotalStars = SaturatingAdd(TotalStars, StarsNow);
-    TotalGems = SaturatingAdd(TotalGems, GemsNow);
-
-    GemsNow = StarsNow = bosseskilled = minibosseskilled = Enemies = score = 0;
+void GameManager::BankRunSoFar() {
+    TotalEnemiesKilled = BankUnbanked(TotalEnemiesKilled, Enemies, banked.Enemies);
+    TotalBossesKilled = BankUnbanked(TotalBossesKilled, bosseskilled, banked.bosseskilled);
+    TotalMiniBosseKilled =
+        BankUnbanked(TotalMiniBosseKilled, minibosseskilled, banked.minibosseskilled);
+    TotalStars = BankUnbanked(TotalStars, StarsNow, banked.StarsNow);
+    TotalGems = BankUnbanked(TotalGems, GemsNow, banked.GemsNow);
 
     prefs::Store& store = prefs::Current();
     store.SetInt("TotalStars", TotalStars);
@@ -349,6 +361,20 @@ void GameManager::PlayerStats() {
     store.SetInt("TotalBosses", TotalBossesKilled);
     store.SetInt("TotalMiniBosses", TotalMiniBosseKilled);
     store.SetInt("TotalEnemies", TotalEnemiesKilled);
+}
+
+void GameManager::PlayerStats() {
+    BankRunSoFar();
+    GemsNow = StarsNow = bosseskilled = minibosseskilled = Enemies = score = 0;
+    banked = {};
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) BankRunSoFar();
+}
+
+void GameManager::OnApplicationQuit() {
+    BankRunSoFar();
 }
 
 void GameManager::Restart() {

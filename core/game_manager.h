@@ -9,6 +9,13 @@
 
 class TimeManager;
 
+// How much of a run's stars, gems and kill counts the store holds already. A run is banked so
+// far when the game goes to the background or the program ends in the middle of it (a phone
+// may never bring it back); a later banking adds only what came since.
+struct RunBanked {
+    int StarsNow = 0, GemsNow = 0, bosseskilled = 0, minibosseskilled = 0, Enemies = 0;
+};
+
 class GameManager : public engine::Component {
     COMPONENT(GameManager)
 public:
@@ -28,6 +35,8 @@ public:
     static inline bool gameover = false;
     static inline int savedPlayer = 0;
     static inline int damage = 0, damage1 = 0, damage2 = 0, damage3 = 0, damage4 = 0;
+    // How much of the run values the store holds already (see RunBanked).
+    static inline RunBanked banked;
 
     // ---- scene references ----
     engine::ObjectRef GameOverPanel, ContinuePanel, NoGems, HealthBar;
@@ -83,6 +92,12 @@ public:
     void ReSpawn();      // carries out a requested respawn
     void PlayerStats();  // banks the run's currencies and kill counts into the store
     void PlayMusic();    // starts the run's music track
+    // Banks what the run has not banked yet and lets it go on (its values stay as they are).
+    void BankRunSoFar();
+
+    // Sent to the background (a hidden page, a minimised window) or ending: bank the run.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     engine::Routine GameOver();
     engine::Routine HISCORE();

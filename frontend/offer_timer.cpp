@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint64_t kLocalBit = uint64_t{1} << 63;
-constexpr uint64_t kUnusedBit = uint64_t{1} << 62;
 // The last tick of 9999-12-31.
 constexpr int64_t kLastTick = 3155378975999999999;
 
@@ -45,15 +43,10 @@ std::optional<int64_t> OfferTimer::ParseStored(std::string_view text, const char
         return std::nullopt;
     }
     if (packed == 0) return std::nullopt;
-    const auto bits = static_cast<uint64_t>(packed);
-    if (!(bits & kLocalBit)) {
-        *why = "not a local time";
-    } else if (bits & kUnusedBit) {
-        *why = "bit 62 set";
-    } else if (device::UnpackUtc(packed).ticks > kLastTick) {
+    if (device::UnpackUtc(packed).ticks > kLastTick) {
         *why = "after the year 9999";
+        return std::nullopt;
     }
-    if (*why) return std::nullopt;
     return packed;
 }
 

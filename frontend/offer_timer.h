@@ -4,9 +4,11 @@
 // than its expiry. The expiry is stored once, as text: the packed 64-bit form of the moment
 // (bit 63 set for a local time, bits 0 to 61 its UTC ticks), a negative decimal number.
 //
-// A stored text that is not such a number (not a number at all, positive, bit 62 set, or a
-// moment outside the years 1 to 9999) is treated as no expiry stored: a line is logged and a
-// new offer period starts.
+// Reading takes bits 0 to 61 as the UTC ticks whatever the two kind bits say: a plain tick
+// count (kind bits clear, as the packed form of a moment of no stated kind is written) is the
+// same moment, and so is one marked UTC. Only a text that cannot be a date is treated as no
+// expiry stored (not a number at all, or a moment after the year 9999): a line is logged and
+// a new offer period starts.
 #pragma once
 
 #include <cstdint>

@@ -4,11 +4,6 @@
 
 REGISTER_COMPONENT(ShopPacks);
 
-namespace {
-constexpr int kStarterStars = 5000;
-constexpr int kPremiumGems = 250;
-}  // namespace
-
 void ShopPacks::Reflect(reflect::Builder<ShopPacks>& b) {
     b.method("BuyStarterPack", &ShopPacks::BuyStarterPack)
         .method("BuyPreimumPack", &ShopPacks::BuyPreimumPack);

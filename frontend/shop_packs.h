@@ -11,6 +11,9 @@ class ShopPacks : public engine::Component {
 public:
     static void Reflect(reflect::Builder<ShopPacks>& b);
 
+    static constexpr int kStarterStars = 5000;  // the stars balance the starter pack sets
+    static constexpr int kPremiumGems = 250;    // the gems balance the premium pack sets
+
     void BuyStarterPack();
     void BuyPreimumPack();
 };

@@ -151,7 +151,7 @@ void UIController::Update() {
         if (player) player->volume = 0;
     }
 
-    if (IsTabletScreen(engine::Screen::width, engine::Screen::height)) {
+    if (IsTabletScreen(engine::Screen::DeviceWidth(), engine::Screen::DeviceHeight())) {
         Show(viboffbutton, false);
         Show(vibonbutton, false);
         return;
@@ -230,6 +230,7 @@ void UIController::viboff() {
 void UIController::gameplay() {
     GameManager::score = 0;
     GameManager::StarsNow = 0;
+    GameManager::banked.StarsNow = 0;  // nothing of them is left to bank
     engine::World::current->LoadScene("SampleScene");
 }
 

@@ -446,10 +446,12 @@ void MissionManager::Pause() {
 }
 
 void MissionManager::Resume() {
+    CancelInvoke("Pause");
     if (PauseMenu* p = PauseMenu::instance.get()) p->MResume();
 }
 
 void MissionManager::ToMissions() {
+    CancelInvoke("Pause");
     engine::World::current->LoadScene("MainMenu");
     prefs::Current().SetInt("ToMissions", 1);
     if (GameManager* gm = GameManager::SharedInstance.get()) gm->PlayerStats();

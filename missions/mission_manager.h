@@ -65,6 +65,8 @@ public:
     void MISSIONS(int index);
     void RecordMissionEvent(MissionEventKind kind);
     void Pause();
+    // The finished panel's two choices. Either calls off the pause still due after the
+    // mission's completion: the player's choice wins over it.
     void Resume();
     void ToMissions();
 

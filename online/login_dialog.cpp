@@ -108,6 +108,8 @@ void LoginDialog::Refresh() {
     }
     if (ui::Button* b = confirmButton.get()) b->interactable = !busy;
     if (busyObj) busyObj->SetActive(busy);
+    for (const auto& ref : keyCaps)
+        if (ui::Text* cap = ref.get()) cap->text = WithCase(cap->text, shift);
 }
 
 void LoginDialog::SetProblem(const std::string& text) {
@@ -131,6 +133,7 @@ void LoginDialog::Backspace() {
 
 void LoginDialog::Shift() {
     shift = !shift;
+    Refresh();
 }
 
 void LoginDialog::Confirm() {
@@ -174,6 +177,9 @@ void LoginDialog::AskDisplayName(const std::string& typedSoFar, social::NameProb
             break;
         case social::NameProblem::Unreachable:
             SetProblem(unreachableText);
+            break;
+        case social::NameProblem::TooManyTries:
+            SetProblem(tooManyTriesText);
             break;
     }
     Show(true);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/social/login_prompt.h"
@@ -26,10 +27,12 @@ public:
     engine::ComponentRef<ui::Text> problemText;
     engine::ComponentRef<ui::Button> confirmButton;
     engine::ObjectRef busyObj;  // "logging in", while the server answers
+    // The on-screen keyboard's letter caps: they show the case the next letter is typed in.
+    std::vector<engine::ComponentRef<ui::Text>> keyCaps;
     // Texts (scene content).
     std::string placeholder;    // shown while the field is empty
     std::string emptyNameText;  // OK with nothing typed
-    std::string takenText, refusedText, unreachableText;
+    std::string takenText, refusedText, unreachableText, tooManyTriesText;
     engine::Color typedColor{1, 1, 1, 1}, placeholderColor{0.6f, 0.6f, 0.7f, 1};
     float caretPeriod = 1.0f;  // real seconds of one blink
 

@@ -1,5 +1,7 @@
 #include "ships/boundaries.h"
 
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -32,6 +34,9 @@ void Boundaries::Start() {
                                                        static_cast<float>(engine::Screen::height),
                                                        cam->gameObject().position().z});
         screenBounds = corner.xy();
+        const engine::Vec3 centre = cam->gameObject().position();
+        screenBounds.x =
+            std::min(screenBounds.x, centre.x + cam->orthographicSize * kWidestPlayAspect);
         playAreaTop = PlayAreaTop(*cam, hudBand);
     } else {
         playAreaTop = screenBounds.y;
@@ -46,7 +51,7 @@ void Boundaries::Start() {
 void Boundaries::LateUpdate() {
     if (GameManager::gameover) return;
     float f = kPhoneFactor;
-    if (IsTabletScreen(engine::Screen::width, engine::Screen::height)) {
+    if (IsTabletScreen(engine::Screen::DeviceWidth(), engine::Screen::DeviceHeight())) {
         engine::Debug::Log("Ipad Potrait");
         f = kTabletFactor;
     } else if (engine::GameObject* border = Border.get()) {

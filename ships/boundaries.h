@@ -1,7 +1,8 @@
 // Keeps its object (a ship) inside the visible screen after all movement of each frame, in a
 // narrower horizontal band on four tablet screen sizes, where the `Border` decoration shows.
 // With a `hudBand` the ship also stays wholly below the band the heads-up display takes at the
-// top of the screen (see play_area.h), so it is never dragged up under the display.
+// top of the screen (see play_area.h), so it is never dragged up under the display. On screens
+// wider than 3:4 the band stays portrait in the middle.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -17,6 +18,9 @@ public:
 
     static constexpr float kTabletFactor = 0.87f;
     static constexpr float kPhoneFactor = 1.2f;
+    // Screens wider than this (width / height) keep the ship to a band of this shape in the
+    // middle, where the enemies come; the view and the backdrop still fill the screen.
+    static constexpr float kWidestPlayAspect = 3.f / 4.f;
     // Width x height in pixels of the tablet screens that get the narrow band.
     static bool IsTabletScreen(int width, int height);
 

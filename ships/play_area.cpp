@@ -5,10 +5,10 @@
 #include "platform/ui/canvas.h"
 
 float PlayAreaTop(const render::Camera& camera, float hudBand) {
-    const int w = engine::Screen::width, h = engine::Screen::height;
-    const float scale = ui::Canvas::ScaleForScreen(w, h);
-    const float originY = ui::Canvas::OriginForScreen(w, h).y;
-    // Screen pixels (origin bottom-left) of the band's lower edge.
-    const float y = originY + (ui::Canvas::kReferenceHeight - hudBand) * scale;
+    const float scale = ui::Canvas::ScaleForScreen(engine::Screen::width, engine::Screen::height);
+    const ui::Rect safe = ui::Canvas::SafeRect();
+    // Screen pixels (origin bottom-left) of the band's lower edge: the band hangs from the top
+    // of the safe area, as the display does.
+    const float y = (safe.y + safe.h - hudBand) * scale;
     return camera.ScreenToWorldPoint({0, y, 0}).y;
 }

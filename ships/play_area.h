@@ -1,6 +1,6 @@
 // The play area is the view less the band the heads-up display takes at its top. The band is
-// measured in units of the interface's 1080x1920 reference canvas, so it scales and moves with
-// the canvas (which is letterboxed on screens of another shape); PlayAreaTop turns it into the
+// measured in units of the interface's canvas, hanging from the top of its safe area, so it
+// scales and moves with the canvas on screens of any shape; PlayAreaTop turns it into the
 // world y of the band's lower edge on the current screen.
 #pragma once
 

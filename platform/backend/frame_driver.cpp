@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/input/text_input.h"
 #include "platform/ui/text_renderer.h"
+#include "platform/ui/upright_card.h"
 
 namespace backend {
 
@@ -19,8 +20,20 @@ double Seconds(Clock::duration d) {
 }
 }  // namespace
 
+void FrameDriver::SetSideways(bool sideways) {
+    if (sideways == sideways_) return;
+    sideways_ = sideways;
+    feeder_.Cancel();  // a finger on the screen as it turns lets go
+    ui::ShowUprightCard(world_, sideways);
+    world_.NotifyPause(sideways);
+}
+
 void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     const auto start = Clock::now();
+    if (sideways_) {
+        realSeconds = 0;
+        ui::ShowUprightCard(world_, true);  // again after a scene change
+    }
     PollServices();
     if (!scriptedTouch_) feeder_.BeginFrame();
     // Last frame's layout is what the player saw and touched.

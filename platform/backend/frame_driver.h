@@ -3,6 +3,8 @@
 // (queued on touches()) and, when it shows the game, where the draw list goes. So what a
 // scenario proves headless is what the real game does.
 //
+// While the phone lies on its side frames run with no time under a card (SetSideways).
+//
 // A frame, in order: the outside world reports back (HTTP answers, advert and social network
 // reports), queued input becomes this frame's touch, the UI takes a touch that lands on one of
 // its controls (from where they were drawn last frame), the world runs its frame, audio players
@@ -46,6 +48,12 @@ public:
     void UseScriptedTouch(bool on) { scriptedTouch_ = on; }
     bool scriptedTouch() const { return scriptedTouch_; }
 
+    // A phone on its side: the game stands still (frames run with no time) under the card
+    // that asks to turn it upright, and the world hears a system pause on the way in and on
+    // the way out, so a run waits behind its pause panel until the player resumes it.
+    void SetSideways(bool sideways);
+    bool sideways() const { return sideways_; }
+
     // Runs one frame of `realSeconds`. Without a presentation only the UI layout is built,
     // at the screen's size, so that touches find the controls as a window would.
     void Frame(float realSeconds, const Presentation* present = nullptr);
@@ -71,6 +79,7 @@ private:
     render::WorldDrawer worldDrawer_;
     render::DrawList list_;
     bool scriptedTouch_ = false;
+    bool sideways_ = false;
     int layoutHeight_ = 0;
     double simSeconds_ = 0, drawListSeconds_ = 0;
 };

@@ -24,4 +24,10 @@ void Lifecycle::BroughtBack(engine::World& world) {
     world.NotifyPause(false);
 }
 
+void Lifecycle::Ending(engine::World& world) {
+    if (ended_) return;
+    ended_ = true;
+    world.NotifyQuit();
+}
+
 }  // namespace backend

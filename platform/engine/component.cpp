@@ -36,6 +36,10 @@ void Component::CancelInvoke() {
     World::current->CancelInvokes(this);
 }
 
+void Component::CancelInvoke(std::string_view method) {
+    World::current->CancelInvokes(this, method);
+}
+
 ObjectRef Instantiate(const Template& t, Vec3 position, float rotationZ) {
     return World::current->Instantiate(t, position, rotationZ);
 }

@@ -38,6 +38,9 @@ public:
     // The application gained/lost focus or was paused/resumed by the system.
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The program is ending in good order (window closed, a stop signal, the end of a
+    // scenario): the last moment to keep anything. Not told on a crash.
+    virtual void OnApplicationQuit() {}
 
     GameObject& gameObject() const { return *owner_; }
     // Rank among the world's live components in creation order (for stable draw order).
@@ -51,7 +54,8 @@ public:
     void StopAllCoroutines();
     // Delayed call of a registered parameterless operation, after `delay` seconds of game time.
     bool Invoke(std::string_view method, float delay);
-    void CancelInvoke();
+    void CancelInvoke();                         // every delayed call of this component
+    void CancelInvoke(std::string_view method);  // its delayed calls of `method` only
 
     bool enabled = true;
     // Takes part in creation and scene start (Awake, Start) even while its object is hidden,

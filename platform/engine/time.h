@@ -21,9 +21,17 @@ struct Application {
     static inline bool isFocused = true;
 };
 
+// The screen the game fills, in pixels, and the margins along its edges that a notch, rounded
+// corners or the system's own bars keep from view (the safe area is what is left).
 struct Screen {
     static inline int width = 1080;
     static inline int height = 1920;
+    static inline float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+    // The real screen's own pixels where the game draws at a lower resolution than the device
+    // has (the browser's drawing-ratio cap); 0 while they are the drawing's width and height.
+    static inline int deviceWidth = 0, deviceHeight = 0;
+    static int DeviceWidth() { return deviceWidth > 0 ? deviceWidth : width; }
+    static int DeviceHeight() { return deviceHeight > 0 ? deviceHeight : height; }
 };
 
 }  // namespace engine

@@ -414,6 +414,11 @@ void World::CancelInvokes(Component* owner) {
         if (e.owner == owner) e.owner = nullptr;
 }
 
+void World::CancelInvokes(Component* owner, std::string_view method) {
+    for (auto& e : invokes_)
+        if (e.owner == owner && e.method == method) e.owner = nullptr;
+}
+
 void World::RunInvokes() {
     for (size_t i = 0; i < invokes_.size(); ++i) {
         InvokeEntry e = invokes_[i];
@@ -483,19 +488,25 @@ const std::vector<Component*>& World::OfClass(const reflect::ClassDesc& cls) con
 
 // ---- notifications ----------------------------------------------------------------------------
 
-void World::NotifyFocus(bool focused) {
-    Application::isFocused = focused;
+// Every component of a shown object, in creation order (one made meanwhile is not told).
+template <class F>
+void World::TellShownComponents(F tell) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->gameObject().activeInHierarchy_)
-            c->OnApplicationFocus(focused);
+        if (Component* c = components_[i]; c && c->gameObject().activeInHierarchy_) tell(*c);
+}
+
+void World::NotifyFocus(bool focused) {
+    Application::isFocused = focused;
+    TellShownComponents([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::NotifyPause(bool paused) {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->gameObject().activeInHierarchy_)
-            c->OnApplicationPause(paused);
+    TellShownComponents([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::NotifyQuit() {
+    TellShownComponents([](Component& c) { c.OnApplicationQuit(); });
 }
 
 // ---- scenes ---------------------------------------------------------------------------------

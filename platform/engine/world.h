@@ -102,10 +102,12 @@ public:
     void StopRoutines(Component* owner);
     bool Invoke(Component* owner, std::string method, float delay);
     void CancelInvokes(Component* owner);
+    void CancelInvokes(Component* owner, std::string_view method);
 
     // Application notifications, passed to every component of every shown object.
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
+    void NotifyQuit();
 
     // Scenes.
     static void RegisterScene(SceneDef def);
@@ -168,6 +170,8 @@ private:
     void ReleaseObject(GameObject& o);
     void ResumeRoutines();
     void RunInvokes();
+    template <class F>
+    void TellShownComponents(F tell);
     void EndOfFrame();
     void Compact();
     void PerformSceneLoad(const SceneDef& def);

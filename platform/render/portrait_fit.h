@@ -1,4 +1,5 @@
-// Where the 9:16 picture goes in an output of any size: the largest such rectangle, centred.
+// Where a 9:16 picture goes in an output of any size: the largest such rectangle, centred. The
+// game itself fills its window; a scenario's screen shown in a window is fitted so.
 // Sizes round down both ways, as the desktop window's width is chosen from its height, so a
 // window of the game's own proportions is filled exactly; a leftover of a pixel or two is
 // covered by stretching the picture that little (under half a percent) rather than by bars.

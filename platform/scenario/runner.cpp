@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "platform/backend/headless/headless_loop.h"
+#include "platform/backend/lifecycle.h"
 #include "platform/backend/pause_key.h"
+#include "platform/backend/stop_signals.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -69,11 +71,23 @@ public:
     Runner(const Options& options, std::ostream& out, std::ostream& err)
         : out_(out),
           err_(err),
-          loop_(headless::LoopOptions{options.prefsPath, options.http, options.social}) {
+          loop_(headless::LoopOptions{options.prefsPath, options.http, options.social}),
+          stopSignal_(options.stopSignal) {
         loop_.AttachWindow(options.window);
     }
 
+    // However the lines end (all held, one failed, a signal), the program then ends as the
+    // game's window does: the game is told, once.
     int Run(std::istream& in, const std::string& name) {
+        int code = RunLines(in, name);
+        lifecycle_.Ending(loop_.world());
+        return code;
+    }
+
+    int commands() const { return commands_; }
+
+private:
+    int RunLines(std::istream& in, const std::string& name) {
         std::string line;
         int number = 0;
         while (std::getline(in, line)) {
@@ -81,17 +95,33 @@ public:
             SplitResult split = SplitWords(line);
             Outcome o = split.error.empty() ? Command(split.words) : Bad(split.error);
             if (!split.words.empty()) ++commands_;
+            if (o.code == kPassed && Stopped()) o = {kStoppedBase + stopped_, ""};
             if (o.code != kPassed) {
-                err_ << name << ":" << number << ": " << o.message << "\n";
+                if (stopped_)
+                    err_ << name << ":" << number << ": stopped by "
+                         << backend::StopSignalName(stopped_)
+                         << "; the lines after it did not run\n";
+                else
+                    err_ << name << ":" << number << ": " << o.message << "\n";
                 return o.code;
             }
         }
         return kPassed;
     }
 
-    int commands() const { return commands_; }
+    // Whether the program has been asked to end; remembered once it has.
+    bool Stopped() {
+        if (!stopped_ && stopSignal_) stopped_ = stopSignal_();
+        return stopped_ != 0;
+    }
 
-private:
+    // One frame, unless the program has been asked to end: false then.
+    bool Frame(float dt) {
+        if (Stopped()) return false;
+        loop_.Frame(dt);
+        return true;
+    }
+
     Outcome Command(const std::vector<Word>& w) {
         if (w.empty()) return Ok();
         const std::string& c = w[0].text;
@@ -105,6 +135,8 @@ private:
         if (c == "touch") return TouchCommand(w);
         if (c == "type") return TypeCommand(w);
         if (c == "key") return KeyCommand(w);
+        if (c == "focus") return FocusCommand(w);
+        if (c == "background" || c == "foreground") return BackgroundCommand(w);
         if (c == "call") return Call(w);
         if (c == "set") return Set(w);
         if (c == "expect") return Expect(w);
@@ -255,7 +287,8 @@ private:
                 return Bad("usage: frame [N] [dt S] (S: seconds, 0 to 3600)");
             dt = static_cast<float>(*s);
         }
-        for (int64_t k = 0; k < count; ++k) loop_.Frame(dt);
+        for (int64_t k = 0; k < count; ++k)
+            if (!Frame(dt)) break;
         return Ok();
     }
 
@@ -277,7 +310,8 @@ private:
         if (wholeFrames > static_cast<double>(limits::kMaxFrames))
             return Bad("wait " + Quote(w[1]) + " would run more than 100000000 frames");
         auto frames = static_cast<int64_t>(wholeFrames);
-        for (int64_t k = 0; k < frames; ++k) loop_.Frame(dt);
+        for (int64_t k = 0; k < frames; ++k)
+            if (!Frame(dt)) break;
         return Ok();
     }
 
@@ -335,6 +369,24 @@ private:
             backend::PressBackKey(loop_.driver());
         else
             backend::TogglePause(loop_.world());
+        return Ok();
+    }
+
+    // The window or page loses or regains the focus, or goes to the background and comes
+    // back, between frames, told to the game as the backends tell it.
+    Outcome FocusCommand(const std::vector<Word>& w) {
+        if (w.size() != 2 || w[1].quoted || (w[1].text != "lost" && w[1].text != "gained"))
+            return Bad("usage: focus lost|gained");
+        lifecycle_.FocusChanged(loop_.world(), w[1].text == "gained");
+        return Ok();
+    }
+
+    Outcome BackgroundCommand(const std::vector<Word>& w) {
+        if (w.size() != 1) return Bad("usage: background | foreground (no arguments)");
+        if (w[0].text == "background")
+            lifecycle_.SentToBackground(loop_.world());
+        else
+            lifecycle_.BroughtBack(loop_.world());
         return Ok();
     }
 
@@ -650,7 +702,8 @@ private:
         if (w.size() != 2) return Bad("usage: print PATH");
         Resolved r = Resolve(w[1].text);
         if (!r.error.empty()) return Bad(r.error);
-        out_ << w[1].text << " = " << Describe(r.place) << "\n";
+        // At once, for whoever watches a long scenario (or waits for it to get somewhere).
+        out_ << w[1].text << " = " << Describe(r.place) << std::endl;
         return Ok();
     }
 
@@ -695,6 +748,9 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     headless::Loop loop_;
+    backend::Lifecycle lifecycle_;
+    std::function<int()> stopSignal_;
+    int stopped_ = 0;  // the signal that stopped the scenario
     std::optional<uint64_t> pendingSeed_;
     int commands_ = 0;
 };

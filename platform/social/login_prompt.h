@@ -13,10 +13,11 @@ namespace social {
 
 // Why the dialog is shown again after the player gave a name.
 enum class NameProblem {
-    None,         // first time: nothing went wrong
-    Taken,        // another device owns that name on the server
-    Refused,      // the server does not take that name (empty, too long, control characters)
-    Unreachable,  // the server could not be reached or did not answer sensibly
+    None,          // first time: nothing went wrong
+    Taken,         // another device owns that name on the server
+    Refused,       // the server does not take that name (empty, too long, control characters)
+    Unreachable,   // the server could not be reached or did not answer sensibly
+    TooManyTries,  // the server paces this device's wrong tries: wait, then try again
 };
 
 class LoginPrompt {

@@ -220,6 +220,7 @@ void ServerSocial::Send(const std::string& name) {
         const int status = net::StatusOfError(ok ? std::string() : error);
         NameProblem problem = status == 403   ? NameProblem::Taken
                               : status == 400 ? NameProblem::Refused
+                              : status == 429 ? NameProblem::TooManyTries
                                               : NameProblem::Unreachable;
         // The player can try another name, or try again once the server is back; a silent
         // login whose name is no longer this device's asks for a new one.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/render/mesh_draw.h"
 #include "platform/render/shape_mesh.h"
 #include "platform/render/shapes.h"
@@ -17,17 +18,6 @@ namespace {
 
 constexpr float kPanelCorner = 22;  // canvas units: corner radius of plain panels
 constexpr float kPi = 3.14159265f;
-
-// The object's rectangle inside its parent's, before its own scale (which the transform of
-// the subtree carries).
-Rect Layout(const RectTransform& rt, const Rect& parent) {
-    float ax0 = parent.x + parent.w * rt.anchorMin.x, ax1 = parent.x + parent.w * rt.anchorMax.x;
-    float ay0 = parent.y + parent.h * rt.anchorMin.y, ay1 = parent.y + parent.h * rt.anchorMax.y;
-    float w = (ax1 - ax0) + rt.sizeDelta.x, h = (ay1 - ay0) + rt.sizeDelta.y;
-    float px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x;
-    float py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y;
-    return {px - w * rt.pivot.x, py - h * rt.pivot.y, w, h};
-}
 
 bool IsPlainRect(const std::string& sprite) {
     return sprite.empty() || sprite == "rect" || sprite == "solid" || sprite == "white";
@@ -136,16 +126,19 @@ void CanvasDrawer::Build(engine::World& world, render::DrawList& list, TextRende
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
+    // The canvas covers the list; its children are laid out in the screen's safe area.
     const float s = Canvas::ScaleForScreen(list.width, list.height);
-    const engine::Vec2 o = Canvas::OriginForScreen(list.width, list.height);
-    const Xform root{s, -s, o.x, static_cast<float>(list.height) - o.y};
-    const Rect full{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    const Xform root{s, -s, 0, static_cast<float>(list.height)};
+    const engine::Vec2 size = Canvas::SizeForScreen(list.width, list.height);
+    screen_ = {0, 0, size.x, size.y};
+    Rect safe = screen_;
+    if (list.width == engine::Screen::width && list.height == engine::Screen::height)
+        safe = Canvas::SafeRect();
     baseScale_ = s;
     for (const CanvasItem& item : canvases_) {
         list.SetClip({});
-        // The canvas object itself covers the whole reference canvas.
         for (const engine::ObjectRef& child : item.object->children())
-            if (engine::GameObject* ch = child.get()) DrawNode(*ch, full, root, Tint{}, {});
+            if (engine::GameObject* ch = child.get()) DrawNode(*ch, safe, root, Tint{}, {});
         ++canvasesDrawn_;
     }
     list.SetClip({});
@@ -165,7 +158,7 @@ void CanvasDrawer::DrawNode(engine::GameObject& o, const Rect& parentRect, const
                             Tint tint, engine::ObjectRef scrollView) {
     if (!o.activeSelf()) return;
     auto* rt = o.GetComponent<RectTransform>();
-    Rect r = rt ? Layout(*rt, parentRect) : parentRect;
+    Rect r = rt ? rt->LayoutIn(parentRect) : parentRect;
 
     // The object's scale (and a pressed button's dip) scales its subtree about its pivot.
     engine::Vec3 ls = o.localScale();
@@ -209,7 +202,15 @@ void CanvasDrawer::DrawNode(engine::GameObject& o, const Rect& parentRect, const
 
     auto* img = o.GetComponent<Image>();
     bool hasImage = img && img->enabled;
-    if (hasImage && !clippedAway) DrawImage(*img, x0, y0, x1, y1, tint, unitScale);
+    // A shade's picture (and the touches it holds back) reaches every edge of the screen.
+    float ix0 = x0, iy0 = y0, ix1 = x1, iy1 = y1;
+    if (rt && rt->fillsScreen) {
+        ix0 = x.X(screen_.x), ix1 = x.X(screen_.x + screen_.w);
+        iy0 = x.Y(screen_.y + screen_.h), iy1 = x.Y(screen_.y);
+        if (ix0 > ix1) std::swap(ix0, ix1);
+        if (iy0 > iy1) std::swap(iy0, iy1);
+    }
+    if (hasImage && !clippedAway) DrawImage(*img, ix0, iy0, ix1, iy1, tint, unitScale);
     if (auto* slider = o.GetComponent<Slider>(); slider && slider->enabled) {
         if (!clippedAway) DrawSlider(*slider, hasImage, x0, y0, x1, y1, tint, unitScale);
         if (slider->interactable) AddHit(o, HitTarget::kSlider, x0, y0, x1, y1, upp, scrollView);
@@ -234,7 +235,7 @@ void CanvasDrawer::DrawNode(engine::GameObject& o, const Rect& parentRect, const
     if (button && button->enabled)
         AddHit(o, HitTarget::kButton, x0, y0, x1, y1, upp, scrollView);
     else if (hasImage && img->raycastTarget)
-        AddHit(o, HitTarget::kBlocker, x0, y0, x1, y1, upp, scrollView);
+        AddHit(o, HitTarget::kBlocker, ix0, iy0, ix1, iy1, upp, scrollView);
 
     // A scroll view clips what it holds, and is itself a drag target under its content.
     render::ClipRect savedClip = list_->clip();

@@ -1,6 +1,6 @@
 // Puts the shown UI trees (objects under a Canvas) into a draw list, canvases in sorting
 // order and each tree depth first (later siblings on top). It lays the trees out on the
-// 1080x1920 reference canvas scaled to the viewport; an object's local scale scales its whole
+// canvas that covers the viewport (see Canvas); an object's local scale scales its whole
 // subtree about its pivot (pop and shake animations). While drawing it records where the
 // pressable elements ended up, which the UI input uses to find what a touch lands on.
 #pragma once
@@ -75,6 +75,7 @@ private:
     TextRenderer* text_ = nullptr;
     render::SpriteCache* cache_ = nullptr;
     float baseScale_ = 1;  // pixels per canvas unit without any object's scale
+    Rect screen_;          // the whole canvas, in canvas units
     int canvasesDrawn_ = 0;
 };
 

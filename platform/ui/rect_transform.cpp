@@ -12,20 +12,31 @@ void RectTransform::Reflect(reflect::Builder<RectTransform>& b) {
     b.field("sizeDelta", &RectTransform::sizeDelta);
 }
 
-Rect RectTransform::CanvasRect() const {
-    Rect parent{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-    if (engine::GameObject* p = gameObject().parent())
-        if (auto* prt = p->GetComponent<RectTransform>()) parent = prt->CanvasRect();
+Rect RectTransform::LayoutIn(const Rect& parent) const {
     float ax0 = parent.x + parent.w * anchorMin.x, ax1 = parent.x + parent.w * anchorMax.x;
     float ay0 = parent.y + parent.h * anchorMin.y, ay1 = parent.y + parent.h * anchorMax.y;
     float w = (ax1 - ax0) + sizeDelta.x, h = (ay1 - ay0) + sizeDelta.y;
-    engine::Vec3 s = gameObject().localScale();
-    w *= s.x;
-    h *= s.y;
     // The pivot sits at the anchor reference point plus the anchored position.
     float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
     float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
     return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+Rect RectTransform::CanvasRect() const {
+    Rect parent = Canvas::FullRect();
+    if (engine::GameObject* p = gameObject().parent()) {
+        if (p->GetComponent<Canvas>())
+            parent = Canvas::SafeRect();
+        else if (auto* prt = p->GetComponent<RectTransform>())
+            parent = prt->CanvasRect();
+    }
+    Rect r = LayoutIn(parent);
+    // Scaled about the pivot.
+    const engine::Vec3 s = gameObject().localScale();
+    const float px = r.x + r.w * pivot.x, py = r.y + r.h * pivot.y;
+    r.w *= s.x;
+    r.h *= s.y;
+    return {px - r.w * pivot.x, py - r.h * pivot.y, r.w, r.h};
 }
 
 void RectTransform::TweenAnchoredX(float x, float seconds) {

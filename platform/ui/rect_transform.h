@@ -1,4 +1,4 @@
-// Layout of a UI element on the 1080x1920 reference canvas: anchors (fractions of the parent
+// Layout of a UI element on the canvas (see Canvas): anchors (fractions of the parent
 // rectangle), a pivot, an anchored position and a size, in reference units. A tween can slide
 // the anchored x position over a duration.
 #pragma once
@@ -24,9 +24,14 @@ public:
     engine::Vec2 pivot{0.5f, 0.5f};
     engine::Vec2 anchoredPosition{0, 0};
     engine::Vec2 sizeDelta{100, 100};
+    // A shade or backdrop: its own picture covers the whole screen, notches included, while
+    // its children are laid out in its rectangle as usual.
+    bool fillsScreen = false;
 
     // Rectangle in canvas units (origin bottom-left of the canvas), from the parents' layout.
     Rect CanvasRect() const;
+    // This element's rectangle inside `parent` (its own scale left out).
+    Rect LayoutIn(const Rect& parent) const;
 
     // Slides anchoredPosition.x to `x` over `seconds` of game time (ease out).
     void TweenAnchoredX(float x, float seconds);

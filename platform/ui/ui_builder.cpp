@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/button_spot.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ui {
@@ -25,11 +26,22 @@ GameObject& UiBuilder::FullScreen(std::string name, GameObject& parent, float ma
 
 GameObject& UiBuilder::ModalLayer(std::string name, GameObject& parent) {
     GameObject& o = FullScreen(std::move(name), parent);
+    o.GetComponent<RectTransform>()->fillsScreen = true;  // the shade reaches past the notches
     auto& shade = o.AddComponent<Image>();
     shade.sprite = look_.shade;
     shade.color = look_.shadeColor;
     shade.raycastTarget = true;
     o.SetActive(false);
+    return o;
+}
+
+GameObject& UiBuilder::PlatformButtonSpot(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject& o = Node("ButtonSpot", parent, anchor, pos, size);
+    auto& image = o.AddComponent<Image>();
+    image.sprite = "rect";
+    image.color = {0, 0, 0, 0};
+    image.raycastTarget = true;  // a touch beside the button's edge reaches nothing under it
+    o.AddComponent<ButtonSpot>();
     return o;
 }
 

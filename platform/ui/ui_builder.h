@@ -71,6 +71,9 @@ public:
                        std::string sprite, const char* caption, const char* icon,
                        std::function<void()> action, float captionSize = 0);
 
+    // A spot kept free for the platform's own button (see ButtonSpot): it shows nothing.
+    GameObject& PlatformButtonSpot(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size);
+
     engine::World& world() { return w_; }
 
 private:

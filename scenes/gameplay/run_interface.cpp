@@ -156,7 +156,7 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
             .gameObject()
             .ref();
     ui.Picture("BestIcon", hud, kTop, {-110, -172}, {44, 44}, run_art::kTrophy);
-    ui.Label("BestLabel", hud, kTop, {-35, -172}, {100, 50}, 34, tune::kBestLabel, tune::kTextMuted,
+    ui.Label("BestLabel", hud, kTop, {-35, -172}, {100, 50}, 36, tune::kBestLabel, tune::kTextMuted,
              ui::Align::Left);
     gm.HScore = ui.Label("HScore", hud, kTop, {110, -172}, {160, 50}, 38, "0", tune::kGold,
                          ui::Align::Left, true)
@@ -174,7 +174,7 @@ void BuildHud(UiBuilder& ui, GameObject& canvas, GameManager& gm, PauseMenu& pau
     gm.HealthBar = fill.gameObject().ref();
 
     // Pause, top right.
-    ui.Button("PauseButton", hud, kTopRight, {-95, -95}, {128, 128}, run_art::kPauseButton, "",
+    ui.Button("PauseButton", hud, kTopRight, {-95, -95}, {132, 132}, run_art::kPauseButton, "",
               nullptr, Call(&pause, &PauseMenu::Pause));
 }
 
@@ -185,7 +185,7 @@ void BuildRunPopups(UiBuilder& ui, GameObject& layer, GameManager& gm) {
     tutorial.AddComponent<ui::Image>().sprite = run_art::kHint;
     ui.Label("Line", tutorial, kCentre, {0, 26}, {720, 70}, 46, tune::kTutorialText, kWhite,
              ui::Align::Center, true);
-    ui.Label("SubLine", tutorial, kCentre, {0, -40}, {720, 50}, 34, tune::kTutorialSubText,
+    ui.Label("SubLine", tutorial, kCentre, {0, -40}, {720, 50}, 36, tune::kTutorialSubText,
              tune::kTextMuted);
     FadeAfterStart(tutorial);
     gm.Tutorial = tutorial.ref();
@@ -244,7 +244,7 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
     // The current mission's challenges, shown for the first seconds of a run: a compact card
     // at the bottom of the screen, under the ship, clear of where the first enemies come in.
     GameObject& content =
-        ui.Node("MissionContent", canvas, kBottom, {0, tune::kStartCardY}, {1040, 310});
+        ui.Node("MissionContent", canvas, kBottom, {0, tune::kStartCardY}, {1040, 380});
     content.AddComponent<ui::Image>().sprite = run_art::kCard;
     missions.textHolder.txt_header = ui.Label("txt_header", content, kTop, {0, -42}, {900, 56}, 40,
                                               "", tune::kGold, ui::Align::Center, true)
@@ -252,13 +252,14 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
                                          .ref();
     const auto rows = ChallengeSlots(missions.textHolder, missions.progressHolder);
     for (int i = 0; i < 3; ++i) {
-        float y = -104.f - 68.f * static_cast<float>(i);
+        // Rows with room for a long challenge on two lines of readable text.
+        float y = -116.f - 88.f * static_cast<float>(i);
         ui.Picture("Bullet", content, kTop, {-488, y}, {28, 28}, run_art::kBullet);
-        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-150, y}, {640, 66}, 28, "",
+        *rows[i].name = ui.Label(rows[i].nameObject, content, kTop, {-150, y}, {640, 86}, 36, "",
                                  kWhite, ui::Align::Left)
                             .gameObject()
                             .ref();
-        *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {345, y}, {250, 66}, 26,
+        *rows[i].progress = ui.Label(rows[i].progressObject, content, kTop, {345, y}, {250, 86}, 36,
                                      "", tune::kGold, ui::Align::Right, true)
                                 .gameObject()
                                 .ref();
@@ -273,7 +274,7 @@ void BuildMissionPanels(UiBuilder& ui, GameObject& canvas, MissionManager& missi
         ui.Node("ChallengeFinished", canvas, kChallengePopupSlot, {0, 0}, kPopupSize);
     popup.AddComponent<ui::Image>().sprite = run_art::kBanner;
     ui.Picture("Check", popup, {0, 0.5f}, {90, 0}, {90, 90}, run_art::kCheck);
-    ui.Label("Title", popup, kCentre, {60, 38}, {700, 50}, 32, tune::kChallengeDoneLabel,
+    ui.Label("Title", popup, kCentre, {60, 38}, {700, 50}, 36, tune::kChallengeDoneLabel,
              tune::kSuccessGreen, ui::Align::Center, true);
     missions.txt_challengefinished = ui.Label("txt_challengefinished", popup, kCentre, {60, -22},
                                               {700, 70}, 36, "", kWhite, ui::Align::Center, true)
@@ -330,29 +331,29 @@ void BuildGameOver(UiBuilder& ui, GameObject& canvas, GameManager& gm, MissionMa
     gm.GHText = best.gameObject().ref();
 
     // The current mission and how far its challenges have come (hidden when there is none).
-    GameObject& block = ui.Node("MissionBlock", panel, kBottom, {0, 530}, {900, 260});
+    GameObject& block = ui.Node("MissionBlock", panel, kBottom, {0, 527}, {1000, 320});
     block.AddComponent<ui::Image>().sprite = run_art::kCard;
-    missions.overTextHolder.txt_header = ui.Label("txt_header", block, kTop, {0, -34}, {820, 44},
-                                                  34, "", tune::kGold, ui::Align::Center, true)
+    missions.overTextHolder.txt_header = ui.Label("txt_header", block, kTop, {0, -34}, {900, 44},
+                                                  36, "", tune::kGold, ui::Align::Center, true)
                                              .gameObject()
                                              .ref();
     const auto rows = ChallengeSlots(missions.overTextHolder, missions.overProgressHolder);
     for (int i = 0; i < 3; ++i) {
-        float y = -94.f - 60.f * static_cast<float>(i);
-        *rows[i].name = ui.Label(rows[i].nameObject, block, kTop, {-135, y}, {550, 60}, 25, "",
+        float y = -100.f - 84.f * static_cast<float>(i);  // room for a name on two lines
+        *rows[i].name = ui.Label(rows[i].nameObject, block, kTop, {-150, y}, {640, 84}, 36, "",
                                  kWhite, ui::Align::Left)
                             .gameObject()
                             .ref();
-        *rows[i].progress = ui.Label(rows[i].progressObject, block, kTop, {285, y}, {270, 60}, 26,
+        *rows[i].progress = ui.Label(rows[i].progressObject, block, kTop, {330, y}, {300, 84}, 36,
                                      "", tune::kGold, ui::Align::Right, true)
                                 .gameObject()
                                 .ref();
     }
     missions.overMission = block.ref();
 
-    ui.Button("RestartButton", panel, kBottom, {-215, 305}, {400, 150}, run_art::kButton,
+    ui.Button("RestartButton", panel, kBottom, {-215, 285}, {400, 150}, run_art::kButton,
               tune::kRestartLabel, run_art::kRestartIcon, Call(&gm, &GameManager::Restart));
-    ui.Button("HomeButton", panel, kBottom, {215, 305}, {400, 150}, run_art::kButtonBlue,
+    ui.Button("HomeButton", panel, kBottom, {215, 285}, {400, 150}, run_art::kButtonBlue,
               tune::kHomeLabel, run_art::kHomeIcon, Call(&gm, &GameManager::home));
     // A notice of the platform (progress that could not be saved) stands below the buttons
     // here, not over the title.
@@ -371,14 +372,14 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     auto* shade = offer.GetComponent<ui::Image>();
     shade->color = tune::kOfferShade;
     shade->raycastTarget = false;
-    GameObject& card = ui.Node("Card", offer, kTop, {0, -950}, {860, 520});
+    GameObject& card = ui.Node("Card", offer, kTop, {0, -930}, {860, 500});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
     ui.Label("Title", card, kTop, {0, -70}, {800, 80}, 66, tune::kContinueTitle, kWhite,
              ui::Align::Center, true);
-    ui.Label("Line", card, kTop, {0, -132}, {800, 44}, 32, tune::kContinueLine, tune::kTextMuted);
+    ui.Label("Line", card, kTop, {0, -132}, {800, 44}, 36, tune::kContinueLine, tune::kTextMuted);
 
     GameObject& pay =
-        ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -230}, {640, 130}, run_art::kButtonGold,
+        ui.Button("ReSpawnWithGemsButton", card, kTop, {0, -228}, {640, 132}, run_art::kButtonGold,
                   "", nullptr, Call(&gm, &GameManager::ReSpawnWithGems));
     ui.Picture("Gem", pay, {0, 0.5f}, {110, 0}, {80, 80}, run_art::kGem);
     ui.Label("Cost", pay, {0, 0.5f}, {215, 0}, {100, 100}, 60, tune::kPayGemsLabel, kWhite,
@@ -390,7 +391,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     price.unaffordableSprite = run_art::kButtonGrey;
 
     // Not enough gems: a short notice in the gap between the two choices.
-    GameObject& notice = ui.Node("NoGems", card, kTop, {0, -328}, {700, 62});
+    GameObject& notice = ui.Node("NoGems", card, kTop, {0, -326}, {700, 62});
     notice.AddComponent<ui::Image>().sprite = run_art::kNotice;
     ui.Label("Text", notice, kCentre, {0, 0}, {680, 56}, 38, tune::kNotEnoughGems,
              tune::kWarningRed, ui::Align::Center, true);
@@ -399,7 +400,7 @@ void BuildContinue(UiBuilder& ui, GameObject& canvas, GameManager& gm) {
     gm.NoGems = notice.ref();
 
     GameObject& video =
-        ui.Button("WatchVideoButton", card, kTop, {0, -425}, {640, 130}, run_art::kButtonBlue,
+        ui.Button("WatchVideoButton", card, kTop, {0, -426}, {640, 132}, run_art::kButtonBlue,
                   tune::kWatchVideoLabel, run_art::kPlayIcon, nullptr);
     video.AddComponent<RewardedAdsButton>();  // wires its own click action at scene start
     ShowEffects(card, "popup");
@@ -448,8 +449,10 @@ void BuildPausePanel(UiBuilder& ui, GameObject& canvas, PauseMenu& pause, GameMa
     // text below it.
     GameObject& card = ui.Node("Card", layer, kCentre, {0, 0}, {920, 640});
     card.AddComponent<ui::Image>().sprite = run_art::kCard;
-    ui.Label("Title", card, kTop, {0, -105}, {800, 110}, 90, tune::kPausedTitle, kWhite,
+    ui.Label("Title", card, kTop, {0, -105}, {560, 110}, 90, tune::kPausedTitle, kWhite,
              ui::Align::Center, true);
+    // The card's corner, beside the title: the browser page's full-screen button, while paused.
+    ui.PlatformButtonSpot(card, kTopRight, {-90, -90}, {132, 132});
     ui.Button("ResumeButton", card, kTop, {0, -265}, {560, 150}, run_art::kButton,
               tune::kResumeLabel, run_art::kPlayIcon, Call(&pause, &PauseMenu::Resume));
     engine::ComponentRef<PauseMenu> pauseRef(&pause);

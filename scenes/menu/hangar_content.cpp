@@ -38,16 +38,20 @@ namespace txt = hangar_texts;
 // takes its top 1460 and the free-credits strip the rest.
 constexpr float kPageWidth = 1080;
 constexpr float kCarouselHeight = 1460;
-constexpr float kShipY = -400;  // centre of the ship, from the top of a page
-constexpr float kShipSide = 430;
-constexpr float kDotsY = -692;
-constexpr float kActionY = -790;
+constexpr float kShipY = -330;  // centre of the ship, from the top of a page
+constexpr float kShipSide = 340;
+constexpr float kPedestalBelow = 170;  // the pedestal's centre under the ship's
+constexpr float kDotsY = -532;
+constexpr float kActionY = -620;
 constexpr Vec2 kActionSize{640, 140};
-constexpr float kStatusY = -660, kStatusHeight = 100;
-constexpr float kCardTop = -885;
-constexpr Vec2 kCardSize{1010, 555};
-constexpr float kRowTop = 150, kRowStep = 138;  // rows below the card's top
-constexpr Vec2 kUpgradeButtonSize{270, 112};
+constexpr float kStatusY = -490, kStatusHeight = 100;
+constexpr float kCardTop = -710;
+constexpr Vec2 kCardSize{1010, 690};
+// The card's title row (its free-stars and info buttons), and the track rows below it, each a
+// finger's height apart.
+constexpr float kTitleRowY = -86;
+constexpr float kRowTop = 242, kRowStep = 156;  // rows below the card's top
+constexpr Vec2 kUpgradeButtonSize{270, 132};
 constexpr Vec2 kBarSize{520, 30};
 
 constexpr engine::Color kHealthColour{1.0f, 0.36f, 0.42f, 1};
@@ -89,9 +93,9 @@ Controllers MakeControllers(engine::World& w) {
 ui::Image& ShipShowcase(MenuUi& ui, GameObject& page, int ship) {
     const ship_tuning::ShipLayout& layout = ship_tuning::kShips[ship - 1];
     const engine::Color c = layout.color;
-    ui.Picture("Halo", page, MenuUi::kTop, {0, kShipY}, {660, 660}, art::kGlow,
+    ui.Picture("Halo", page, MenuUi::kTop, {0, kShipY}, {560, 560}, art::kGlow,
                {c.r, c.g, c.b, 0.55f});
-    ui.Picture("Pedestal", page, MenuUi::kTop, {0, kShipY - 215}, {560, 120},
+    ui.Picture("Pedestal", page, MenuUi::kTop, {0, kShipY - kPedestalBelow}, {480, 110},
                hangar_art::kPedestal);
     const Vec2 size{kShipSide * layout.size.x, kShipSide * layout.size.y};
     return ui.Picture("Ship", page, MenuUi::kTop, {0, kShipY}, size, layout.shape);
@@ -164,7 +168,8 @@ struct TrackRow {
 TrackRow Track(MenuUi& ui, GameObject& card, float top, const char* name, const char* icon,
                engine::Color colour, std::function<void()> action) {
     TrackRow r;
-    GameObject& row = ui.Node(name, card, MenuUi::kTop, {0, -top}, {kCardSize.x, 124});
+    GameObject& row =
+        ui.Node(name, card, MenuUi::kTop, {0, -top}, {kCardSize.x, kUpgradeButtonSize.y});
     ui.Picture("Icon", row, MenuUi::kLeft, {70, 0}, {76, 76}, icon, colour);
     ui.Label("Name", row, MenuUi::kLeft, {130 + 150, 24}, {300, 50}, 36, name, art::kWhite,
              ui::Align::Left, true);
@@ -195,12 +200,12 @@ TrackRow Track(MenuUi& ui, GameObject& card, float top, const char* name, const 
 void UpgradeCard(MenuUi& ui, GameObject& page, UpgradePanel& panel, Upgrades& ship1) {
     GameObject& card =
         ui.Card("UpgradeCard", page, MenuUi::kTop, {0, kCardTop - kCardSize.y / 2}, kCardSize);
-    ui.Label("Title", card, MenuUi::kTopLeft, {40 + 200, -58}, {400, 60}, 44, txt::kUpgrades,
+    ui.Label("Title", card, MenuUi::kTopLeft, {40 + 200, kTitleRowY}, {400, 60}, 44, txt::kUpgrades,
              art::kWhite, ui::Align::Left, true);
     const std::string free = Format(txt::kFreeStars, panel.constants().add1000Stars);
-    ui.Button("FreeStars", card, MenuUi::kTopRight, {-160 - 180, -58}, {340, 88}, Tone::Glass,
-              free.c_str(), art::kStar, ui::Call(&panel, &UpgradePanel::Add1000));
-    ui.IconButton("Info", card, MenuUi::kTopRight, {-88, -58}, 110, Tone::Glass, art::kHelp,
+    ui.Button("FreeStars", card, MenuUi::kTopRight, {-180 - 190, kTitleRowY}, {380, 132},
+              Tone::Glass, free.c_str(), art::kStar, ui::Call(&panel, &UpgradePanel::Add1000));
+    ui.IconButton("Info", card, MenuUi::kTopRight, {-90, kTitleRowY}, 132, Tone::Glass, art::kHelp,
                   ui::Call(&ship1, &Upgrades::openpanel));
 
     TrackRow health = Track(ui, card, kRowTop, txt::kHealth, run_art::kHeart, kHealthColour,
@@ -225,7 +230,7 @@ void UpgradeCard(MenuUi& ui, GameObject& page, UpgradePanel& panel, Upgrades& sh
     panel.DamageCost = damage.price;
     panel.DamageMax = damage.max;
 
-    auto& status = ui.Label("UpgradeStatus", card, MenuUi::kBottom, {0, 44}, {900, 56}, 38, "",
+    auto& status = ui.Label("UpgradeStatus", card, MenuUi::kBottom, {0, 36}, {900, 56}, 38, "",
                             art::kGold, ui::Align::Center, true);
     status.gameObject().SetActive(false);
     panel.UpgradeStatus = Ref(status);
@@ -238,7 +243,7 @@ void ShipPage(MenuUi& ui, GameObject& row, Controllers& c, int ship) {
                 {kPageWidth, kCarouselHeight});
     ui.Label("Name", page, MenuUi::kTop, {0, -58}, {900, 84}, 66, layout.name, layout.color,
              ui::Align::Center, true);
-    ui.Label("Role", page, MenuUi::kTop, {0, -122}, {1000, 46}, 31, txt::kRoles[ship - 1],
+    ui.Label("Role", page, MenuUi::kTop, {0, -126}, {1040, 50}, 36, txt::kRoles[ship - 1],
              art::kMuted);
     ui::Image& shipPicture = ShipShowcase(ui, page, ship);
 
@@ -277,16 +282,16 @@ void Carousel(MenuUi& ui, GameObject& content, Controllers& c) {
     auto& carousel = view.AddComponent<ShipCarousel>();  // after the row: it reads the row's moves
     carousel.content = row.ref();
     carousel.PreviousButton =
-        ui.IconButton("Previous", content, MenuUi::kTopLeft, {82, kShipY}, 124, Tone::Glass,
+        ui.IconButton("Previous", content, MenuUi::kTopLeft, {82, kShipY}, 132, Tone::Glass,
                       hangar_art::kArrowLeft, ui::Call(&carousel, &ShipCarousel::Previous))
             .ref();
     carousel.NextButton =
-        ui.IconButton("Next", content, MenuUi::kTopRight, {-82, kShipY}, 124, Tone::Glass,
+        ui.IconButton("Next", content, MenuUi::kTopRight, {-82, kShipY}, 132, Tone::Glass,
                       hangar_art::kArrowRight, ui::Call(&carousel, &ShipCarousel::Next))
             .ref();
     c.snap->content = row.ref();
     carousel.WrapButton =
-        ui.IconButton("BackToFirst", content, MenuUi::kTopRight, {-82, kShipY}, 124, Tone::Glass,
+        ui.IconButton("BackToFirst", content, MenuUi::kTopRight, {-82, kShipY}, 132, Tone::Glass,
                       run_art::kRestartIcon, ui::Call(c.snap, &SnapUpgradeUI::MoveX))
             .ref();
     carousel.dotOn = art::kWhite;
@@ -308,9 +313,9 @@ void StatusPopup(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
 }
 
 void FreeGems(MenuUi& ui, GameObject& content, PlayerSelection& selection) {
-    ui.Button("FreeGems", content, MenuUi::kBottom, {-330, 62}, {340, 92}, Tone::Glass,
+    ui.Button("FreeGems", content, MenuUi::kBottom, {-310, 90}, {380, 132}, Tone::Glass,
               txt::kFreeGems, art::kGem, ui::Call(&selection, &PlayerSelection::Add1000));
-    ui.Label("FreeNote", content, MenuUi::kBottom, {175, 62}, {640, 60}, 28, txt::kFreeNote,
+    ui.Label("FreeNote", content, MenuUi::kBottom, {200, 90}, {600, 100}, 36, txt::kFreeNote,
              art::kFaint, ui::Align::Left);
 }
 
@@ -320,7 +325,7 @@ void InfoPanel(MenuUi& ui, GameObject& root, Upgrades& ship1) {
         ui.Modal(panel, txt::kInfoTitle, {960, 720}, ui::Call(&ship1, &Upgrades::closepanel));
     float y = -200;
     for (const char* line : txt::kInfoLines) {
-        ui.Label("Line", card, MenuUi::kTop, {0, y}, {880, 56}, 34, line, art::kMuted);
+        ui.Label("Line", card, MenuUi::kTop, {0, y}, {880, 56}, 36, line, art::kMuted);
         y -= 62;
     }
     ship1.PanelClose = panel.ref();
@@ -333,7 +338,9 @@ void BuildHangar(MenuScene& scene) {
     MenuUi& ui = *scene.ui;
     Controllers controllers = MakeControllers(*scene.world);
     // Opaque under the screen: the home screen must not show through the hangar.
-    auto& backdrop = ui.FullScreen("Backdrop", *scene.hangarRoot).AddComponent<ui::Image>();
+    GameObject& under = ui.FullScreen("Backdrop", *scene.hangarRoot);
+    under.GetComponent<ui::RectTransform>()->fillsScreen = true;
+    auto& backdrop = under.AddComponent<ui::Image>();
     backdrop.sprite = "rect";
     backdrop.color = {0.02f, 0.03f, 0.09f, 1};
     GameObject& content = ui.Screen(*scene.hangarRoot, txt::kTitle);

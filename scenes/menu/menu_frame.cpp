@@ -61,8 +61,8 @@ GameObject& Tile(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, Ton
 void RoundButton(MenuUi& ui, const char* name, GameObject& parent, Vec2 pos, const char* icon,
                  const char* caption, std::function<void()> action) {
     ui.IconButton(name, parent, MenuUi::kBottom, pos, 132, Tone::Glass, icon, std::move(action));
-    ui.Label("Caption", parent, MenuUi::kBottom, {pos.x, pos.y - 100}, {250, 44}, 30, caption,
-             art::kMuted, ui::Align::Center, true);
+    ui.Label("Caption", parent, MenuUi::kBottom, {pos.x, pos.y - 104}, {260, 48},
+             MenuUi::kLeastText, caption, art::kMuted, ui::Align::Center, true);
 }
 
 // A fresh install is silent: a small pill in the gap between the ship and PLAY says so and
@@ -71,17 +71,18 @@ void BuildSoundNote(MenuScene& scene, GameObject& home) {
     MenuUi& ui = *scene.ui;
     GameObject& keeper = scene.world->CreateObject("SoundNote");
     auto& note = keeper.AddComponent<SoundNote>();
-    constexpr Vec2 kSize{660, 96};
-    GameObject& pill = ui.Node("SoundOffNote", home, MenuUi::kCentre, {0, -70}, kSize);
+    constexpr Vec2 kSize{700, 140};
+    GameObject& pill = ui.Node("SoundOffNote", home, MenuUi::kCentre, {0, -42}, kSize);
     pill.AddComponent<ui::Image>().sprite = art::Pill(kSize, Tone::Glass);
     ui.Picture("Icon", pill, MenuUi::kLeft, {56, 0}, {56, 56}, art::kSpeaker);
-    ui.Label("Text", pill, MenuUi::kLeft, {240, 0}, {280, 60}, 32, txt::kSoundIsOff, art::kWhite,
-             ui::Align::Left, true);
+    ui.Label("Text", pill, MenuUi::kLeft, {240, 0}, {300, 100}, MenuUi::kLeastText,
+             txt::kSoundIsOff, art::kWhite, ui::Align::Left, true);
     engine::ComponentRef<SoundNote> ref(&note);
-    GameObject& turnOn = ui.Button("TurnOnButton", pill, MenuUi::kRight, {-122, 0}, {228, 88},
-                                   Tone::Green, txt::kTurnOn, nullptr, [ref] {
-                                       if (SoundNote* n = ref.get()) n->TurnOn();
-                                   });
+    GameObject& turnOn =
+        ui.Button("TurnOnButton", pill, MenuUi::kRight, {-130, 0}, {240, MenuUi::kLeastControl},
+                  Tone::Green, txt::kTurnOn, nullptr, [ref] {
+                      if (SoundNote* n = ref.get()) n->TurnOn();
+                  });
     engine::ComponentRef<AudioManager> levels(scene.audioManager);
     note.relevel = [levels] {
         if (AudioManager* m = levels.get()) m->ApplyStoredSettings();
@@ -141,13 +142,13 @@ void BuildHome(MenuScene& scene, UIController& controller) {
     });
 
     // Settings, statistics, help and the online board.
-    RoundButton(ui, "SettingsButton", home, {-375, 200}, art::kGear, txt::kSettings,
+    RoundButton(ui, "SettingsButton", home, {-390, 210}, art::kGear, txt::kSettings,
                 ui::Call(&controller, &UIController::settingsopen));
-    RoundButton(ui, "StatsButton", home, {-125, 200}, art::kChart, txt::kStatistics,
+    RoundButton(ui, "StatsButton", home, {-130, 210}, art::kChart, txt::kStatistics,
                 ui::Call(&controller, &UIController::StatsOpen));
-    RoundButton(ui, "HelpButton", home, {125, 200}, art::kHelp, "HELP",
+    RoundButton(ui, "HelpButton", home, {130, 210}, art::kHelp, "HELP",
                 ui::Call(&controller, &UIController::HelpPanelOPen));
-    RoundButton(ui, "BoardButton", home, {375, 200}, art::kPodium, txt::kBoard,
+    RoundButton(ui, "BoardButton", home, {390, 210}, art::kPodium, txt::kBoard,
                 ui::Call(&controller, &UIController::FaceBookLoginScene));
 
     BuildSoundNote(scene, home);
@@ -158,7 +159,7 @@ void BuildHome(MenuScene& scene, UIController& controller) {
 GameObject& Balance(MenuScene& scene, const char* name, Vec2 pos, const char* icon,
                     engine::Color color) {
     MenuUi& ui = *scene.ui;
-    constexpr Vec2 kSize{340, 112};
+    constexpr Vec2 kSize{340, MenuUi::kLeastControl};
     engine::ObjectRef shop = scene.shopRoot->ref();
     GameObject& pill = ui.Button(name, *scene.headerLayer, MenuUi::kTopLeft, pos, kSize,
                                  Tone::Glass, nullptr, nullptr, [shop] {
@@ -181,16 +182,24 @@ void BuildHeader(MenuScene& scene, UIController& controller) {
     auto& strip = ui.Picture("Strip", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight / 2},
                              {1080, MenuUi::kHeaderHeight}, "rect", {0, 0, 0, 0});
     strip.raycastTarget = true;
-    ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3}, "rect",
-               {0.35f, 0.58f, 1, 0.45f});
+    auto& edge = ui.Picture("Edge", header, MenuUi::kTop, {0, -MenuUi::kHeaderHeight}, {1080, 3},
+                            "rect", {0.35f, 0.58f, 1, 0.45f});
+    for (ui::Image* across : {&strip, &edge}) {  // the whole width of a wide screen
+        auto* rt = across->gameObject().GetComponent<ui::RectTransform>();
+        rt->anchorMin.x = 0;
+        rt->anchorMax.x = 1;
+        rt->sizeDelta.x = 0;
+    }
 
-    scene.starsBalance = &Balance(scene, "StarsBalance", {210, -95}, art::kStar, art::kGold);
+    scene.starsBalance = &Balance(scene, "StarsBalance", {205, -95}, art::kStar, art::kGold);
     scene.gemsBalance = &Balance(scene, "GemsBalance", {570, -95}, art::kGem, art::kCyan);
     controller.TotalStars = scene.starsBalance->ref();
     controller.TotalGems = scene.gemsBalance->ref();
 
-    ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 124, Tone::Glass, art::kMenu,
+    ui.IconButton("MenuButton", header, MenuUi::kTopRight, {-92, -95}, 132, Tone::Glass, art::kMenu,
                   ui::Call(&controller, &UIController::MenuOpen));
+    // Between the gems and the menu button: the browser page's full-screen button.
+    ui.PlatformButtonSpot(header, MenuUi::kTopRight, {-249, -95}, {132, 132});
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
     art::StyleCard(row.AddComponent<ui::Image>(), {780, 150}, Tone::Glass);
     ui.Picture("Icon", row, MenuUi::kLeft, {80, 0}, {84, 84}, icon);
     if (line) {  // a smaller name over its line
-        ui.Label("Name", row, MenuUi::kLeft, {330, 24}, {380, 56}, 38, caption, art::kWhite,
+        ui.Label("Name", row, MenuUi::kLeft, {330, 36}, {380, 56}, 38, caption, art::kWhite,
                  ui::Align::Left, true);
-        ui.Label("Line", row, MenuUi::kLeft, {330, -34}, {380, 40}, 24, line, art::kMuted,
-                 ui::Align::Left);
+        ui.Label("Line", row, MenuUi::kLeft, {330, -30}, {380, 84}, MenuUi::kLeastText, line,
+                 art::kMuted, ui::Align::Left);
     } else {
         ui.Label("Name", row, MenuUi::kLeft, {310, 0}, {340, 80}, 44, caption, art::kWhite,
                  ui::Align::Left, true);
@@ -53,7 +53,7 @@ void SettingRow(MenuScene& scene, GameObject& card, const char* name, float y, c
             relevel();
         };
     };
-    constexpr Vec2 kSwitch{220, 100};
+    constexpr Vec2 kSwitch{240, 132};
     GameObject& on = ui.Button("OnButton", row, MenuUi::kRight, {-140, 0}, kSwitch, Tone::Green,
                                nullptr, nullptr, action(turnOff));
     on.GetComponent<ui::Image>()->sprite = art::kSwitchOn;
@@ -79,7 +79,7 @@ void BuildSettings(MenuScene& scene, UIController& c) {
     // Accessibility: calmer flashes and no shake, bigger bullets. Its switches keep their own
     // keys; the run reads them when it starts.
     auto& a11y = root.AddComponent<AccessibilitySwitches>();
-    ui.Label("AccessibilityTitle", card, MenuUi::kTop, {0, -710}, {780, 60}, 34,
+    ui.Label("AccessibilityTitle", card, MenuUi::kTop, {0, -710}, {780, 60}, MenuUi::kLeastText,
              txt::kAccessibility, art::kMuted, ui::Align::Left, true);
     SettingRow(scene, card, "ReducedFlashingRow", -810, art::kEye, txt::kReducedFlashing, a11y,
                a11y.reducedOnButton, a11y.reducedOffButton,
@@ -89,7 +89,7 @@ void BuildSettings(MenuScene& scene, UIController& c) {
                a11y.bigBulletsOnButton, a11y.bigBulletsOffButton,
                &AccessibilitySwitches::bigbulletson, &AccessibilitySwitches::bigbulletsoff,
                txt::kBigBulletsLine);
-    ui.Label("Note", card, MenuUi::kBottom, {0, 70}, {800, 50}, 30, txt::kSettingsNote,
+    ui.Label("Note", card, MenuUi::kBottom, {0, 70}, {800, 50}, 36, txt::kSettingsNote,
              art::kFaint);
     c.Spanel = root.ref();
 }
@@ -223,7 +223,8 @@ void BuildSlidingMenu(MenuScene& scene, UIController& c) {
 
 void BuildFade(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
-    GameObject& fade = ui.FullScreen("Fpanel", *scene.panelsLayer, -400);  // past tablet edges
+    GameObject& fade = ui.FullScreen("Fpanel", *scene.panelsLayer);
+    fade.GetComponent<ui::RectTransform>()->fillsScreen = true;  // to every edge of the screen
     auto& image = fade.AddComponent<ui::Image>();
     image.sprite = "rect";
     image.color = {0.01f, 0.015f, 0.04f, 1};

@@ -42,15 +42,15 @@ GameObject& MenuUi::Card(const char* name, GameObject& parent, Vec2 anchor, Vec2
 
 GameObject& MenuUi::Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                            art::Tone tone, const char* caption, const char* icon,
-                           std::function<void()> action) {
+                           std::function<void()> action, float captionSize) {
     return UiBuilder::Button(name, parent, anchor, pos, size, art::ButtonFace(size, tone), caption,
-                             icon, std::move(action));
+                             icon, std::move(action), captionSize);
 }
 
 GameObject& MenuUi::IconButton(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,
                                float diameter, art::Tone tone, const char* icon,
                                std::function<void()> action) {
-    diameter = std::max(diameter, 110.f);
+    diameter = std::max(diameter, kLeastControl);
     GameObject& o = Button(name, parent, anchor, pos, {diameter, diameter}, tone, nullptr, icon,
                            std::move(action));
     o.GetComponent<ui::Image>()->sprite = art::Pill({diameter, diameter}, tone);
@@ -64,14 +64,17 @@ GameObject& MenuUi::Screen(GameObject& root, const char* title) {
     backdrop.sprite = "rect";
     backdrop.color = {0, 0, 0, 0};
     backdrop.raycastTarget = true;
+    if (auto* rt = root.GetComponent<ui::RectTransform>()) rt->fillsScreen = true;
     if (!root.GetComponent<MenuSlideIn>()) root.AddComponent<MenuSlideIn>().offset = {0, -70};
 
     GameObject& bar = Node("TitleBar", root, kTop, {0, -kHeaderHeight - kTitleBarHeight / 2},
                            {1080, kTitleBarHeight});
     engine::ObjectRef screen = root.ref();
-    IconButton("BackButton", bar, kLeft, {95, 0}, 116, art::Tone::Grey, art::kBack, [screen] {
-        if (GameObject* s = screen.get()) CloseScreen(*s);
-    }).AddComponent<ui::BackControl>();
+    IconButton("BackButton", bar, kLeft, {95, 0}, kLeastControl, art::Tone::Grey, art::kBack,
+               [screen] {
+                   if (GameObject* s = screen.get()) CloseScreen(*s);
+               })
+        .AddComponent<ui::BackControl>();
     Label("Title", bar, kCentre, {0, 0}, {700, kTitleBarHeight}, 66, title, art::kWhite,
           ui::Align::Center, true);
     Picture("Underline", bar, kBottom, {0, 10}, {520, 20}, art::kTitle);
@@ -88,13 +91,14 @@ GameObject& MenuUi::Modal(GameObject& root, const char* title, Vec2 size,
     auto& shade = root.AddComponent<ui::Image>();
     shade.sprite = art::kShade;
     shade.raycastTarget = true;
+    if (auto* rt = root.GetComponent<ui::RectTransform>()) rt->fillsScreen = true;
     GameObject& card = Card("Card", root, kCentre, {0, 0}, size);
     card.AddComponent<RunPopIn>().seconds = 0.18f;
     Label("Title", card, kTop, {0, -90}, {size.x - 300, 110}, 64, title, art::kWhite,
           ui::Align::Center, true);
     engine::ObjectRef panel = root.ref();
-    IconButton("CloseButton", card, kTopRight, {-85, -85}, 116, art::Tone::Red, art::kClose,
-               onClose ? std::move(onClose) : std::function<void()>([panel] {
+    IconButton("CloseButton", card, kTopRight, {-90, -90}, kLeastControl, art::Tone::Red,
+               art::kClose, onClose ? std::move(onClose) : std::function<void()>([panel] {
                    if (GameObject* p = panel.get()) CloseScreen(*p);
                }))
         .AddComponent<ui::BackControl>();

@@ -1,8 +1,8 @@
 // The menu's widget helper: the shared UI builder in the menu's look, with its cards, toned
 // buttons, screens and modal panels. Every element of the menu canvas is made through it, so the
-// menu, the mission board, the hangar and the shop share one look (sizes in 1080 x 1920
-// reference units; at 540 pixels wide one unit is half a pixel, so controls are at least 88
-// units).
+// menu, the mission board, the hangar and the shop share one look (sizes in reference units;
+// on a phone 360 CSS pixels wide one unit is a third of a pixel, so controls are at least 132
+// units, a finger's 44 pixels, and texts at least 36, 12 pixels).
 #pragma once
 
 #include <functional>
@@ -19,6 +19,8 @@ public:
     // Anchors used everywhere.
     static constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f},
         kRight{1, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
+    // The least side of a control and the least font size (see above).
+    static constexpr float kLeastControl = 132, kLeastText = 36;
     // Height of a screen's title bar, below the header.
     static constexpr float kHeaderHeight = 190;
     static constexpr float kTitleBarHeight = 150;
@@ -35,8 +37,8 @@ public:
     // no caption) and a caption. A click plays the click sound, then runs `action`.
     GameObject& Button(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                        menu_art::Tone tone, const char* caption, const char* icon,
-                       std::function<void()> action);
-    // A round icon button (a disc in a tone with the icon in it), at least 110 units across.
+                       std::function<void()> action, float captionSize = 0);
+    // A round icon button (a disc in a tone with the icon in it), at least 132 units across.
     GameObject& IconButton(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos,
                            float diameter, menu_art::Tone tone, const char* icon,
                            std::function<void()> action);

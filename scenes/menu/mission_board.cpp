@@ -23,15 +23,15 @@ namespace art = menu_art;
 namespace txt = menu_texts;
 
 // Layout of the content area (1080 x 1580 below the title bar).
-constexpr Vec2 kCardSize{1020, 960};
+constexpr Vec2 kCardSize{1020, 1000};
 constexpr float kCardTop = -15;
-constexpr float kRowWidth = 960, kRowHeight = 130;
-constexpr float kRowY[3] = {-235, -375, -515};
-constexpr float kRewardSlotY = -670;
-constexpr float kCardPanelHeight = 600;                  // down to just under the third challenge
+constexpr float kRowWidth = 960, kRowHeight = 150;
+constexpr float kRowY[3] = {-225, -385, -545};
+constexpr float kRewardSlotY = -715;
+constexpr float kCardPanelHeight = 640;                  // down to just under the third challenge
 constexpr float kListTop = kCardTop - kCardSize.y - 25;  // from the top of the content
 constexpr float kListBottom = 25;
-constexpr float kEntryHeight = 120, kEntryGap = 12;
+constexpr float kEntryHeight = MenuUi::kLeastControl, kEntryGap = 24;
 
 void BuildChallengeRow(MenuScene& scene, MenuMissionManager& board, GameObject& card, int k) {
     MenuUi& ui = *scene.ui;
@@ -51,22 +51,22 @@ void BuildChallengeRow(MenuScene& scene, MenuMissionManager& board, GameObject& 
 
     engine::ObjectRef* texts[] = {&board.txt_Challenge1, &board.txt_Challenge2,
                                   &board.txt_Challenge3};
-    *texts[i] = ui.Label("Text", row, MenuUi::kLeft, {395, 22}, {560, 76}, 32, "", art::kWhite,
+    *texts[i] = ui.Label("Text", row, MenuUi::kLeft, {395, 22}, {560, 76}, 36, "", art::kWhite,
                          ui::Align::Left, true)
                     .gameObject()
                     .ref();
 
-    GameObject& bar = ui.Node("Bar", row, MenuUi::kLeft, {330, -36}, {430, 26});
+    GameObject& bar = ui.Node("Bar", row, MenuUi::kLeft, {315, -36}, {400, 26});
     bar.AddComponent<ui::Image>().sprite = art::kBarBack;
     auto& slider = bar.AddComponent<ui::Slider>();
     slider.fillColor = {0.35f, 0.85f, 1, 1};
     board.challengeBar[i] = bar.ref();
-    ui::Text& numbers = ui.Label("Progress", row, MenuUi::kLeft, {620, -36}, {140, 40}, 26, "",
+    ui::Text& numbers = ui.Label("Progress", row, MenuUi::kLeft, {610, -36}, {160, 44}, 36, "",
                                  art::kMuted, ui::Align::Right, true);
     numbers.gameObject().AddComponent<MenuSliderLabel>().slider = bar.ref();
 
     // The skip button: a rewarded video grants the challenge.
-    GameObject& skip = ui.Button("SkipButton", row, MenuUi::kRight, {-115, 0}, {200, 104},
+    GameObject& skip = ui.Button("SkipButton", row, MenuUi::kRight, {-140, 0}, {260, 132},
                                  Tone::Blue, txt::kSkip, art::kVideo, nullptr);
     ChallengeSkipBase* skipper = nullptr;
     if (k == 1) skipper = &skip.AddComponent<Challenge1Skip>();
@@ -78,7 +78,7 @@ void BuildChallengeRow(MenuScene& scene, MenuMissionManager& board, GameObject& 
     // Done: a check over the number and "DONE" where the skip button was.
     GameObject& done = ui.FullScreen("Done", row);
     ui.Picture("Check", done, MenuUi::kLeft, {65, 0}, {88, 88}, art::kCheck);
-    ui.Label("Label", done, MenuUi::kRight, {-115, 0}, {200, 80}, 40, txt::kDone, art::kGreen,
+    ui.Label("Label", done, MenuUi::kRight, {-140, 0}, {260, 80}, 40, txt::kDone, art::kGreen,
              ui::Align::Center, true);
     done.SetActive(false);
     board.doneChallenge[i] = done.ref();
@@ -86,12 +86,12 @@ void BuildChallengeRow(MenuScene& scene, MenuMissionManager& board, GameObject& 
 
 void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& card) {
     MenuUi& ui = *scene.ui;
-    constexpr Vec2 kSlot{kRowWidth, 120};
+    constexpr Vec2 kSlot{kRowWidth, MenuUi::kLeastControl};
     // The hint is seen only while neither reward panel stands in its place: the claimed note
     // is see-through.
     GameObject& hintHolder = ui.FullScreen("RewardHintHolder", card);
     GameObject& hint = ui.Label("RewardHint", hintHolder, MenuUi::kTop, {0, kRewardSlotY},
-                                {900, 60}, 30, txt::kRewardHint, art::kFaint)
+                                {900, 60}, 36, txt::kRewardHint, art::kFaint)
                            .gameObject();
 
     // Complete and not yet claimed: the whole panel is the claim control, a big target.
@@ -100,7 +100,7 @@ void BuildRewardPanels(MenuScene& scene, MenuMissionManager& board, GameObject& 
                   nullptr, ui::Call(&board, &MenuMissionManager::ClaimReward));
     art::StyleCard(*reward.GetComponent<ui::Image>(), kSlot, Tone::Gold);
     reward.AddComponent<MenuBreathe>().amount = 0.02f;
-    ui.Label("Title", reward, MenuUi::kLeft, {225, 0}, {420, 70}, 32, txt::kMissionComplete,
+    ui.Label("Title", reward, MenuUi::kLeft, {225, 0}, {420, 70}, 36, txt::kMissionComplete,
              {0.12f, 0.07f, 0.01f, 1}, ui::Align::Left, true);
     board.starObj = ui.Picture("Star", reward, MenuUi::kCentre, {5, 0}, {76, 76}, art::kStar)
                         .gameObject()
@@ -169,12 +169,12 @@ void BuildBoardCard(MenuScene& scene, MenuMissionManager& board, GameObject& con
 
     // Under the start control, seen while it is hidden: the mission is locked.
     GameObject& holder = ui.FullScreen("LockedNoteHolder", card);
-    GameObject& locked = ui.Node("LockedNote", holder, MenuUi::kBottom, {0, 105}, {900, 100});
+    GameObject& locked = ui.Node("LockedNote", holder, MenuUi::kBottom, {0, 100}, {900, 100});
     ui.Picture("Lock", locked, MenuUi::kLeft, {60, 0}, {70, 70}, art::kLock, art::kFaint);
     ui.Label("Text", locked, MenuUi::kLeft, {500, 0}, {780, 80}, 34, txt::kLocked, art::kFaint,
              ui::Align::Left, true);
     GameObject& start =
-        ui.Button("startButton", card, MenuUi::kBottom, {0, 105}, {620, 150}, Tone::Green,
+        ui.Button("startButton", card, MenuUi::kBottom, {0, 100}, {620, 150}, Tone::Green,
                   txt::kStartMission, art::kPlay, ui::Call(&board, &MenuMissionManager::StartGame));
     board.startButton = start.ref();
     auto& link = holder.AddComponent<MenuVisibilityLink>();
@@ -210,9 +210,9 @@ GameObject& BuildEntry(MenuScene& scene, MenuMissionManager& board, GameObject& 
     ui.Picture("Disc", entry, MenuUi::kLeft, {70, 0}, {90, 90}, art::Pill({90, 90}, Tone::Navy));
     ui.Label("Number", entry, MenuUi::kLeft, {70, 0}, {90, 90}, 42, std::to_string(n), art::kWhite,
              ui::Align::Center, true);
-    ui.Label("Title", entry, MenuUi::kLeft, {330, 18}, {340, 56}, 40,
+    ui.Label("Title", entry, MenuUi::kLeft, {330, 22}, {340, 56}, 40,
              "MISSION " + std::to_string(n), art::kWhite, ui::Align::Left, true);
-    item.stateText = ui.Label("State", entry, MenuUi::kLeft, {330, -26}, {340, 40}, 28, "",
+    item.stateText = ui.Label("State", entry, MenuUi::kLeft, {330, -30}, {340, 44}, 36, "",
                               art::kMuted, ui::Align::Left, true)
                          .gameObject()
                          .ref();

@@ -9,13 +9,16 @@
 #include "scenes/menu/shop_content.h"
 
 #include <string>
+#include <vector>
 
 #include "frontend/ad_free_note.h"
+#include "frontend/pack_question.h"
 #include "frontend/pack_timer.h"
 #include "frontend/premium_pack_timer.h"
 #include "frontend/shop_packs.h"
 #include "frontend/shop_ui.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "scenes/menu/menu_effects.h"
 #include "scenes/menu/menu_ui.h"
@@ -33,20 +36,24 @@ namespace art = menu_art;
 namespace txt = shop_texts;
 
 // Layout, in canvas units from the top of the content area (1080 x 1580).
-constexpr float kOffersTitleY = -44;
-constexpr float kOffersY = -320;
-constexpr Vec2 kOfferSize{505, 470};
-constexpr float kGemsTitleY = -612;
-constexpr float kGemsY = -780;
-constexpr float kExchangeTitleY = -952;
-constexpr float kExchangeY = -1120;
-constexpr Vec2 kTileSize{240, 260};
-constexpr float kTileStep = 256;
-constexpr float kNoAdsY = -1338;
-constexpr Vec2 kNoAdsSize{1010, 140};
-constexpr float kStatusY = -1452;
-constexpr float kNoteY = -1542;
-constexpr float kButtonHeight = 88;  // 44 pixels on the smallest screen, a finger's width
+// Every control is at least 132 units tall (44 pixels on a 360-pixel phone, a finger's width),
+// every text at least 36 (12 pixels), and neighbours 24 apart (8 pixels).
+constexpr float kOffersTitleY = -34;
+constexpr float kOffersY = -360;
+constexpr Vec2 kOfferSize{505, 580};
+constexpr float kGemsTitleY = -685;
+constexpr float kGemsY = -855;
+constexpr float kExchangeTitleY = -1025;
+constexpr float kExchangeY = -1195;
+constexpr Vec2 kTileSize{240, 270};
+constexpr float kTileStep = 264;
+constexpr float kNoAdsY = -1430;
+constexpr Vec2 kNoAdsSize{1010, 160};
+constexpr float kStatusY = -1548, kStatusHeight = 64;
+constexpr float kNoteY = -1548;  // hidden while the status line stands in its place
+constexpr float kButtonHeight = MenuUi::kLeastControl;
+constexpr float kTileButtonHeight = 96;  // inside a tile, which is the control
+constexpr float kCaptionSize = 40;       // two lines fit a button where one would not
 
 // A tile whose button is small: a touch anywhere on the tile presses the button.
 void TapsAsOne(GameObject& tile, GameObject& button) {
@@ -59,11 +66,11 @@ void TapsAsOne(GameObject& tile, GameObject& button) {
 
 void SectionTitle(MenuUi& ui, GameObject& content, float y, const char* title, const char* note,
                   engine::Color colour) {
-    ui.Label("Section", content, MenuUi::kTopLeft, {40 + 300, y}, {600, 56}, 40, title, colour,
+    ui.Label("Section", content, MenuUi::kTopLeft, {40 + 250, y}, {500, 50}, 40, title, colour,
              ui::Align::Left, true);
     if (note)
-        ui.Label("Note", content, MenuUi::kTopRight, {-40 - 300, y}, {600, 44}, 27, note,
-                 art::kFaint, ui::Align::Right);
+        ui.Label("Note", content, MenuUi::kTopRight, {-40 - 230, y}, {460, 44}, MenuUi::kLeastText,
+                 note, art::kFaint, ui::Align::Right);
 }
 
 // ---- the offers --------------------------------------------------------------------------
@@ -81,7 +88,7 @@ struct OfferLook {
 
 // An offer card; returns the card (hidden at expiry) and fills in its countdown text.
 GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook& look,
-                      ShopPacks& packs, void (ShopPacks::*buy)(), ObjectRef& countdown) {
+                      PackQuestion& question, void (PackQuestion::*take)(), ObjectRef& countdown) {
     GameObject& card =
         ui.Card(look.name, content, MenuUi::kTop, {x, kOffersY}, kOfferSize, look.tone);
     ui.Label("Title", card, MenuUi::kTop, {0, -44}, {460, 56}, 42, look.title, look.colour,
@@ -91,31 +98,60 @@ GameObject& OfferCard(MenuUi& ui, GameObject& content, float x, const OfferLook&
     for (int ship = look.firstShip; ship <= look.lastShip; ++ship) {
         const ship_tuning::ShipLayout& layout = ship_tuning::kShips[ship - 1];
         const float at = (ship - look.firstShip - (ships - 1) / 2.f) * step;
-        ui.Picture("Ship", card, MenuUi::kTop, {at, -132}, {side * layout.size.x, side},
+        ui.Picture("Ship", card, MenuUi::kTop, {at, -128}, {side * layout.size.x, side},
                    layout.shape);
     }
-    ui.Label("Ships", card, MenuUi::kTop, {0, -208}, {480, 40}, 28, look.shipsLine, art::kMuted);
-    ui.Picture("Icon", card, MenuUi::kTop, {-172, -254}, {44, 44}, look.balanceIcon);
-    ui.Label("Balance", card, MenuUi::kTop, {24, -254}, {320, 48}, 32, look.balanceLine,
-             art::kWhite, ui::Align::Left, true);
-    ui.Label("EndsIn", card, MenuUi::kTop, {0, -298}, {300, 30}, 22, txt::kEndsIn, art::kFaint,
-             ui::Align::Center, true);
-    countdown = Ref(ui.Label("Countdown", card, MenuUi::kTop, {0, -334}, {460, 48}, 38, "",
+    ui.Label("Ships", card, MenuUi::kTop, {0, -225}, {470, 84}, MenuUi::kLeastText, look.shipsLine,
+             art::kMuted);
+    ui.Picture("Icon", card, MenuUi::kTop, {-190, -300}, {44, 44}, look.balanceIcon);
+    ui.Label("Balance", card, MenuUi::kTop, {24, -300}, {380, 48}, MenuUi::kLeastText,
+             look.balanceLine, art::kWhite, ui::Align::Left, true);
+    ui.Label("EndsIn", card, MenuUi::kTop, {0, -345}, {300, 40}, MenuUi::kLeastText, txt::kEndsIn,
+             art::kFaint, ui::Align::Center, true);
+    countdown = Ref(ui.Label("Countdown", card, MenuUi::kTop, {0, -390}, {460, 48}, 38, "",
                              art::kCyan, ui::Align::Center, true));
-    ui.Button("Get", card, MenuUi::kBottom, {0, 54}, {450, kButtonHeight}, Tone::Green,
-              txt::kFreeInThisEdition, nullptr, ui::Call(&packs, buy));
+    ui.Button("Get", card, MenuUi::kBottom, {0, 80}, {450, kButtonHeight}, Tone::Green,
+              txt::kFreeInThisEdition, nullptr, ui::Call(&question, take), kCaptionSize);
     return card;
 }
 
-void Offers(MenuUi& ui, GameObject& content, engine::World& w) {
+// The question a pack asks before it lowers a balance, over everything (frontend/pack_question.h).
+void PackQuestionCard(MenuScene& scene, PackQuestion& question) {
+    MenuUi& ui = *scene.ui;
+    GameObject& root = ui.FullScreen("PackQuestion", *scene.panelsLayer);
+    GameObject& card = ui.Modal(root, txt::kPackQuestionTitle, {960, 580},
+                                ui::Call(&question, &PackQuestion::KeepMine));
+    question.question =
+        Ref(ui.Label("Question", card, MenuUi::kTop, {0, -250}, {820, 150}, 42, "", art::kWhite));
+    constexpr Vec2 kAnswer{420, kButtonHeight};
+    question.takeButton =
+        ui.Button("TakeIt", card, MenuUi::kBottom, {-225, 100}, kAnswer, Tone::Green, txt::kTakeIt,
+                  nullptr, ui::Call(&question, &PackQuestion::TakeIt), kCaptionSize)
+            .ref();
+    question.keepButton = ui.Button("KeepMine", card, MenuUi::kBottom, {225, 100}, kAnswer,
+                                    Tone::Blue, txt::kKeepMyStars, nullptr,
+                                    ui::Call(&question, &PackQuestion::KeepMine), kCaptionSize)
+                              .ref();
+    question.panel = root.ref();
+}
+
+void Offers(MenuScene& scene, GameObject& content) {
+    MenuUi& ui = *scene.ui;
+    engine::World& w = *scene.world;
     SectionTitle(ui, content, kOffersTitleY, txt::kOffers, nullptr, art::kGold);
-    // Behind each card: what shows once its offer is over.
+    // Behind each card: what shows once its offer is over (and only then: the cards are
+    // see-through).
+    std::vector<ObjectRef> over;
     for (float x : {-262.f, 262.f})
-        ui.Label("OfferOver", content, MenuUi::kTop, {x, kOffersY}, {460, 60}, 32, txt::kOfferOver,
-                 art::kFaint);
+        over.push_back(Ref(ui.Label("OfferOver", content, MenuUi::kTop, {x, kOffersY}, {460, 60},
+                                    MenuUi::kLeastText, txt::kOfferOver, art::kFaint)));
 
     GameObject& root = w.CreateObject("ShopOffers");
-    auto& packs = w.CreateObject("ShopPacks", "Untagged", &root).AddComponent<ShopPacks>();
+    GameObject& packsObject = w.CreateObject("ShopPacks", "Untagged", &root);
+    auto& packs = packsObject.AddComponent<ShopPacks>();
+    auto& question = packsObject.AddComponent<PackQuestion>();
+    question.packs = &packs;
+    PackQuestionCard(scene, question);
     auto& starter = w.CreateObject("PackTimer", "Untagged", &root).AddComponent<PackTimer>();
     auto& premium =
         w.CreateObject("PremiumPackTimer", "Untagged", &root).AddComponent<PremiumPackTimer>();
@@ -126,12 +162,19 @@ void Offers(MenuUi& ui, GameObject& content, engine::World& w) {
     const OfferLook premiumLook{
         "PremiumPack",      txt::kPremiumPack, {0.78f, 0.56f, 1, 1}, Tone::Navy, 2, 5,
         txt::kPremiumShips, art::kGem,         txt::kPremiumBalance};
-    starter.StarterPack = OfferCard(ui, content, -262, starterLook, packs,
-                                    &ShopPacks::BuyStarterPack, starter.TimeCounter)
+    starter.StarterPack = OfferCard(ui, content, -262, starterLook, question,
+                                    &PackQuestion::StarterPack, starter.TimeCounter)
                               .ref();
-    premium.PremiumPack = OfferCard(ui, content, 262, premiumLook, packs,
-                                    &ShopPacks::BuyPreimumPack, premium.TimeCounter)
+    premium.PremiumPack = OfferCard(ui, content, 262, premiumLook, question,
+                                    &PackQuestion::PremiumPack, premium.TimeCounter)
                               .ref();
+    const ObjectRef cards[] = {starter.StarterPack, premium.PremiumPack};
+    for (int i = 0; i < 2; ++i) {
+        auto& link = content.AddComponent<MenuVisibilityLink>();  // shown while it hides
+        link.watched = {cards[i]};
+        link.target = over[static_cast<size_t>(i)];
+        link.whileNoneShown = true;
+    }
 }
 
 // ---- gem packs and star exchanges --------------------------------------------------------
@@ -153,12 +196,13 @@ void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
     for (int i = 0; i < 4; ++i) {
         GameObject& tile =
             ui.Card("GemPack", content, MenuUi::kTop, {TileX(i), kGemsY}, kTileSize, Tone::Navy);
-        const float iconSide = 70 + 10 * i;
-        ui.Picture("Gem", tile, MenuUi::kTop, {0, -70}, {iconSide, iconSide}, art::kGem);
-        ui.Label("Amount", tile, MenuUi::kTop, {0, -150}, {220, 60}, 50,
+        const float iconSide = 64 + 8 * i;
+        ui.Picture("Gem", tile, MenuUi::kTop, {0, -58}, {iconSide, iconSide}, art::kGem);
+        ui.Label("Amount", tile, MenuUi::kTop, {0, -134}, {220, 56}, 48,
                  std::to_string(packs[i].gems), art::kCyan, ui::Align::Center, true);
-        GameObject& get = ui.Button("Get", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Green,
-                                    txt::kFree, nullptr, ui::Call(&shop, packs[i].add));
+        GameObject& get =
+            ui.Button("Get", tile, MenuUi::kBottom, {0, 56}, {200, kTileButtonHeight}, Tone::Green,
+                      txt::kFree, nullptr, ui::Call(&shop, packs[i].add), kCaptionSize);
         TapsAsOne(tile, get);
     }
 }
@@ -177,13 +221,14 @@ void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
         const Exchange& e = exchanges[i];
         GameObject& tile = ui.Card("Exchange", content, MenuUi::kTop, {TileX(i), kExchangeY},
                                    kTileSize, Tone::Navy);
-        const float iconSide = 70 + 10 * i;
-        ui.Picture("Star", tile, MenuUi::kTop, {0, -70}, {iconSide, iconSide}, art::kStar);
-        ui.Label("Amount", tile, MenuUi::kTop, {0, -150}, {220, 60}, 50, std::to_string(e.stars),
+        const float iconSide = 64 + 8 * i;
+        ui.Picture("Star", tile, MenuUi::kTop, {0, -58}, {iconSide, iconSide}, art::kStar);
+        ui.Label("Amount", tile, MenuUi::kTop, {0, -134}, {220, 56}, 48, std::to_string(e.stars),
                  art::kGold, ui::Align::Center, true);
         const std::string cost = std::to_string(e.gems);
-        GameObject& take = ui.Button("Take", tile, MenuUi::kBottom, {0, 46}, {200, 72}, Tone::Blue,
-                                     cost.c_str(), art::kGem, ui::Call(&shop, e.take));
+        GameObject& take =
+            ui.Button("Take", tile, MenuUi::kBottom, {0, 56}, {200, kTileButtonHeight}, Tone::Blue,
+                      cost.c_str(), art::kGem, ui::Call(&shop, e.take), kCaptionSize);
         TapsAsOne(tile, take);
     }
 }
@@ -197,20 +242,20 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
 
     GameObject& card = ui.Card("NoAds", content, MenuUi::kTop, {0, kNoAdsY}, kNoAdsSize);
     ui.Picture("Icon", card, MenuUi::kLeft, {80, 0}, {86, 86}, art::kVideo, art::kRed);
-    ui.Label("Title", card, MenuUi::kLeft, {150 + 200, 22}, {400, 50}, 40, txt::kNoAdsTitle,
+    ui.Label("Title", card, MenuUi::kLeft, {150 + 190, 42}, {380, 50}, 40, txt::kNoAdsTitle,
              art::kWhite, ui::Align::Left, true);
-    ui.Label("Line", card, MenuUi::kLeft, {150 + 250, -26}, {500, 40}, 28, txt::kNoAdsLine,
-             art::kMuted, ui::Align::Left);
+    ui.Label("Line", card, MenuUi::kLeft, {150 + 190, -26}, {380, 84}, MenuUi::kLeastText,
+             txt::kNoAdsLine, art::kMuted, ui::Align::Left);
     GameObject& get =
-        ui.Button("Get", card, MenuUi::kRight, {-36 - 220, 0}, {440, kButtonHeight}, Tone::Green,
-                  txt::kFreeInThisEdition, nullptr, ui::Call(&shop, &ShopUI::noads));
+        ui.Button("Get", card, MenuUi::kRight, {-30 - 200, 0}, {400, kButtonHeight}, Tone::Green,
+                  txt::kFreeInThisEdition, nullptr, ui::Call(&shop, &ShopUI::noads), kCaptionSize);
     shop.NoAds = card.ref();
     // Taken in this visit: the button's place says so at once.
     GameObject& taken =
-        ui.Node("AdsOffNote", card, MenuUi::kRight, {-36 - 220, 0}, {440, kButtonHeight});
+        ui.Node("AdsOffNote", card, MenuUi::kRight, {-30 - 200, 0}, {400, kButtonHeight});
     ui.Picture("Check", taken, MenuUi::kLeft, {30, 0}, {52, 52}, art::kCheck, art::kGreen);
-    ui.Label("Caption", taken, MenuUi::kLeft, {70 + 185, 0}, {370, 56}, 34, txt::kAdsOff,
-             art::kGreen, ui::Align::Left, true);
+    ui.Label("Caption", taken, MenuUi::kLeft, {70 + 165, 0}, {330, 56}, MenuUi::kLeastText,
+             txt::kAdsOff, art::kGreen, ui::Align::Left, true);
     taken.SetActive(false);
     auto& note = card.AddComponent<AdFreeNote>();
     note.offer = get.ref();
@@ -223,11 +268,20 @@ void AdFreeOffer(MenuUi& ui, GameObject& content, ShopUI& shop) {
 }
 
 void StatusLine(MenuUi& ui, GameObject& content, ShopUI& shop) {
-    auto& status = ui.Label("PurchaseStatus", content, MenuUi::kTop, {0, kStatusY}, {720, 84}, 42,
-                            "", art::kGold, ui::Align::Center, true);
-    status.gameObject().AddComponent<ui::Image>().sprite = art::Pill({720, 84}, Tone::Glass);
+    auto& status = ui.Label("PurchaseStatus", content, MenuUi::kTop, {0, kStatusY},
+                            {720, kStatusHeight}, 40, "", art::kGold, ui::Align::Center, true);
+    status.gameObject().AddComponent<ui::Image>().sprite =
+        art::Pill({720, kStatusHeight}, Tone::Glass);
     status.gameObject().SetActive(false);
     shop.PurchaseStatus = Ref(status);
+    // The note at the foot of the shop gives the status line its place while it shows.
+    GameObject& holder = ui.FullScreen("NoteHolder", content);
+    auto& note = ui.Label("Note", holder, MenuUi::kTop, {0, kNoteY}, {1000, 44}, MenuUi::kLeastText,
+                          txt::kFreeNote, art::kFaint);
+    auto& link = holder.AddComponent<MenuVisibilityLink>();
+    link.watched = {status.gameObject().ref()};
+    link.target = Ref(note);
+    link.whileNoneShown = true;
 }
 
 }  // namespace
@@ -235,18 +289,18 @@ void StatusLine(MenuUi& ui, GameObject& content, ShopUI& shop) {
 void BuildShop(MenuScene& scene) {
     MenuUi& ui = *scene.ui;
     // Opaque under the screen: the home screen must not show through the shop.
-    auto& backdrop = ui.FullScreen("Backdrop", *scene.shopRoot).AddComponent<ui::Image>();
+    GameObject& under = ui.FullScreen("Backdrop", *scene.shopRoot);
+    under.GetComponent<ui::RectTransform>()->fillsScreen = true;
+    auto& backdrop = under.AddComponent<ui::Image>();
     backdrop.sprite = "rect";
     backdrop.color = {0.02f, 0.03f, 0.09f, 1};
     GameObject& content = ui.Screen(*scene.shopRoot, txt::kTitle);
 
     auto& shop = scene.shopRoot->AddComponent<ShopUI>();
     shop.storepanel = scene.shopRoot->ref();
-    Offers(ui, content, *scene.world);
+    Offers(scene, content);
     GemPacks(ui, content, shop);
     StarExchanges(ui, content, shop);
     AdFreeOffer(ui, content, shop);
     StatusLine(ui, content, shop);
-    ui.Label("Note", content, MenuUi::kTop, {0, kNoteY}, {1000, 40}, 26, txt::kFreeNote,
-             art::kFaint);
 }

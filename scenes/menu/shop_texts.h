@@ -12,6 +12,10 @@ inline constexpr const char* kStarterBalance = "Stars set to 5000";
 inline constexpr const char* kPremiumPack = "PREMIUM PACK";
 inline constexpr const char* kPremiumShips = "Unlocks all four ships";
 inline constexpr const char* kPremiumBalance = "Gems set to 250";
+// The question of a pack that would lower a balance (its text comes from PackQuestion).
+inline constexpr const char* kPackQuestionTitle = "ARE YOU SURE?";
+inline constexpr const char* kTakeIt = "TAKE IT";
+inline constexpr const char* kKeepMyStars = "KEEP MY STARS";
 inline constexpr const char* kEndsIn = "ENDS IN";
 inline constexpr const char* kGemPacks = "GEM PACKS";
 inline constexpr const char* kStarExchange = "STAR EXCHANGE";

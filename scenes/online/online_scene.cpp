@@ -144,6 +144,8 @@ const engine::Template& BoardRow() {
 void BuildFront(UiBuilder& ui, GameObject& canvas, FacebookScript& login, LoadSceneFacebook& home) {
     GameObject& front = ui.FullScreen("Front", canvas);
     ui.Picture("Trophy", front, kTop, {0, -190}, {150, 150}, run_art::kTrophy);
+    // The top corner: the browser page's full-screen button, while no panel is open.
+    ui.PlatformButtonSpot(front, kTopRight, {-100, -100}, {132, 132});
     ui.Label("Title", front, kTop, {0, -340}, {1000, 130}, 100, tune::kTitle, tune::kTextWhite,
              ui::Align::Center, true);
     ui.Label("Subtitle", front, kTop, {0, -430}, {1000, 70}, 42, tune::kSubtitle, tune::kTextMuted);
@@ -199,7 +201,7 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     ui.Picture("Trophy", card, kTopLeft, {110, -105}, {96, 96}, run_art::kTrophy);
     ui.Label("BoardTitle", card, kTop, {-20, -105}, {600, 110}, 76, tune::kBoardTitle,
              tune::kTextWhite, ui::Align::Center, true);
-    ui.Button("CloseButton", card, kTopRight, {-95, -105}, {120, 120}, art::kClose, nullptr,
+    ui.Button("CloseButton", card, kTopRight, {-95, -105}, {132, 132}, art::kClose, nullptr,
               nullptr, Call(&board, &LeaderboardDatabase::OnButtonClickClose))
         .AddComponent<ui::BackControl>();
 
@@ -295,12 +297,14 @@ void BuildKeyboard(UiBuilder& ui, GameObject& dialogRoot, LoginDialog& dialog) {
         const float left = -(n - 1) * tune::kKeyPitch / 2;
         for (size_t i = 0; i < keys.size(); ++i) {
             const std::string label(1, keys[i]);
-            key("Key " + label, {left + static_cast<float>(i) * tune::kKeyPitch, rowY(r)},
-                {tune::kKeyWidth, tune::kKeyHeight}, art::kKey, label.c_str(), nullptr,
-                typer(label));
+            GameObject* k =
+                key("Key " + label, {left + static_cast<float>(i) * tune::kKeyPitch, rowY(r)},
+                    {tune::kKeyWidth, tune::kKeyHeight}, art::kKey, label.c_str(), nullptr,
+                    typer(label));
+            if (auto* cap = k->GetComponentInChildren<ui::Text>()) dialog.keyCaps.emplace_back(cap);
         }
     }
-    const float wide = 150, edge = 540 - 12 - wide / 2;
+    const float wide = 140, edge = 540 - 8 - wide / 2;
     key("Key Shift", {-edge, rowY(3)}, {wide, tune::kKeyHeight}, art::kKeyWide, nullptr,
         art::kShiftIcon, Call(&dialog, &LoginDialog::Shift));
     key("Key Backspace", {edge, rowY(3)}, {wide, tune::kKeyHeight}, art::kKeyWide, nullptr,
@@ -353,6 +357,7 @@ void BuildLoginDialog(UiBuilder& ui, GameObject& canvas) {
     dialog.takenText = tune::kNameTaken;
     dialog.refusedText = tune::kNameRefused;
     dialog.unreachableText = tune::kUnreachable;
+    dialog.tooManyTriesText = tune::kTooManyTries;
     dialog.typedColor = tune::kTextWhite;
     dialog.placeholderColor = {0.45f, 0.52f, 0.68f, 1};
 

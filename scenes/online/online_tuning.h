@@ -53,12 +53,15 @@ inline constexpr const char* kNameTaken = "That name is taken: try another one";
 inline constexpr const char* kNameRefused = "That name can't be used: try another one";
 inline constexpr const char* kBoardNeedsLogin = "The board needs a login first.";
 inline constexpr const char* kUnreachable = "The server can't be reached: try again later";
+inline constexpr const char* kTooManyTries = "Too many tries: wait a minute, then try again";
 inline constexpr const char* kLoggingIn = "LOGGING IN...";
 inline constexpr const char* kCancelLabel = "CANCEL";
 inline constexpr const char* kOkLabel = "OK";
 
 // The on-screen keyboard, row by row (the last row: shift, letters, backspace).
 inline constexpr const char* kKeyRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-inline constexpr float kKeyWidth = 98, kKeyHeight = 118, kKeyPitch = 106, kKeyRowPitch = 128;
+// Keys like a phone's own: at least 32 x 44 CSS pixels on a 360-pixel phone (a third of a pixel
+// a unit), 4 pixels apart.
+inline constexpr float kKeyWidth = 96, kKeyHeight = 132, kKeyPitch = 108, kKeyRowPitch = 144;
 
 }  // namespace online_tuning

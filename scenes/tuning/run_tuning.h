@@ -39,7 +39,7 @@ inline constexpr engine::Color kHudPlateEdge{0.35f, 0.55f, 1.0f, 0.35f};
 
 // The run's start: the mission's card and the hint sit in the lower half of the play field,
 // clear of where the first enemies come in, and fade out after a few seconds.
-inline constexpr float kStartCardY = 150;  // centre above the bottom edge, canvas units
+inline constexpr float kStartCardY = 195;  // centre above the bottom edge, canvas units
 inline constexpr float kHintY = 640;
 inline constexpr float kStartFadeDelay = 3;
 inline constexpr float kStartFadeSeconds = 0.6f;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures spaceshooter-online with wrk on the loopback: 64 connections, a board of 1,000
 # entries, pipe and add requests and a 9:1 mix of both, for the SQLite and the Redis store.
-# The server logs every request (to a file here), as it does in service.
+# The server logs every request (to a file here), as it does in service. All load comes from
+# this machine, so the pacing of clients is switched off (--pace-loopback no).
 # Usage: server/bench/run_wrk.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 
@@ -66,7 +67,8 @@ run_backend() {
   local port
   port=$(free_port)
   "$server" --listen "127.0.0.1:$port" --data-dir "$work/$label" --store "$store" \
-    --write-code "$write_code" --read-code "$read_code" >"$work/$label.out" 2>"$work/$label.log" &
+    --write-code "$write_code" --read-code "$read_code" --pace-loopback no \
+    >"$work/$label.out" 2>"$work/$label.log" &
   pids+=($!)
   wait_for_port "$port"
   "$seed" "$port" "$write_code" "$read_code" "$entries" >/dev/null

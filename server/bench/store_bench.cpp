@@ -51,7 +51,8 @@ void set_up(const benchmark::State& state, bool redis) {
     if (state.thread_index() != 0) return;
     g_store = open_store(redis);
     g_store->clear_board();
-    for (int i = 0; i < kEntries; ++i) g_store->submit_score("player" + std::to_string(i), i, 0);
+    for (int i = 0; i < kEntries; ++i)
+        g_store->submit_score("player" + std::to_string(i), i, 0, kEntries);
 }
 
 void tear_down(const benchmark::State& state) {
@@ -62,7 +63,7 @@ void submit_improving_score(benchmark::State& state, bool redis) {
     set_up(state, redis);
     for (auto _ : state) {
         const int n = g_counter.fetch_add(1);
-        g_store->submit_score("player" + std::to_string(n % kEntries), 1'000'000 + n, 0);
+        g_store->submit_score("player" + std::to_string(n % kEntries), 1'000'000 + n, 0, kEntries);
     }
     state.SetItemsProcessed(state.iterations());
     tear_down(state);

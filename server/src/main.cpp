@@ -78,8 +78,13 @@ int main(int argc, char** argv) {
         ServerOptions options;
         options.codes = settings.codes;
         options.pipe_limit = settings.pipe_limit;
+        options.max_entries = settings.max_entries;
+        options.pacing = settings.pacing;
         options.token_lifetime = settings.token_lifetime;
         options.threads = settings.threads;
+        options.public_names = settings.public_names;
+        options.limits.trust_proxy = settings.trust_proxy;
+        options.limits.max_connections_per_client = settings.max_connections_per_client;
         std::unique_ptr<WebFiles> web_files;
         if (line.web) {
             web_files = std::make_unique<WebFiles>(*line.web);

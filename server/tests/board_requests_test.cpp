@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/game_escape.h"
+#include "support/raw_client.h"
 #include "support/test_server.h"
 
 namespace online::test {
@@ -204,11 +205,19 @@ TEST_P(BoardTest, RefusesWrongCodesBeforeLookingAtArguments) {
         "/lb/" + write + "/pipe/",                    // the write code is not the read code
         "/lb/" + read.substr(0, 23) + "/pipe/",
         "/lb//pipe/",
-        "/lb/" + write + "/clear",  // maintenance needs both codes
+        // Clearing and deleting take the administration code: the codes every client holds
+        // (the desktop settings, the page's settings) cannot, in any combination.
+        "/lb/" + write + "/clear",
+        "/lb/" + write + "_" + read + "/clear",
         "/lb/" + read + "_" + write + "/clear",
-        "/lb/" + write + "_" + read + "x/clear",
+        "/lb/" + read + "/clear",
         "/lb/" + write + "/delete/kept",
+        "/lb/" + write + "_" + read + "/delete/kept",
         "/lb/" + read + "/delete/kept",
+        "/lb/" + server_->admin_code() + "x/clear",
+        "/lb/" + server_->admin_code() + "_" + write + "/clear",
+        "/lb/" + server_->admin_code() + "/add/eve/999",  // nor may it stand in for the others
+        "/lb/" + server_->admin_code() + "/pipe/",
     };
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
@@ -218,6 +227,17 @@ TEST_P(BoardTest, RefusesWrongCodesBeforeLookingAtArguments) {
         EXPECT_EQ(answer->body, "wrong code\n");
     }
     EXPECT_EQ(names_and_scores(), (Board{{"kept", 10}}));
+}
+
+TEST_P(BoardTest, TheAdministrationCodeClearsAndDeletesAloneOrWithTheReadCode) {
+    const std::string& admin = server_->admin_code();
+    const std::string& read = server_->codes().read_code;
+    for (const char* name : {"a", "b", "c"}) expect_status(server_->add(name, 1), 200);
+    expect_status(server_->get("/lb/" + admin + "/delete/a"), 200);
+    expect_status(server_->get("/lb/" + admin + "_" + read + "/delete/b"), 200);
+    EXPECT_EQ(names_and_scores(), (Board{{"c", 1}}));
+    expect_status(server_->get("/lb/" + admin + "_" + read + "/clear"), 200);
+    EXPECT_TRUE(board().empty());
 }
 
 TEST_P(BoardTest, KeepsEachPlayersBestScoreAndOrdersTiesByArrival) {
@@ -250,7 +270,7 @@ TEST_P(BoardTest, KeepsEachPlayersBestScoreAndOrdersTiesByArrival) {
 TEST_P(BoardTest, AnswersOtherRequestsWith404Or405) {
     const std::string w = server_->codes().write_code;
     const std::string r = server_->codes().read_code;
-    const std::string wr = server_->maintenance_code();
+    const std::string wr = server_->admin_code();
     struct Case {
         std::string method;
         std::string path;
@@ -471,6 +491,107 @@ TEST_P(BoardTest, LogsOneLinePerRequestWithTheCodesMasked) {
     }
 }
 
+class FullBoardTest : public BoardTest {
+protected:
+    TestServerOptions options() const override {
+        TestServerOptions small;
+        small.max_entries = 3;
+        return small;
+    }
+};
+
+TEST_P(FullBoardTest, AFullBoardGivesItsLowestPlaceOnlyToAHigherScore) {
+    expect_status(server_->add("p", 10), 200);
+    expect_status(server_->add("q", 10), 200);
+    expect_status(server_->add("r", 30), 200);
+
+    // Not above the lowest: refused, and said so.
+    for (const long long score : {5, 10}) {
+        const httplib::Result refused = server_->add("late", score);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 409);
+        EXPECT_NE(refused->body.find("board is full"), std::string::npos) << refused->body;
+    }
+    // Names already on the board still improve: they take no new place.
+    expect_status(server_->add("p", 12), 200);
+    // Of the lowest entries, the one that got there last gives way.
+    expect_status(server_->add("s", 11), 200);
+    EXPECT_EQ(names_and_scores(), (Board{{"r", 30}, {"p", 12}, {"s", 11}}));
+
+    // A deleted entry frees its place; the count survives a restart.
+    expect_status(server_->remove("r"), 200);
+    expect_status(server_->add("t", 1), 200);
+    server_->restart();
+    expect_status(server_->add("u", 0), 409);
+    expect_status(server_->add("u", 13), 200);
+    EXPECT_EQ(names_and_scores(), (Board{{"u", 13}, {"p", 12}, {"s", 11}}));
+    expect_status(server_->clear(), 200);
+    expect_status(server_->add("v", -5), 200);
+}
+
+class PacedBoardTest : public BoardTest {
+protected:
+    TestServerOptions options() const override {
+        TestServerOptions paced;
+        paced.pacing.pace_loopback = true;  // the tests' clients are all on the loopback
+        return paced;
+    }
+
+    // Adds a new name per request from `from`, back to back on one connection; the statuses.
+    std::map<int, int> flood_adds(const TestServer& via, const char* from, int count,
+                                  const std::string& tag) {
+        RawClient client(via.port(), from);
+        EXPECT_TRUE(client.connected()) << from;
+        std::map<int, int> statuses;
+        for (int i = 0; i < count; ++i) {
+            const auto answer =
+                client.exchange("GET", "/lb/" + via.codes().write_code + "/add/" + tag +
+                                           std::to_string(i) + "/" + std::to_string(i));
+            ++statuses[answer ? answer->status : 0];
+            if (answer && answer->status == 429) {
+                EXPECT_NE(answer->head.find("Retry-After: 1\r\n"), std::string::npos);
+            }
+        }
+        return statuses;
+    }
+};
+
+// One client sending new names as fast as it can gets its burst onto the board and then about
+// one a second; everyone else adds as before.
+TEST_P(PacedBoardTest, AddsArePacedPerClientAddress) {
+    std::map<int, int> flood = flood_adds(*server_, "127.0.0.2", 3000, "flood");
+    EXPECT_EQ(flood[200], 20);
+    EXPECT_LE(flood[200], 200);
+    EXPECT_EQ(flood[429], 2980);
+
+    EXPECT_EQ(flood_adds(*server_, "127.0.0.3", 1, "other")[200], 1);
+    server_->advance_clock(std::chrono::seconds(5));
+    EXPECT_EQ(flood_adds(*server_, "127.0.0.2", 10, "later")[200], 5);
+    EXPECT_EQ(board().size(), 26u);
+
+    // Thousands of refusals make a few lines of the log, not thousands.
+    server_->restart();  // writes what it counted
+    std::size_t paced_lines = 0;
+    bool summed_up = false;
+    for (const std::string& line : server_->log_lines()) {
+        paced_lines += line.find(" 429 ") != std::string::npos;
+        summed_up |= line.find("client 127.0.0.2: 2984 more refused requests") != std::string::npos;
+    }
+    EXPECT_EQ(paced_lines, 1u);
+    EXPECT_TRUE(summed_up);
+}
+
+TEST_P(PacedBoardTest, ServersOnOneRedisPaceAClientTogether) {
+    if (GetParam() != Backend::redis) GTEST_SKIP() << "a SQLite board is served by one server";
+    TestServer second(*host_, options());
+    int landed = 0;
+    for (int round = 0; round < 30; ++round) {
+        landed += flood_adds(*server_, "127.0.0.4", 1, "one" + std::to_string(round))[200];
+        landed += flood_adds(second, "127.0.0.4", 1, "two" + std::to_string(round))[200];
+    }
+    EXPECT_EQ(landed, 20);
+}
+
 std::string backend_label(const ::testing::TestParamInfo<Backend>& info) {
     return backend_name(info.param);
 }
@@ -478,6 +599,10 @@ std::string backend_label(const ::testing::TestParamInfo<Backend>& info) {
 INSTANTIATE_TEST_SUITE_P(Backends, BoardTest, ::testing::Values(Backend::sqlite, Backend::redis),
                          backend_label);
 INSTANTIATE_TEST_SUITE_P(Backends, SmallBoardTest,
+                         ::testing::Values(Backend::sqlite, Backend::redis), backend_label);
+INSTANTIATE_TEST_SUITE_P(Backends, FullBoardTest,
+                         ::testing::Values(Backend::sqlite, Backend::redis), backend_label);
+INSTANTIATE_TEST_SUITE_P(Backends, PacedBoardTest,
                          ::testing::Values(Backend::sqlite, Backend::redis), backend_label);
 
 }  // namespace

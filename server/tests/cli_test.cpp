@@ -81,6 +81,12 @@ TEST(ServerProgram, BadOptionsExitWith2AndSayWhy) {
         {"--write-code=tooshort"},
         {"--read-code", "NOT-HEX-NOT-HEX-NOT-HEX-"},
         {"--pipe-limit=0"},
+        {"--admin-code=tooshort"},
+        {"--max-entries=0"},
+        {"--adds-per-second=0"},
+        {"--add-burst=many"},
+        {"--login-pause=-1"},
+        {"--pace-loopback=maybe"},
     };
     for (std::vector<std::string> arguments : cases) {
         arguments.insert(arguments.begin(), kProgram);
@@ -100,7 +106,7 @@ TEST(ServerProgram, FirstStartGeneratesPrivateCodesAndKeepsTheBoard) {
     {
         ServerProgram server(xdg.path(), {});
         codes = read_config(config);
-        ASSERT_EQ(codes.size(), 2u);
+        ASSERT_EQ(codes.size(), 3u);  // the write, read and administration codes
         struct stat info {};
         ASSERT_EQ(stat(config.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -114,6 +120,7 @@ TEST(ServerProgram, FirstStartGeneratesPrivateCodesAndKeepsTheBoard) {
         EXPECT_NE(all_output.find(config.string()), std::string::npos);      // says where
         EXPECT_EQ(all_output.find(codes["write_code"]), std::string::npos);  // not what
         EXPECT_EQ(all_output.find(codes["read_code"]), std::string::npos);
+        EXPECT_EQ(all_output.find(codes["admin_code"]), std::string::npos);
         EXPECT_NE(server.process().errors().find(" GET /lb/***/add/first+player/1234 200 "),
                   std::string::npos);
     }
@@ -128,7 +135,9 @@ TEST(ServerProgram, CodesFromTheCommandLine) {
     TempDir xdg;
     const std::string write(44, 'Q');
     const std::string read(24, 'c');
-    ServerProgram server(xdg.path(), {"--write-code", write, "--read-code", read});
+    const std::string admin(44, 'K');
+    ServerProgram server(xdg.path(),
+                         {"--write-code", write, "--read-code", read, "--admin-code", admin});
     ASSERT_TRUE(server.get("/lb/" + write + "/add/x/1"));
     EXPECT_EQ(server.get("/lb/" + write + "/add/x/1")->status, 200);
     EXPECT_EQ(server.get("/lb/" + read + "/pipe/")->body.substr(0, 4), "x|1|");

@@ -53,6 +53,14 @@ protected:
     std::unique_ptr<TestServer> server_;
 };
 
+// Raises the soft limit on open files to `needed`; false when the hard limit is lower.
+bool allow_open_files(rlim_t needed) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_max < needed) return false;
+    files.rlim_cur = files.rlim_max;
+    return setrlimit(RLIMIT_NOFILE, &files) == 0;
+}
+
 std::string login_json() {
     return R"({"name":"Zoe","secret":"0123456789abcdef0123456789abcdef"})";
 }
@@ -102,6 +110,8 @@ TEST_F(ConnectionTest, RefusesOversizedRequestsAtOnceAndCloses) {
         {"endless header line", "GET / HTTP/1.1\r\nHost: x\r\nX-Endless: " + big, 431},
         {"request line over 8 KiB",
          "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
+        {"request line over the whole header's limit",
+         "GET /" + std::string(40000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
         {"not HTTP", "HELLO\r\n\r\n", 400},
     };
     for (const Case& c : cases) {
@@ -238,12 +248,8 @@ TEST_F(ConnectionTest, SlowAndIdleConnectionsAreCutOffByTheirTimeOuts) {
 }
 
 TEST_F(ConnectionTest, AnswersWhileAThousandSlowAndIdleConnectionsAreOpen) {
-    rlimit files{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-    if (files.rlim_max < 2200)
-        GTEST_SKIP() << "needs 2,200 open files, the limit is " << files.rlim_max;
-    files.rlim_cur = files.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &files);
+    if (!allow_open_files(2200)) GTEST_SKIP() << "needs 2,200 open files";
+    start({.max_connections_per_client = 2000});  // all of them come from one address here
 
     std::vector<RawClient> slow;
     for (int i = 0; i < 1000; ++i) {
@@ -262,6 +268,110 @@ TEST_F(ConnectionTest, AnswersWhileAThousandSlowAndIdleConnectionsAreOpen) {
     int open = 0;
     for (RawClient& client : slow) open += client.closed_within(0ms) ? 0 : 1;
     EXPECT_EQ(open, 1000);
+}
+
+TEST_F(ConnectionTest, TransferEncodingOtherThanChunkedIsRefusedAndWhatFollowsNeverRuns) {
+    // Each hides an add after a body the parser could not frame: it must not land.
+    const std::string smuggled = add_request("smuggled", 1);
+    const std::vector<std::string> codings = {
+        "gzip",
+        "chunked, gzip",
+        "gzip, chunked",
+        "identity",
+        "chunked\r\nTransfer-Encoding: chunked",  // two of them
+        "chunked;x",
+    };
+    for (const std::string method : {"POST /social/login", "GET /lb/x/pipe/"}) {
+        for (const std::string& coding : codings) {
+            SCOPED_TRACE(method + " with " + coding);
+            RawClient client = connect();
+            ASSERT_TRUE(client.send(method + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: " +
+                                    coding + "\r\n\r\n0\r\n\r\n" + smuggled));
+            const auto answer = client.read_answer();
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->status, 400);
+            EXPECT_NE(answer->head.find("Connection: close"), std::string::npos);
+            EXPECT_TRUE(client.closed_within(5s));
+        }
+    }
+    EXPECT_TRUE(parse_pipe(server_->pipe()->body).empty());
+}
+
+TEST_F(ConnectionTest, OneClientsThousandConnectionsLeaveRoomForAnother) {
+    if (!allow_open_files(2500)) GTEST_SKIP() << "needs 2,500 open files";
+    // Far fewer slots than the crowd, and time-outs that never free one during the test.
+    start({.idle_timeout = 60s, .request_timeout = 60s, .max_connections = 300});
+    std::vector<RawClient> crowd;
+    for (int i = 0; i < 1000; ++i) {
+        crowd.push_back(connect());
+        ASSERT_TRUE(crowd.back().connected());
+    }
+    RawClient other(server_->port(), "127.0.0.2");
+    ASSERT_TRUE(other.connected());
+    ASSERT_TRUE(other.send(pipe_request()));
+    const auto answer = other.read_answer(5s);
+    ASSERT_TRUE(answer) << "another client waits behind one that holds every slot";
+    EXPECT_EQ(answer->status, 200);
+
+    // The crowd keeps its newest connections, up to its share; the oldest idle ones were reset.
+    std::this_thread::sleep_for(200ms);
+    int open = 0;
+    for (const RawClient& client : crowd) open += client.answer_waiting() ? 0 : 1;
+    EXPECT_LE(open, 64);
+    EXPECT_GE(open, 32);
+    EXPECT_FALSE(crowd.back().answer_waiting());
+    EXPECT_TRUE(crowd.front().closed_within(1s));
+    EXPECT_TRUE(crowd.front().was_reset());
+}
+
+TEST_F(ConnectionTest, ClientAtItsShareGetsRoomFromAnIdleConnectionOrIsRefused) {
+    start({.idle_timeout = 60s, .request_timeout = 60s, .max_connections_per_client = 3});
+    std::vector<RawClient> busy;
+    for (int i = 0; i < 3; ++i) {
+        busy.push_back(connect());
+        ASSERT_TRUE(busy.back().send("GET /lb/ HTTP/1.1\r\nX-Slow: "));  // never finished
+    }
+    std::this_thread::sleep_for(100ms);
+    RawClient refused = connect();
+    EXPECT_TRUE(refused.closed_within(2s));
+    EXPECT_TRUE(refused.was_reset());
+    for (const RawClient& client : busy) EXPECT_FALSE(client.answer_waiting());
+
+    // Once one of the three is idle between requests, it gives way to a new connection.
+    busy.pop_back();
+    std::this_thread::sleep_for(100ms);
+    RawClient kept = connect();
+    ASSERT_TRUE(kept.send(pipe_request()));
+    ASSERT_TRUE(kept.read_answer());
+    std::this_thread::sleep_for(100ms);
+    RawClient newest = connect();
+    ASSERT_TRUE(newest.send(pipe_request()));
+    const auto answer = newest.read_answer(2s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_TRUE(kept.closed_within(2s));
+    for (const RawClient& client : busy) EXPECT_FALSE(client.answer_waiting());
+}
+
+TEST_F(ConnectionTest, ConnectionsWhoseTimeRunsOutAreResetOthersEndInOrder) {
+    start({.idle_timeout = 200ms, .request_timeout = 400ms});
+    RawClient idle = connect();
+    RawClient trickling = connect();
+    ASSERT_TRUE(trickling.send("GET /lb/"));
+    RawClient kept = connect();  // idle after an answer
+    ASSERT_TRUE(kept.send(pipe_request()));
+    ASSERT_TRUE(kept.read_answer());
+    for (RawClient* client : {&idle, &trickling, &kept}) {
+        EXPECT_TRUE(client->closed_within(5s));
+        EXPECT_TRUE(client->was_reset());
+    }
+    // An answer that ends the connection is delivered and followed by an orderly end.
+    RawClient closing = connect();
+    ASSERT_TRUE(closing.send("GET /lb/" + server_->codes().read_code +
+                             "/pipe/ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    ASSERT_TRUE(closing.read_answer());
+    EXPECT_TRUE(closing.closed_within(5s));
+    EXPECT_FALSE(closing.was_reset());
 }
 
 TEST_F(ConnectionTest, LogsNoCodeFromMalformedRequestLinesOrQueries) {

@@ -41,14 +41,15 @@ TEST(RequestLog, MasksMalformedRequestLines) {
     for (const auto& [line, expected] : cases) EXPECT_EQ(mask_request_line(line), expected);
 }
 
-TEST(RequestLog, LineHoldsTimeMethodTargetStatusAndDuration) {
+TEST(RequestLog, LineHoldsTimeClientMethodTargetStatusAndDuration) {
     const auto when =
         std::chrono::system_clock::time_point(std::chrono::milliseconds(1'700'000'000'123));
-    EXPECT_EQ(
-        format_request_line(when, "GET", "/lb/***/pipe/", 200, std::chrono::microseconds(1500), ""),
-        "2023-11-14T22:13:20.123Z GET /lb/***/pipe/ 200 1.500ms\n");
-    EXPECT_EQ(format_request_line(when, "GET", "/x", 503, std::chrono::microseconds(0), "db\ngone"),
-              "2023-11-14T22:13:20.123Z GET /x 503 0.000ms db\\x0agone\n");
+    EXPECT_EQ(format_request_line(when, "192.0.2.7", "GET", "/lb/***/pipe/", 200,
+                                  std::chrono::microseconds(1500), ""),
+              "2023-11-14T22:13:20.123Z 192.0.2.7 GET /lb/***/pipe/ 200 1.500ms\n");
+    EXPECT_EQ(format_request_line(when, "2001:db8::1", "GET", "/x", 503,
+                                  std::chrono::microseconds(0), "db\ngone"),
+              "2023-11-14T22:13:20.123Z 2001:db8::1 GET /x 503 0.000ms db\\x0agone\n");
 }
 
 }  // namespace

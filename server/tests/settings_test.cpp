@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/options.h"
 #include "app/settings.h"
 #include "support/temp_dir.h"
 
@@ -74,6 +75,64 @@ TEST_F(SettingsTest, FirstStartGeneratesCodesIntoAPrivateConfigFile) {
     EXPECT_TRUE(second.notices.empty());
 }
 
+// The administration code clears and deletes; clients never hold it. It is generated like the
+// other codes, also for a config file written before there was one, and never shown.
+TEST_F(SettingsTest, TheAdministrationCodeIsGeneratedAndKeptPrivately) {
+    const ResolvedSettings first = resolve_ok({});
+    const BoardCodes& codes = first.settings.codes;
+    EXPECT_TRUE(is_valid_admin_code(codes.admin_code));
+    EXPECT_NE(codes.admin_code, codes.write_code);
+    ASSERT_EQ(first.notices.size(), 1u);
+    EXPECT_NE(first.notices[0].find("administration code"), std::string::npos);
+    EXPECT_EQ(first.notices[0].find(codes.admin_code), std::string::npos);
+    EXPECT_EQ(resolve_ok({}).settings.codes.admin_code, codes.admin_code);
+
+    const std::filesystem::path older = dir_.path() / "older.conf";
+    const std::string write(44, 'w'), read(24, 'e');
+    write_file(older, "write_code = " + write + "\nread_code = " + read + "\n", 0600);
+    CommandLine line;
+    line.config = older.string();
+    const ResolvedSettings upgraded = resolve_ok(line);
+    EXPECT_EQ(upgraded.settings.codes.write_code, write);
+    EXPECT_TRUE(is_valid_admin_code(upgraded.settings.codes.admin_code));
+    ASSERT_EQ(upgraded.notices.size(), 1u);
+    EXPECT_NE(upgraded.notices[0].find("generated the board's administration code"),
+              std::string::npos)
+        << upgraded.notices[0];
+    EXPECT_EQ(mode_of(older), 0600);
+    EXPECT_EQ(resolve_ok(line).settings.codes.admin_code, upgraded.settings.codes.admin_code);
+}
+
+TEST_F(SettingsTest, BoardSizeAndPacingFromOptionsAndTheConfigFile) {
+    const Settings defaults = resolve_ok({}).settings;
+    EXPECT_EQ(defaults.max_entries, 100'000u);
+    EXPECT_EQ(defaults.pacing.adds_per_second, 1);
+    EXPECT_EQ(defaults.pacing.add_burst, 20);
+    EXPECT_EQ(defaults.pacing.login_attempts_per_name, 5);
+    EXPECT_EQ(defaults.pacing.login_window, std::chrono::seconds(600));
+    EXPECT_EQ(defaults.pacing.login_pause, std::chrono::seconds(60));
+    EXPECT_TRUE(defaults.pacing.pace_loopback);
+
+    const std::filesystem::path config = dir_.path() / "paced.conf";
+    write_file(config,
+               "max_entries = 500\nadds_per_second = 0.5\nadd_burst = 3\n"
+               "login_attempts_per_name = 2\nlogin_attempts_per_client = 9\n"
+               "login_window = 30\nlogin_pause = 7\npace_loopback = no\n",
+               0600);
+    CommandLine line;
+    line.config = config.string();
+    line.add_burst = "4";  // the command line wins
+    const Settings paced = resolve_ok(line).settings;
+    EXPECT_EQ(paced.max_entries, 500u);
+    EXPECT_EQ(paced.pacing.adds_per_second, 0.5);
+    EXPECT_EQ(paced.pacing.add_burst, 4);
+    EXPECT_EQ(paced.pacing.login_attempts_per_name, 2);
+    EXPECT_EQ(paced.pacing.login_attempts_per_client, 9);
+    EXPECT_EQ(paced.pacing.login_window, std::chrono::seconds(30));
+    EXPECT_EQ(paced.pacing.login_pause, std::chrono::seconds(7));
+    EXPECT_FALSE(paced.pacing.pace_loopback);
+}
+
 TEST_F(SettingsTest, DataFolderFallsBackToHome) {
     env_.erase("XDG_DATA_HOME");
     EXPECT_EQ(resolve_ok({}).settings.data_dir,
@@ -128,9 +187,11 @@ TEST_F(SettingsTest, CodesFromTheCommandLineWriteNoConfigFile) {
     CommandLine line;
     line.write_code = std::string(44, 'A');
     line.read_code = std::string(24, '0');
+    line.admin_code = std::string(44, 'B');
     const ResolvedSettings result = resolve_ok(line);
     EXPECT_TRUE(result.notices.empty());
     EXPECT_FALSE(std::filesystem::exists(result.settings.config_path));
+    EXPECT_EQ(result.settings.codes.admin_code, std::string(44, 'B'));
 }
 
 TEST_F(SettingsTest, RefusesBadValuesWithExitCode2) {
@@ -157,9 +218,21 @@ TEST_F(SettingsTest, RefusesBadValuesWithExitCode2) {
         {&CommandLine::token_lifetime, "0", "--token-lifetime"},
         {&CommandLine::token_lifetime, "99999999", "--token-lifetime"},
         {&CommandLine::threads, "-1", "--threads"},
+        {&CommandLine::admin_code, std::string(24, 'a'), "--admin-code"},
+        {&CommandLine::admin_code, std::string(44, 'W'), "differ from the write code"},
+        {&CommandLine::max_entries, "0", "--max-entries"},
+        {&CommandLine::adds_per_second, "0", "--adds-per-second"},
+        {&CommandLine::adds_per_second, "fast", "--adds-per-second"},
+        {&CommandLine::add_burst, "0", "--add-burst"},
+        {&CommandLine::login_attempts_per_name, "0", "--login-attempts-per-name"},
+        {&CommandLine::login_attempts_per_client, "1.5", "--login-attempts-per-client"},
+        {&CommandLine::login_window, "0", "--login-window"},
+        {&CommandLine::login_pause, "86401", "--login-pause"},
+        {&CommandLine::pace_loopback, "off", "--pace-loopback"},
     };
     for (const Case& c : cases) {
         CommandLine line;
+        line.write_code = std::string(44, 'W');
         line.*(c.field) = c.value;
         auto result = resolve(line);
         ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << c.mentioned << " " << c.value;
@@ -198,6 +271,56 @@ TEST_F(SettingsTest, ConfigFileProblems) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("pipe_limit = 3"), std::string::npos);  // kept, codes appended
     EXPECT_NE(text.find("write_code = " + loose.settings.codes.write_code), std::string::npos);
+}
+
+TEST_F(SettingsTest, ConnectionOptionsFromTheCommandLineAndTheConfigFile) {
+    const char* argv[] = {"spaceshooter-online",
+                          "--public-name",
+                          "game.example.org",
+                          "--public-name=a.example, B.example",
+                          "--trust-proxy",
+                          "--max-connections-per-client",
+                          "8"};
+    const auto parsed = parse_command_line(7, argv);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    const Settings given = resolve_ok(std::get<CommandLine>(parsed)).settings;
+    EXPECT_EQ(given.public_names,
+              (std::vector<std::string>{"game.example.org", "a.example", "B.example"}));
+    EXPECT_TRUE(given.trust_proxy);
+    EXPECT_EQ(given.max_connections_per_client, 8u);
+
+    const Settings defaults = resolve_ok({}).settings;
+    EXPECT_TRUE(defaults.public_names.empty());
+    EXPECT_FALSE(defaults.trust_proxy);
+    EXPECT_EQ(defaults.max_connections_per_client, 64u);
+
+    const std::filesystem::path config = dir_.path() / "c.conf";
+    CommandLine line;
+    line.config = config.string();
+    write_file(config,
+               "public_name = board.example\ntrust_proxy = yes\nmax_connections_per_client = 2\n",
+               0600);
+    const Settings from_file = resolve_ok(line).settings;
+    EXPECT_EQ(from_file.public_names, std::vector<std::string>{"board.example"});
+    EXPECT_TRUE(from_file.trust_proxy);
+    EXPECT_EQ(from_file.max_connections_per_client, 2u);
+
+    const std::vector<std::string> bad_files = {
+        "public_name = board.example:8080\n", "public_name = a..b\n",
+        "public_name = board.example,\n",     "trust_proxy = maybe\n",
+        "max_connections_per_client = 0\n",
+    };
+    for (const std::string& text : bad_files) {
+        write_file(config, text, 0600);
+        auto result = resolve(line);
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << text;
+        EXPECT_EQ(std::get<SettingsError>(result).exit_code, 2);
+    }
+    CommandLine bad_name;
+    bad_name.public_names = {"http://game.example.org/"};
+    auto refused = resolve(bad_name);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(refused));
+    EXPECT_NE(std::get<SettingsError>(refused).message.find("--public-name"), std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "social/login.h"
 #include "support/png_reader.h"
+#include "support/raw_client.h"
 #include "support/test_server.h"
 
 namespace online::test {
@@ -21,8 +23,10 @@ protected:
             GTEST_SKIP() << why;
         }
         host_ = std::make_unique<BackendHost>(GetParam());
-        server_ = std::make_unique<TestServer>(*host_);
+        server_ = std::make_unique<TestServer>(*host_, options());
     }
+
+    virtual TestServerOptions options() const { return {}; }
 
     httplib::Result post_login(const std::string& body) const {
         return server_->client().Post("/social/login", body, "application/json");
@@ -99,8 +103,8 @@ TEST_P(SocialTest, RefusesMalformedLogins) {
         R"({"name": "a", "secret": "short"})",
         json{{"name", "a"}, {"secret", std::string(257, 's')}}.dump(),
         json{{"name", ""}, {"secret", kSecret}}.dump(),
-        json{{"name", std::string(65, 'n')}, {"secret", kSecret}}.dump(),
-        json{{"name", "two\nlines"}, {"secret", kSecret}}.dump(),
+        json{{"name", std::string(33, 'n')}, {"secret", kSecret}}.dump(),
+        json{{"name", "\xe2\x80\x8b\t "}, {"secret", kSecret}}.dump(),  // nothing visible
         R"({"name": "a", "secret": "device-secret-0123456789", "permissions": "email"})",
         R"({"name": "a", "secret": "device-secret-0123456789", "permissions": [1]})",
         "{\"name\": \"\xff\", \"secret\": \"device-secret-0123456789\"}",
@@ -226,12 +230,196 @@ TEST_P(SocialTest, PictureIsTheSame128PixelPngEveryTime) {
     EXPECT_EQ(graph("123456789012345" + picture, token)->status, 404);
 }
 
+// Names that look the same on screen are one name: another device that types "Alice" with an
+// invisible character, another script's look-alike letter or other letter case gets the answer
+// of a taken name, and the owner's device gets its own account whichever of them it types.
+TEST_P(SocialTest, NamesThatLookAlikeAreOneName) {
+    const json alice = login("Alice");
+    const std::string id = alice["user_id"];
+    struct Case {
+        std::string name;
+        int status;  // for another device
+    };
+    const std::vector<Case> cases = {
+        {"Alice\xe2\x80\x8b", 403},  // zero-width space
+        {"\xef\xbb\xbf"
+         "Alice",
+         403},                   // byte order mark
+        {"Alice\xc2\xa0", 403},  // no-break space
+        {"\xe2\x80\xae"
+         "Alice",
+         403},                       // right-to-left override
+        {"Al\xe2\x80\x8dice", 403},  // zero-width joiner inside
+        {" ALICE ", 403},            // case and spaces
+        {"\xef\xbc\xa1lice", 403},   // full-width A (NFKC)
+        {"Al\nice", 403},            // a control character
+        {"\xd0\x90lice", 400},       // Cyrillic A among Latin letters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const httplib::Result other =
+            post_login(json{{"name", c.name}, {"secret", "another-device-secret"}}.dump());
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->status, c.status) << other->body;
+        if (c.status == 403) {
+            EXPECT_NE(other->body.find("wrong device secret for this display name"),
+                      std::string::npos);
+        }
+        if (c.status == 403) {
+            const json mine = login(c.name);
+            EXPECT_EQ(mine["user_id"], id);
+            EXPECT_EQ(mine["first_name"], "Alice");
+        }
+    }
+    // A name all in another script that looks the same: Cyrillic "соре".
+    login("cope");
+    EXPECT_EQ(post_login(json{{"name", "\xd1\x81\xd0\xbe\xd1\x80\xd0\xb5"},
+                              {"secret", "another-device-secret"}}
+                             .dump())
+                  ->status,
+              403);
+
+    // Names are counted in characters, not bytes; words of different scripts are fine.
+    const std::string kanji = "\xe6\x97\xa5\xe6\x9c\xac";
+    std::string sixteen_times;
+    for (int i = 0; i < 16; ++i) sixteen_times += kanji;
+    EXPECT_EQ(login(sixteen_times)["first_name"], sixteen_times);  // 32 characters, 96 bytes
+    EXPECT_EQ(post_login(json{{"name", sixteen_times + "x"}, {"secret", kSecret}}.dump())->status,
+              400);
+    EXPECT_EQ(login("Vasya \xd0\x92\xd0\xb0\xd1\x81\xd1\x8f")["first_name"],
+              "Vasya \xd0\x92\xd0\xb0\xd1\x81\xd1\x8f");
+}
+
+// Accounts made before names had look-alike keys may already look alike; each keeps working
+// for its own device, found by its exact name.
+TEST_P(SocialTest, AccountsThatAlreadyLookAlikeStayAsTheyAre) {
+    {
+        const std::unique_ptr<Storage> store = host_->open();
+        Account bob;
+        bob.id = 111111111111111;
+        bob.display_name = "Bob";
+        bob.salt = "00";
+        bob.secret_hash = "x";
+        ASSERT_EQ(store->create_account(bob), CreateOutcome::created);
+        bob.id = 222222222222222;
+        bob.display_name = "bob";
+        ASSERT_EQ(store->create_account(bob), CreateOutcome::created);
+    }
+    const httplib::Result upper =
+        post_login(json{{"name", "Bob"}, {"secret", "another-device-secret"}}.dump());
+    ASSERT_TRUE(upper);
+    EXPECT_EQ(upper->status, 403);  // judged against Bob's own account, not refused as broken
+    // A new account takes the key; a look-alike of it is then refused.
+    EXPECT_EQ(login("B0B")["first_name"], "B0B");
+    EXPECT_EQ(post_login(json{{"name", "b0b"}, {"secret", "another-device-secret"}}.dump())->status,
+              403);
+}
+
+class PacedLoginTest : public SocialTest {
+protected:
+    TestServerOptions options() const override { return paced(); }
+
+    static TestServerOptions paced(int attempts_per_client = 20) {
+        TestServerOptions options;
+        options.pacing.pace_loopback = true;
+        options.pacing.login_attempts_per_client = attempts_per_client;
+        return options;
+    }
+
+    // Login attempts from `from`, back to back on one connection; the statuses, and the last
+    // Retry-After seen.
+    struct Attempts {
+        std::map<int, int> statuses;
+        std::string retry_after;
+    };
+    static Attempts attempts(const TestServer& via, const char* from,
+                             const std::vector<std::string>& names, int rounds,
+                             const std::string& secret) {
+        RawClient client(via.port(), from);
+        Attempts seen;
+        for (int round = 0; round < rounds; ++round) {
+            for (const std::string& name : names) {
+                const auto answer = client.exchange(
+                    "POST", "/social/login", json{{"name", name}, {"secret", secret}}.dump());
+                ++seen.statuses[answer ? answer->status : 0];
+                if (!answer || answer->status != 429) continue;
+                const std::size_t at = answer->head.find("Retry-After: ");
+                if (at != std::string::npos) {
+                    seen.retry_after =
+                        answer->head.substr(at + 13, answer->head.find('\r', at) - at - 13);
+                }
+            }
+        }
+        return seen;
+    }
+};
+
+// Guessing the secret of one name from one address: of 1,500 guesses, five are judged, then
+// the pair waits a minute, then two, ...; the name's owner elsewhere logs in all along.
+TEST_P(PacedLoginTest, GuessesAtANameArePausedWhileItsOwnerLogsInElsewhere) {
+    const std::string owner_secret = "the-owners-own-device-secret";
+    const std::string id = login("Carol", owner_secret)["user_id"];
+
+    Attempts guesses = attempts(*server_, "127.0.0.9", {"Carol"}, 1500, "a-guessed-secret-000");
+    EXPECT_EQ(guesses.statuses[403], 5);  // judged
+    EXPECT_LE(guesses.statuses[403], 100);
+    EXPECT_EQ(guesses.statuses[429], 1495);
+    EXPECT_EQ(guesses.retry_after, "60");
+    // While paused, even the right secret is not judged from there.
+    EXPECT_EQ(attempts(*server_, "127.0.0.9", {"Carol"}, 1, owner_secret).statuses[429], 1);
+    EXPECT_EQ(login("Carol", owner_secret)["user_id"], id);  // the owner, on another address
+
+    server_->advance_clock(std::chrono::seconds(61));
+    guesses = attempts(*server_, "127.0.0.9", {"Carol"}, 10, "a-guessed-secret-000");
+    EXPECT_EQ(guesses.statuses[403], 5);
+    EXPECT_EQ(guesses.retry_after, "120");  // the next pause is twice as long
+
+    // The refusals make a line or two of the log, and a count when the minute is written.
+    server_->restart();
+    std::size_t refusal_lines = 0;
+    bool summed_up = false;
+    for (const std::string& line : server_->log_lines()) {
+        refusal_lines += line.find("/social/login 403 ") != std::string::npos ||
+                         line.find("/social/login 429 ") != std::string::npos;
+        summed_up |= line.find("client 127.0.0.9: ") != std::string::npos;
+    }
+    EXPECT_LE(refusal_lines, 2u);
+    EXPECT_TRUE(summed_up);
+}
+
+// Guessing many names from one address is paused for all names, more loosely.
+TEST_P(PacedLoginTest, GuessesAtManyNamesFromOneClientArePausedToo) {
+    server_.reset();
+    server_ = std::make_unique<TestServer>(*host_, paced(8));
+    const std::vector<std::string> names = {"n1", "n2", "n3", "n4", "n5"};
+    for (const std::string& name : names) login(name);
+    Attempts guesses = attempts(*server_, "127.0.0.10", names, 4, "a-guessed-secret-000");
+    EXPECT_EQ(guesses.statuses[403], 8);
+    EXPECT_EQ(guesses.statuses[429], 12);
+    // Logins that succeed count nothing against their client.
+    EXPECT_EQ(attempts(*server_, "127.0.0.11", names, 3, kSecret).statuses[200], 15);
+}
+
+TEST_P(PacedLoginTest, ServersOnOneRedisPauseAGuesserTogether) {
+    if (GetParam() != Backend::redis) GTEST_SKIP() << "a SQLite store is served by one server";
+    login("Dave");
+    TestServer second(*host_, paced());
+    int judged = 0;
+    for (int round = 0; round < 20; ++round) {
+        const TestServer& via = round % 2 ? second : *server_;
+        judged += attempts(via, "127.0.0.12", {"Dave"}, 1, "a-guessed-secret-000").statuses[403];
+    }
+    EXPECT_EQ(judged, 5);
+}
+
 std::string backend_label(const ::testing::TestParamInfo<Backend>& info) {
     return backend_name(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SocialTest, ::testing::Values(Backend::sqlite, Backend::redis),
                          backend_label);
+INSTANTIATE_TEST_SUITE_P(Backends, PacedLoginTest,
+                         ::testing::Values(Backend::sqlite, Backend::redis), backend_label);
 
 }  // namespace
 }  // namespace online::test

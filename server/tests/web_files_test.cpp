@@ -274,10 +274,11 @@ TEST(WebFilesProgram, PageSettingsAreTheServersBoard) {
     TempDir dir;
     write_file(dir.path() / "web" / "index.html", "<!doctype html>");
     const std::string write_code(44, 'W'), read_code = "0123456789abcdef01234567";
+    const std::string admin_code(44, 'K');
     auto start = [&](bool web) {
-        std::vector<std::string> args = {SERVER_EXECUTABLE, "--listen", "127.0.0.1:0",
-                                         "--write-code",    write_code, "--read-code",
-                                         read_code};
+        std::vector<std::string> args = {SERVER_EXECUTABLE, "--listen",     "127.0.0.1:0",
+                                         "--write-code",    write_code,     "--read-code",
+                                         read_code,         "--admin-code", admin_code};
         if (web) args.insert(args.end(), {"--web", (dir.path() / "web").string()});
         return std::make_unique<ChildProcess>(
             args,
@@ -304,6 +305,12 @@ TEST(WebFilesProgram, PageSettingsAreTheServersBoard) {
     EXPECT_EQ(json.at("webURL"), "lb/");
     EXPECT_EQ(json.at("privateCode"), write_code);
     EXPECT_EQ(json.at("publicCode"), read_code);
+    EXPECT_EQ(settings->body.find(admin_code), std::string::npos);
+    // Whoever loads the page holds its codes: they add and read, they do not wipe the board.
+    ASSERT_EQ(client.Get("/lb/" + write_code + "/add/kept/1")->status, 200);
+    EXPECT_EQ(client.Get("/lb/" + write_code + "_" + read_code + "/clear")->status, 403);
+    EXPECT_EQ(client.Get("/lb/" + write_code + "_" + read_code + "/delete/kept")->status, 403);
+    EXPECT_EQ(client.Get("/lb/" + read_code + "/pipe/")->body.substr(0, 7), "kept|1|");
     EXPECT_EQ(client.Post("/online-settings.json", "", "text/plain")->status, 404);
     EXPECT_EQ(served->finish(true), 0);
     EXPECT_EQ(served->errors().find(write_code), std::string::npos) << served->errors();

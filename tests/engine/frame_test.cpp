@@ -23,7 +23,7 @@ class Recorder : public Component {
 public:
     static void Reflect(reflect::Builder<Recorder>& b) {
         b.field("label", &Recorder::label);
-        b.method("Ping", &Recorder::Ping);
+        b.method("Ping", &Recorder::Ping).method("Pong", &Recorder::Pong);
         b.routine("Waiter", &Recorder::Waiter);
     }
     std::string label = "r";
@@ -42,6 +42,7 @@ public:
         journal.push_back(label + ".Exit:" + other.name);
     }
     void Ping() { journal.push_back(label + ".Ping"); }
+    void Pong() { journal.push_back(label + ".Pong"); }
     Routine Waiter() {
         journal.push_back(label + ".routine-begin");
         co_await WaitForSeconds{0.1f};
@@ -255,6 +256,29 @@ TEST_F(FrameTest, DelayedDestroyAndDelayedCallUseGameTime) {
     world.Frame(0.02f);
     world.Frame(0.02f);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(FrameTest, DelayedCallsAreCalledOffByNameOrAllAtOnce) {
+    auto& o = world.CreateObject("o");
+    auto& r = AddRecorder(o, "r");
+    auto& other = AddRecorder(world.CreateObject("other"), "other");
+    ASSERT_TRUE(r.Invoke("Ping", 0.03f));
+    ASSERT_TRUE(r.Invoke("Pong", 0.03f));
+    ASSERT_TRUE(other.Invoke("Ping", 0.03f));
+    r.CancelInvoke("Ping");
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_FALSE(Has("r.Ping"));
+    EXPECT_TRUE(Has("r.Pong"));
+    EXPECT_TRUE(Has("other.Ping"));  // another component's call of the same name stays
+    journal.clear();
+    ASSERT_TRUE(r.Invoke("Ping", 0.03f));
+    ASSERT_TRUE(r.Invoke("Pong", 0.03f));
+    r.CancelInvoke();
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_FALSE(Has("r.Ping"));
+    EXPECT_FALSE(Has("r.Pong"));
 }
 
 TEST_F(FrameTest, ContactsArriveBeforeUpdateAndEndWhenHidden) {

@@ -20,10 +20,13 @@ void Check(bool holds) {
 
 class MemoryBoard final : public online::BoardStore {
 public:
-    bool submit_score(std::string_view name, std::int32_t score, std::int64_t now) override {
+    online::SubmitOutcome submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                       std::size_t max_entries) override {
+        const bool known = entries_.count(std::string(name)) > 0;
+        if (!known && entries_.size() >= max_entries) return online::SubmitOutcome::board_full;
         auto [it, added] = entries_.try_emplace(std::string(name));
         online::BoardEntry& e = it->second;
-        if (!added && score <= e.score) return false;
+        if (!added && score <= e.score) return online::SubmitOutcome::kept;
         if (added) {
             e.name = name;
             e.first_seen = now;
@@ -32,7 +35,7 @@ public:
         e.reached_at = now;
         e.sequence = ++sequence_;
         ++version_;
-        return true;
+        return online::SubmitOutcome::improved;
     }
     void clear_board() override {
         entries_.clear();
@@ -61,7 +64,8 @@ private:
 };
 
 const online::BoardCodes& Codes() {
-    static const online::BoardCodes codes{std::string(44, 'W'), std::string(24, 'f')};
+    static const online::BoardCodes codes{std::string(44, 'W'), std::string(24, 'f'),
+                                          std::string(44, 'A')};
     return codes;
 }
 
@@ -70,18 +74,19 @@ const online::BoardCodes& Codes() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     MemoryBoard board;
-    online::BoardRequests requests(board, Codes(), 50, [] { return std::int64_t{1700000000}; });
+    online::BoardRequests requests(board, Codes(), {50, 40},
+                                   [] { return std::int64_t{1700000000}; });
     // The first byte picks the code the paths start with, so the fuzzer gets past the check;
     // the rest is one path per line.
     const std::string prefixes[] = {Codes().write_code + "/", Codes().read_code + "/",
-                                    Codes().write_code + "_" + Codes().read_code + "/", ""};
+                                    Codes().admin_code + "/", ""};
     const std::string& prefix = prefixes[data[0] % 4];
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         const online::Reply reply = requests.handle(prefix + std::string(rest.substr(0, end)));
         Check(reply.status == 200 || reply.status == 400 || reply.status == 403 ||
-              reply.status == 404);
+              reply.status == 404 || reply.status == 409);
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     const online::Reply pipe = requests.handle(Codes().read_code + "/pipe/");

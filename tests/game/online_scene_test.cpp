@@ -141,6 +141,35 @@ TEST_F(OnlineSceneTest, TheDialogTakesANameFromTheKeyboardAndTheScreenKeys) {
         EXPECT_EQ(r.url.find("TOKEN0123456789"), std::string::npos) << r.url;
 }
 
+// The on-screen keyboard's letter caps show the case the next letter is typed in: capitals for
+// the first letter and after shift, small letters after a letter.
+TEST_F(OnlineSceneTest, KeyCapsShowTheCaseOfTheNextLetter) {
+    Login().Login();
+    Frames(1);
+    LoginDialog& dialog = Dialog();
+    ASSERT_TRUE(dialog.open());
+    ASSERT_EQ(dialog.keyCaps.size(), 36u);  // digits and letters
+    auto caps = [&] {
+        std::string shown;
+        for (const auto& cap : dialog.keyCaps) shown += cap->text;
+        return shown;
+    };
+    const std::string capitals = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM";
+    const std::string small = "1234567890qwertyuiopasdfghjklzxcvbnm";
+    EXPECT_EQ(caps(), capitals);
+    dialog.Type("a");
+    Frames(1);
+    EXPECT_EQ(caps(), small);
+    dialog.Shift();
+    EXPECT_EQ(caps(), capitals);
+    dialog.Type("n");
+    dialog.Backspace();
+    dialog.Backspace();
+    Frames(1);
+    EXPECT_EQ(dialog.typed, "");
+    EXPECT_EQ(caps(), capitals);  // an empty field starts with a capital again
+}
+
 TEST_F(OnlineSceneTest, CancelAndEscapeLeaveEverythingAsItWas) {
     Login().Login();
     Frames(1);

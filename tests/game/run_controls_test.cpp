@@ -79,7 +79,7 @@ TEST_F(RunSceneTest, GemsButtonLooksUnaffordableWithoutFiveGemsAndStaysPressable
 
 TEST_F(RunSceneTest, ContinueOfferButtonsPayWithGemsOrAskForTheVideo) {
     Load();
-    GameManager::GemsNow = 6;
+    GameManager::GemsNow = 11;  // enough for two continues
     GameManager::PlayerHealth = 0;
     Frames(2);
     ASSERT_TRUE(Shown(gm().ContinuePanel));
@@ -93,10 +93,10 @@ TEST_F(RunSceneTest, ContinueOfferButtonsPayWithGemsOrAskForTheVideo) {
     EXPECT_TRUE(adService.testMode());
 
     ASSERT_TRUE(Click(canvas, "ReSpawnWithGemsButton"));
-    EXPECT_EQ(GameManager::GemsNow, 1);
+    EXPECT_EQ(GameManager::GemsNow, 6);
     // A second press before the respawn has happened pays nothing more.
     ASSERT_TRUE(Click(canvas, "ReSpawnWithGemsButton"));
-    EXPECT_EQ(GameManager::GemsNow, 1);
+    EXPECT_EQ(GameManager::GemsNow, 6);
     Frames();
     EXPECT_EQ(GameManager::PlayerHealth, 100);
     EXPECT_FALSE(Shown(gm().ContinuePanel));
@@ -150,8 +150,12 @@ TEST_F(RunSceneTest, MissionFinishedButtonsLeaveForTheBoardOrKeepPlaying) {
     Frames();
     ASSERT_TRUE(Shown(missions().missionFinishedUI));
     auto* panel = missions().missionFinishedUI.get();
+    Wait(0.5f);
     ASSERT_TRUE(Click(*panel, "KeepPlayingButton"));
     EXPECT_FALSE(Shown(missions().missionFinishedUI));
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    // The pause the completion had scheduled is called off: the run goes on.
+    Wait(1);
     EXPECT_EQ(engine::Time::timeScale, 1);
 
     missions().missionFinishedUI->SetActive(true);

@@ -121,7 +121,6 @@ class ScreenInk {
 public:
     ScreenInk(ui::TextRenderer& text, int w, int h) : text_(text), h_(h) {
         s_ = ui::Canvas::ScaleForScreen(w, h);
-        o_ = ui::Canvas::OriginForScreen(w, h);
     }
 
     void Walk(const engine::GameObject& o) {
@@ -173,12 +172,7 @@ private:
     }
     Ink Box(const std::string& name, const ui::Rect& r) {
         const float hf = static_cast<float>(h_);
-        return {name,
-                o_.x + r.x * s_,
-                hf - (o_.y + (r.y + r.h) * s_),
-                o_.x + (r.x + r.w) * s_,
-                hf - (o_.y + r.y * s_),
-                order_++};
+        return {name, r.x * s_, hf - (r.y + r.h) * s_, (r.x + r.w) * s_, hf - r.y * s_, order_++};
     }
     void Measure(const ui::Text& t, const Ink& box) {
         ui::TextStyle style;
@@ -200,7 +194,6 @@ private:
     ui::TextRenderer& text_;
     int h_;
     float s_;
-    engine::Vec2 o_;
     size_t order_ = 0;
     std::vector<Ink> texts_, cards_;
     render::DrawList scratch_;

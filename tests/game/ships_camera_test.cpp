@@ -140,4 +140,31 @@ TEST_F(CameraTest, TabletScreensAreTheFourPortraitSizes) {
         EXPECT_EQ(Boundaries::IsTabletScreen(c.w, c.h), c.tablet) << c.w << " x " << c.h;
 }
 
+// The browser may draw a tablet's screen at fewer pixels than it has (its drawing-ratio cap):
+// the narrow band and its border follow the device's own pixels, not the drawing's.
+TEST_F(CameraTest, ATabletDrawnAtALowerResolutionKeepsItsBand) {
+    struct Case {
+        int deviceW, deviceH;
+        bool border;
+    } cases[] = {{1536, 2048, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        engine::Screen::width = 1152;  // 768x1024 CSS pixels drawn at 1.5 instead of 2
+        engine::Screen::height = 1536;
+        engine::Screen::deviceWidth = c.deviceW;
+        engine::Screen::deviceHeight = c.deviceH;
+        world.BeginBuild();
+        GameObject& border = world.CreateObject("Border");
+        auto& bounds = world.CreateObject("Ship").AddComponent<Boundaries>();
+        bounds.screenBounds = {3.75f, 5};
+        bounds.Border = border.ref();
+        world.EndBuild();
+        Frames(1);
+        EXPECT_EQ(border.activeSelf(), c.border) << c.deviceW << " x " << c.deviceH;
+        world.UnloadScene();
+    }
+    engine::Screen::width = 1080;
+    engine::Screen::height = 1920;
+    engine::Screen::deviceWidth = engine::Screen::deviceHeight = 0;
+}
+
 }  // namespace

@@ -104,7 +104,7 @@ TEST(OfferCountdown, PartsWithAtLeastTheirDigitsAndTheirSigns) {
     }
 }
 
-TEST(OfferStoredExpiry, OnlyAPackedLocalMomentOfTheYears1To9999Counts) {
+TEST(OfferStoredExpiry, AnyMomentOfTheYears1To9999CountsWhateverItsKindBits) {
     struct Case {
         const char* text;
         bool counts;
@@ -115,11 +115,17 @@ TEST(OfferStoredExpiry, OnlyAPackedLocalMomentOfTheYears1To9999Counts) {
         {"-9223372036854775808", true, nullptr},  // 0001-01-01T00:00:00
         {"-6067993060854775809", true, nullptr},  // the last tick of 9999
         {"0", false, nullptr},
+        // 2024-06-01 as a plain tick count (kind bits clear), marked UTC (bit 62) and with
+        // both kind bits set: the same moment.
+        {"638527968000000000", true, nullptr},
+        {"5250213986427387904", true, nullptr},
+        {"-3973158050427387904", true, nullptr},
+        {"1", true, nullptr},
+        {"3155378975999999999", true, nullptr},  // the last tick of 9999, kind bits clear
+        {"3155378976000000000", false, "after the year 9999"},
+        {"4611686018427387903", false, "after the year 9999"},
         {"-6067993060854775808", false, "after the year 9999"},
         {"-4611686018427387905", false, "after the year 9999"},
-        {"-3973158050427387904", false, "bit 62 set"},
-        {"638527968000000000", false, "not a local time"},
-        {"1", false, "not a local time"},
         {"", false, "not a number"},
         {"soon", false, "not a number"},
         {"-85848440688547758080", false, "not a number"},  // beyond 64 bits

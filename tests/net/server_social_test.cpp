@@ -194,6 +194,12 @@ TEST_F(ServerSocialDialogTest, TheFirstLoginAsksForANameUntilTheServerTakesOne) 
     http.ReplyOldest(false, "HTTP/1.1 400");
     http.Poll();
     EXPECT_EQ(prompt.lastProblem, social::NameProblem::Refused);
+    // The server paces wrong tries at a taken name: the player is told to wait, not that the
+    // server is gone.
+    prompt.Answer("Ann B");
+    http.ReplyOldest(false, "HTTP/1.1 429");
+    http.Poll();
+    EXPECT_EQ(prompt.lastProblem, social::NameProblem::TooManyTries);
 
     prompt.Answer("Ann C");
     http.ReplyOldest(true, kOk);
@@ -207,13 +213,13 @@ TEST_F(ServerSocialDialogTest, TheFirstLoginAsksForANameUntilTheServerTakesOne) 
     social::ServerSocial next(options);
     social::LoginResult again;
     LogIn(next, again);
-    EXPECT_EQ(prompt.asked, 4);
-    ASSERT_EQ(http.sentRequests().size(), 5u);
-    EXPECT_EQ(SentName(4), "Ann C");
+    EXPECT_EQ(prompt.asked, 5);
+    ASSERT_EQ(http.sentRequests().size(), 6u);
+    EXPECT_EQ(SentName(5), "Ann C");
     // A silent login that cannot reach the server fails without a dialog.
     http.ReplyOldest(false, "Couldn't connect to server");
     http.Poll();
-    EXPECT_EQ(prompt.asked, 4);
+    EXPECT_EQ(prompt.asked, 5);
     EXPECT_NE(again.error, "");
 }
 

@@ -30,7 +30,9 @@ read_code=$(value publicCode)
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 port=
 for _ in $(seq 50); do
-  candidate=$((20000 + RANDOM % 30000))
+  # Below the kernel's range for outgoing connections (32768 up), whose ports a busy machine
+  # holds by the thousand: a port one of them holds cannot be listened on.
+  candidate=$((20000 + RANDOM % 12000))
   listening "$candidate" || { port=$candidate; break; }
 done
 [ -n "$port" ] || { echo "no free port"; exit 1; }

@@ -62,6 +62,7 @@ void Ship::Reflect(reflect::Builder<Ship>& b) {
         .field("touchX", &Ship::touchX)
         .field("touchY", &Ship::touchY)
         .field("rolled", &Ship::rolled)
+        .shared("told", &Ship::told)
         .method("Hit", &Ship::Hit)
         .method("Damage", &Ship::Damage)
         .method("Tune", &Ship::Tune)
@@ -258,18 +259,33 @@ void Prepare() {
     Ship::alarm = false;
     Ship::fleetMood = Mood::Calm;
     Ship::starts = 0;
+    Ship::told.clear();
     Services::reportsSeen = 0;
 }
 
-RunResult Play(const std::string& text, const std::string& prefsPath) {
+namespace {
+
+RunResult PlayWith(const std::string& text, scenario::Options options) {
     Prepare();
     std::ostringstream out, err;
-    scenario::Options options;
-    options.prefsPath = prefsPath;
     options.out = &out;
     options.err = &err;
     int code = scenario::RunText(text, "test.scn", options);
     return {code, out.str(), err.str()};
+}
+
+}  // namespace
+
+RunResult Play(const std::string& text, const std::string& prefsPath) {
+    scenario::Options options;
+    options.prefsPath = prefsPath;
+    return PlayWith(text, options);
+}
+
+RunResult PlayStopping(const std::string& text, std::function<int()> stop) {
+    scenario::Options options;
+    options.stopSignal = std::move(stop);
+    return PlayWith(text, options);
 }
 
 }  // namespace fixture

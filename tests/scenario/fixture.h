@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     static inline bool alarm = false;
     static inline Mood fleetMood = Mood::Calm;
     static inline int starts = 0;
+    // What the application told the shown ship, in order: "focus:0", "pause:1", "quit", ...
+    static inline std::string told;
 
     std::string callsign = "red";
     float speed = 2.5f;
@@ -71,6 +74,12 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(engine::GameObject& other) override;
+    void OnApplicationFocus(bool focused) override { Tell("focus", focused); }
+    void OnApplicationPause(bool paused) override { Tell("pause", paused); }
+    void OnApplicationQuit() override { told += told.empty() ? "quit" : " quit"; }
+    static void Tell(const char* what, bool value) {
+        told += (told.empty() ? "" : " ") + std::string(what) + (value ? ":1" : ":0");
+    }
 
     void Hit() { ++hits; }
     void Damage(int amount) { hits += amount; }
@@ -117,6 +126,8 @@ struct RunResult {
     std::string err;
 };
 RunResult Play(const std::string& text, const std::string& prefsPath = {});
+// As Play, asked `stop` between lines and before each frame (a signal number, or 0).
+RunResult PlayStopping(const std::string& text, std::function<int()> stop);
 
 }  // namespace fixture
 

@@ -2,9 +2,11 @@
 // the seed, exit codes and messages.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/time.h"
 #include "tests/scenario/fixture.h"
 
 namespace {
@@ -315,6 +317,58 @@ TEST(ScenarioCommands, StopsAtTheFirstFailure) {
         Play("load ScenarioFixture\nset Ship.lives 1\nexpect Ship.hits == 1\nset Ship.lives 9\n");
     EXPECT_EQ(after.code, 1);
     EXPECT_EQ(fixture::Ship::lives, 1);
+}
+
+TEST(ScenarioCommands, FocusAndBackgroundAreToldOnceEachAsTheBackendsTellThem) {
+    auto r = Play(R"(
+load ScenarioFixture
+frame
+focus lost
+focus lost
+expect Ship.told == "focus:0"
+background
+background
+expect Ship.told == "focus:0 pause:1"
+# Back from the background: the focus first, then the return, as a phone tells it.
+foreground
+expect Ship.told == "focus:0 pause:1 focus:1 pause:0"
+focus gained
+foreground
+expect Ship.told == "focus:0 pause:1 focus:1 pause:0"
+)");
+    EXPECT_EQ(r.code, 0) << r.err;
+    // The end of the scenario is the program's end: told once, last.
+    EXPECT_EQ(fixture::Ship::told, "focus:0 pause:1 focus:1 pause:0 quit");
+
+    for (const char* bad :
+         {"focus\n", "focus away\n", "focus \"lost\"\n", "background now\n", "foreground 1\n"})
+        EXPECT_EQ(Play(bad).code, 2) << bad;
+}
+
+TEST(ScenarioCommands, TheGameIsToldOfTheEndHoweverTheScenarioEnds) {
+    for (const char* text :
+         {"load ScenarioFixture\nframe\n", "load ScenarioFixture\nexpect Ship.hits == 1\nframe\n",
+          "load ScenarioFixture\nfly away\n"}) {
+        Play(text);
+        EXPECT_EQ(fixture::Ship::told, "quit") << text;
+    }
+}
+
+TEST(ScenarioCommands, AStopSignalEndsTheScenarioWhereItIs) {
+    // SIGTERM arrives while the third frame of the wait has run.
+    auto r = fixture::PlayStopping("load ScenarioFixture\nwait 100\nset Ship.lives 9\n",
+                                   [] { return engine::Time::frameCount >= 3 ? SIGTERM : 0; });
+    EXPECT_EQ(r.code, 128 + SIGTERM);
+    EXPECT_EQ(r.err, "test.scn:2: stopped by SIGTERM; the lines after it did not run\n");
+    EXPECT_EQ(engine::Time::frameCount, 3);
+    EXPECT_EQ(fixture::Ship::lives, 3);
+    EXPECT_EQ(fixture::Ship::told, "quit");
+
+    // Between lines too: a scenario without frames stops after the line it was on.
+    r = fixture::PlayStopping("set Ship.lives 5\nset Ship.lives 9\n", [] { return SIGINT; });
+    EXPECT_EQ(r.code, 128 + SIGINT);
+    EXPECT_EQ(r.err, "test.scn:1: stopped by SIGINT; the lines after it did not run\n");
+    EXPECT_EQ(fixture::Ship::lives, 5);
 }
 
 TEST(ScenarioCommands, RunsFiles) {

@@ -18,9 +18,6 @@ async function waitFor(condition, what, timeout = 5000) {
   }
 }
 
-// The pause button's centre on the game's 1080x1920 canvas (scenes/gameplay, the HUD).
-const PAUSE_BUTTON = {x: 984, y: 104};
-
 const cases = {
   // The page and the game's files arrive as they should and the first frame is drawn with no
   // error: the canvas sized to the page at the device's pixel ratio, "Tap to play" shown.
@@ -91,8 +88,7 @@ const cases = {
     // The camera's drift is off, so that screen and world stay in step (as in the scenario
     // ships/steering_keeps_offset.scn). World units per CSS pixel: the view is 10 units high.
     assert.ok(await page.evaluate(() => Module.game.set('CamerController.smoothTimeX', 0)));
-    const viewHeight = Math.min(PHONE.viewport.height, PHONE.viewport.width * 16 / 9);
-    const unitsPerPixel = 10 / viewHeight;
+    const unitsPerPixel = 10 / PHONE.viewport.height;  // the view fills the page
     const x0 = await phone.number('Player.x'), y0 = await phone.number('Player.y');
     const by = {x: 90, y: -70};
     await phone.drag({x: 150, y: 700}, by);
@@ -123,7 +119,7 @@ const cases = {
     const page = phone.page;
     await phone.play();
     assert.ok(await page.evaluate(() => Module.game.set('CamerController.smoothTimeX', 0)));
-    const viewHeight = Math.min(PHONE.viewport.height, PHONE.viewport.width * 16 / 9);
+    const viewHeight = PHONE.viewport.height;
     const x0 = await phone.number('Player.x');
     await page.mouse.move(150, 700);
     await page.mouse.down();
@@ -136,8 +132,8 @@ const cases = {
     assert.ok(Math.abs(moved - 50 * 10 / viewHeight) < 0.12, `moved x by ${moved}`);
   },
 
-  // The corner button takes the page to full screen and back, over the menu and in a run; its
-  // tap never reaches the game, and the menu answers taps in full screen.
+  // The button takes the page to full screen and back, over the menu and on a run's pause
+  // card; its tap never reaches the game, and the menu answers taps in full screen.
   async fullscreen_button(phone) {
     const page = phone.page;
     await phone.start();
@@ -158,13 +154,21 @@ const cases = {
     assert.equal(await phone.read('UIController.Spanel.active'), 'false');
     await phone.tapControl('SettingsButton');
     await phone.until('UIController.Spanel.active', 'true');
+    await phone.tapControl('CloseButton');
+    await phone.until('UIController.Spanel.active', 'false');
     await page.tap('#fullscreen');
     await page.waitForFunction(() => !document.fullscreenElement);
 
-    // In a run: the ship stays where it was.
+    // In a run it keeps away from play, and waits on the pause card; the ship stays where
+    // it was.
     await page.evaluate(() => Module.game.call('UIController.gameplay'));
     await phone.until('Scene.name', 'SampleScene');
     await phone.frames(5);
+    await page.waitForTimeout(300);
+    assert.equal(await page.isVisible('#fullscreen'), false);
+    await phone.tapControl('PauseButton');
+    await phone.until('PauseMenu.pauseMenu.active', 'true');
+    await page.waitForTimeout(300);
     const x0 = await phone.read('Player.x');
     await page.tap('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
@@ -193,7 +197,7 @@ const cases = {
         const at = await page.evaluate((n) => Module.game.where(n), name);
         assert.ok(at, `'${name}' is shown`);
         for (const [dx, dy] of [[0, 0], [-0.45, -0.45], [0.45, -0.45], [-0.45, 0.45], [0.45, 0.45]]) {
-          const p = phone.pageCoordinates(at.x + dx * at.w, 1920 - at.y + dy * at.h);
+          const p = phone.pageCoordinates(at.x + dx * at.w, at.y - dy * at.h);
           const id = await page.evaluate(([x, y]) => document.elementFromPoint(x, y).id, [p.x, p.y]);
           if (id !== 'canvas') hits.push(`${name} at (${Math.round(p.x)}, ${Math.round(p.y)}): ${id}`);
         }
@@ -201,34 +205,129 @@ const cases = {
       return hits;
     };
     const shapes = [{width: 412, height: 915}, {width: 360, height: 640}, {width: 360, height: 560},
-                    {width: 844, height: 390}];
+                    {width: 768, height: 1024}];
     await phone.start();
     await phone.menu();
+    const button = () => page.evaluate(() => {
+      const r = document.getElementById('fullscreen').getBoundingClientRect();
+      return {x: r.x, y: r.y, w: r.width, h: r.height};
+    });
     for (const size of shapes) {
       await page.setViewportSize(size);
       await phone.frames(3);
-      const button = await page.evaluate(() => {
-        const r = document.getElementById('fullscreen').getBoundingClientRect();
-        return {x: r.x, y: r.y, w: r.width, h: r.height};
-      });
+      await page.waitForTimeout(300);  // the page looks for the game's spot five times a second
+      const b = await button();
       const where = `${size.width}x${size.height}`;
-      assert.ok(button.w >= 32 && button.h >= 32, `${where}: a button of ${button.w} px`);
-      assert.ok(button.x >= 0 && button.y >= 0 && button.x + button.w <= size.width &&
-                button.y + button.h <= size.height, `${where}: the button is off the page`);
+      assert.ok(b.w >= 44 && b.h >= 44, `${where}: a button of ${b.w} px`);
+      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= size.width && b.y + b.h <= size.height,
+                `${where}: the button is off the page`);
       assert.deepEqual(await covered(menuControls), [], where);
     }
-    // The login's keyboard, whose bottom row reaches the picture's lower corners.
+    // A panel over the header (settings) and the login's keyboard: the button keeps away.
     await page.setViewportSize({width: 360, height: 640});
+    await phone.tapControl('SettingsButton');
+    await phone.until('UIController.Spanel.active', 'true');
+    await page.waitForTimeout(300);
+    assert.equal((await button()).w, 0, 'the button stays away while a panel is open');
+    await phone.page.keyboard.press('Escape');
+    await phone.until('UIController.Spanel.active', 'false');
     await phone.tapControl('BoardButton');
     await phone.until('Scene.name', '01_MainMenu');
     await phone.frames(3);
+    await page.waitForTimeout(300);
+    assert.ok((await button()).w >= 44, 'the board has the button');
     await phone.tapControl('LoginButton');
     await phone.until('LoginDialog.panel.active', 'true');
+    await page.waitForTimeout(300);
+    assert.equal((await button()).w, 0, 'the button stays away from the login');
     assert.deepEqual(await covered(keyboard), []);
-    // Still a working button there: a tap takes the page to full screen.
-    await page.tap('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-    assert.equal(await phone.text('LoginDialog.typed'), '');
+  },
+
+  // The game fills a tall phone's page: its screen is the page's drawing buffer, the view is
+  // as tall as the page, and the run's pause button sits in the page's own top-right corner.
+  async screen_fills_page(phone) {
+    const page = phone.page;
+    await phone.play();
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return {w: c.width, h: c.height};
+    });
+    assert.deepEqual(canvas, {w: Math.round(PHONE.viewport.width * PHONE.deviceScaleFactor),
+                              h: Math.round(PHONE.viewport.height * PHONE.deviceScaleFactor)});
+    assert.equal(await phone.number('Screen.width'), canvas.w);
+    assert.equal(await phone.number('Screen.height'), canvas.h);
+    // The world view's top-right corner: 5 units up, as wide as the page's shape.
+    assert.equal(await phone.number('Boundaries.screenBounds.y'), 5);
+    const x = await phone.number('Boundaries.screenBounds.x');
+    assert.ok(Math.abs(x - 5 * canvas.w / canvas.h) < 1e-3, `the view's half width is ${x}`);
+    // 95 canvas units from the top and the right: 1080 units across the page's width.
+    const unit = PHONE.viewport.width / 1080;
+    await page.touchscreen.tap(PHONE.viewport.width - 95 * unit, 95 * unit);
+    await page.waitForFunction(() => Module.game.read('Time.timeScale') === '0', null,
+                               {timeout: 3000});
+    assert.equal(await phone.read('PauseMenu.pauseMenu.active'), 'true');
+  },
+
+  // A drag that starts on the page's bottom edge moves the ship; with the finger below the
+  // ship, the ship reaches its lowest point as the finger reaches the edge.
+  async drag_from_bottom_edge(phone) {
+    const page = phone.page;
+    await phone.play();
+    assert.ok(await page.evaluate(() => Module.game.set('CamerController.smoothTimeX', 0)));
+    const bottom = PHONE.viewport.height - 0.5;
+    const y0 = await phone.number('Player.y');
+    await phone.drag({x: 206, y: bottom}, {x: 0, y: -100});
+    const y1 = await phone.number('Player.y');
+    const unitsPerPixel = 10 / PHONE.viewport.height;
+    assert.ok(Math.abs((y1 - y0) - 100 * unitsPerPixel) < 0.12, `moved y by ${y1 - y0}`);
+
+    // The ship low on the screen, the finger a little below it, down to the edge.
+    assert.ok(await page.evaluate(() => Module.game.set('Player.y', -2)));
+    await phone.frames(2);
+    await phone.drag({x: 206, y: 720}, {x: 0, y: bottom - 720});
+    const lowest = await phone.number('Boundaries.objectHeight') -
+                   await phone.number('Boundaries.screenBounds.y');
+    const y2 = await phone.number('Player.y');
+    assert.ok(Math.abs(y2 - lowest) < 1e-3, `the ship stopped at ${y2}, its lowest is ${lowest}`);
+  },
+
+  // Turned on its side, the phone shows "Turn your phone upright": a run stands still behind
+  // its pause panel (no game time passes, touches do nothing), the menu shows the same card.
+  // Upright again the pause panel stays, and RESUME goes on.
+  async sideways_phone(phone) {
+    const page = phone.page;
+    await phone.play();
+    await page.setViewportSize({width: PHONE.viewport.height, height: PHONE.viewport.width});
+    await phone.frames(3);
+    assert.ok(await phone.where('UprightCard'), 'the card is shown');
+    assert.equal(await phone.read('Time.timeScale'), '0');
+    assert.equal(await phone.read('PauseMenu.pauseMenu.active'), 'true');
+    const t0 = await phone.read('Time.time'), x0 = await phone.read('Player.x');
+    await phone.drag({x: 400, y: 300}, {x: 200, y: -100});
+    await phone.frames(20);
+    assert.equal(await phone.read('Time.time'), t0);
+    assert.equal(await phone.read('Player.x'), x0);
+    assert.equal(await phone.read('PauseMenu.pauseMenu.active'), 'true');
+
+    await page.setViewportSize(PHONE.viewport);
+    await phone.frames(3);
+    assert.equal(await phone.where('UprightCard'), null);
+    assert.equal(await phone.read('PauseMenu.pauseMenu.active'), 'true');
+    assert.equal(await phone.read('Time.timeScale'), '0');
+    await phone.tapControl('ResumeButton');
+    await phone.until('Time.timeScale', '1');
+    await page.waitForTimeout(300);
+    assert.notEqual(await phone.read('Time.time'), t0);
+
+    // The menu: the same card over it, gone when upright.
+    await page.evaluate(() => Module.game.call('GameManager.home'));
+    await phone.menu();
+    await page.setViewportSize({width: PHONE.viewport.height, height: PHONE.viewport.width});
+    await phone.frames(3);
+    assert.ok(await phone.where('UprightCard'), 'the menu shows the card');
+    await page.setViewportSize(PHONE.viewport);
+    await phone.frames(3);
+    assert.equal(await phone.where('UprightCard'), null);
   },
 
   // Nothing of the browser's own gets in the way of a finger: no menu on a long press or a
@@ -286,7 +385,7 @@ const cases = {
     await phone.play();
     await phone.frames(10);
     assert.equal(await phone.read('PauseMenu.pauseMenu.active'), 'false');
-    const p = phone.pageCoordinates(PAUSE_BUTTON.x, PAUSE_BUTTON.y);
+    const p = await phone.where('PauseButton');
     await phone.page.touchscreen.tap(p.x, p.y);
     await phone.page.waitForFunction(() => Module.game.read('Time.timeScale') === '0', null,
                                      {timeout: 3000});
@@ -300,6 +399,39 @@ const cases = {
     await phone.frames(3);
     await phone.page.waitForFunction(() => webAudio.context.state === 'suspended');
     assert.equal(await phone.read('Time.timeScale'), '0');
+  },
+
+  // A page hidden in the middle of a run (the phone's home button, after which a phone may
+  // close the page for good) banks the run so far: its stars and kills are in the store and
+  // there after a reload. Shown and hidden again, only what came since is added.
+  async hidden_page_banks(phone) {
+    const page = phone.page;
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState',
+                            {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await phone.play();
+    // A run's values of its own, with the time stopped so that it collects nothing else.
+    assert.ok(await page.evaluate(() => Module.game.set('Time.timeScale', 0) &&
+                                        Module.game.set('GameManager.StarsNow', 12) &&
+                                        Module.game.set('GameManager.Enemies', 30)));
+    await phone.frames(2);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), undefined);
+    await hide(true);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), 12);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalEnemies')), 30);
+    await hide(false);
+    await phone.frames(3);
+    assert.equal(await phone.number('GameManager.StarsNow'), 12);
+    assert.ok(await page.evaluate(() => Module.game.set('GameManager.StarsNow', 15)));
+    await hide(true);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), 15);
+    await page.evaluate(() => WebStore.flushed());
+    await phone.reload();
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalStars')), 15);
+    assert.equal(await page.evaluate(() => Module.game.pref('TotalEnemies')), 30);
   },
 
   // Progress written in one page load is there after a reload: the game's own writes, a write

@@ -56,8 +56,11 @@ function requirements(serverProgram) {
 // the web build (or another folder).
 async function startServer(program, webDir = WEB_DIR) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-web-'));
+  // phone.test stands for the name a phone on the Wi-Fi reaches the server by; the server
+  // answers only names it is given (and IP addresses, localhost).
   const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
-                                '--write-code', WRITE_CODE, '--read-code', READ_CODE],
+                                '--write-code', WRITE_CODE, '--read-code', READ_CODE,
+                                '--public-name', 'phone.test'],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
   const server = {child, data, program, log: '', url: null};
   child.stderr.on('data', (d) => { server.log += d; });
@@ -104,8 +107,9 @@ async function startFileServer() {
 
 // The request lines the server logged so far ("GET /lb/***/pipe/ 200").
 function requestLines(server) {
-  return server.log.split('\n').filter((l) => /^\S+ [A-Z]+ \//.test(l))
-      .map((l) => l.split(' ').slice(1, 4).join(' '));
+  // "TIME CLIENT METHOD PATH STATUS DURATION": the method, path and status.
+  return server.log.split('\n').filter((l) => /^\S+ \S+ [A-Z]+ \//.test(l))
+      .map((l) => l.split(' ').slice(2, 5).join(' '));
 }
 
 async function launch(playwright, chromium, profile, extraArgs = []) {
@@ -203,7 +207,7 @@ class Phone {
   // Where a shown control of the game is on the page (CSS pixels), or null.
   async where(name) {
     const at = await this.page.evaluate((n) => Module.game.where(n), name);
-    return at && this.pageCoordinates(at.x, 1920 - at.y);
+    return at && this.pageCoordinates(at.x, at.y);
   }
   // A finger's tap on a shown control, found by its name; then a few frames for the answer.
   async tapControl(name) {
@@ -268,13 +272,13 @@ class Phone {
     await this.frames(2);
   }
 
-  // Where a point of the game's 1080x1920 canvas is on the page (portrait letterbox), at the
-  // page's size of the moment (a test may turn the phone).
-  pageCoordinates(refX, refY) {
+  // Where a point of the game's canvas (units, origin bottom-left) is on the page, at the
+  // page's size of the moment (a test may turn the phone): the canvas covers the page, at
+  // least 1080x1920 units, the reference canvas fitted in.
+  pageCoordinates(x, y) {
     const {width, height} = this.page.viewportSize() || PHONE.viewport;
-    let w = width, h = width * 16 / 9;
-    if (h > height) { h = height; w = height * 9 / 16; }
-    return {x: (width - w) / 2 + refX / 1080 * w, y: (height - h) / 2 + refY / 1920 * h};
+    const s = Math.min(width / 1080, height / 1920);  // CSS pixels per unit
+    return {x: x * s, y: height - y * s};
   }
 }
 

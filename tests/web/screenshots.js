@@ -69,21 +69,44 @@ async function main() {
     await page.evaluate(() => Module.game.set('BossFight.BossTime', 0));
     await page.waitForTimeout(3500);
     await shot(page, 'phone-8-boss');
-    const p = phone.pageCoordinates(984, 104);
+    const p = await phone.where('PauseButton');
     await page.touchscreen.tap(p.x, p.y);
     await page.waitForTimeout(600);
     await shot(page, 'phone-9-paused');
+    // Turned on its side in a run.
+    await page.setViewportSize({width: 915, height: 412});
+    await page.waitForTimeout(400);
+    await shot(page, 'phone-10-sideways');
     await context.close();
 
-    const desktop = await playwright.chromium.launch({executablePath: chromium, headless: true,
+    // The other shapes the game is played on: a small phone, a tablet, a phone on its side
+    // and a desktop browser's window.
+    const profiles = [
+      {name: 'small-phone', viewport: {width: 360, height: 640}, deviceScaleFactor: 3, isMobile: true,
+       hasTouch: true},
+      {name: 'tablet', viewport: {width: 768, height: 1024}, deviceScaleFactor: 2, isMobile: true,
+       hasTouch: true},
+      {name: 'desktop', viewport: {width: 1280, height: 720}, deviceScaleFactor: 1},
+    ];
+    const browser = await playwright.chromium.launch({executablePath: chromium, headless: true,
       args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run']});
-    const wide = await desktop.newPage({viewport: {width: 1280, height: 720}});
-    await wide.goto(server.url + '/');
-    await wide.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined);
-    await wide.click('#start');
-    await wide.waitForTimeout(2000);
-    await shot(wide, 'desktop-letterbox');
-    await desktop.close();
+    for (const {name, ...options} of profiles) {
+      const other = await browser.newContext(options);
+      const p = new harness.Phone(other, server);
+      p.page = await other.newPage();
+      await p.load();
+      await p.page.click('#start');
+      await p.page.waitForFunction(() => Number(Module.game.read('Time.frameCount')) > 5);
+      await p.menu();
+      await p.page.waitForTimeout(500);
+      await shot(p.page, name + '-1-menu');
+      await p.page.evaluate(() => Module.game.call('UIController.gameplay'));
+      await p.until('Scene.name', 'SampleScene');
+      await p.page.waitForTimeout(1500);
+      await shot(p.page, name + '-2-run');
+      await other.close();
+    }
+    await browser.close();
     if (phone.errors.length) console.log('errors on the page:\n' + phone.errors.join('\n'));
   } finally {
     server.stop();

@@ -74,6 +74,8 @@ void ResetPlatformValues() {
     engine::Application::isFocused = true;
     engine::Screen::width = 1080;
     engine::Screen::height = 1920;
+    engine::Screen::safeLeft = engine::Screen::safeTop = 0;
+    engine::Screen::safeRight = engine::Screen::safeBottom = 0;
     input::Input::ClearTouch();
     input::TextInput::Reset();
     engine::Debug::ClearLines();

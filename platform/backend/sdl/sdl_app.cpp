@@ -19,6 +19,7 @@
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_renderer.h"
+#include "platform/backend/stop_signals.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -187,8 +188,9 @@ private:
     void HandleKey(backend::FrameDriver& driver, const SDL_KeyboardEvent& e);
     bool TypeKey(const SDL_KeyboardEvent& e);
     void UpdateViewport(bool setScreen);
-    // A window point (or a touch's normalised position) to the touch model's pixels.
-    bool ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const;
+    // A window point (or a touch's normalised position) to the touch model's pixels; false
+    // outside the picture unless `mayBeOutside` (a drag under way).
+    bool ToTouch(float outX, float outY, engine::Vec2& p, bool mayBeOutside) const;
     void DrawOverlay(backend::FrameDriver& driver, bool vsyncPacing);
     bool TakeScreenshot();
 
@@ -241,6 +243,9 @@ bool App::OpenWindow(bool withSound) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // SIGINT and SIGTERM are the program's own (backend/stop_signals.h), so that a scenario in
+    // the window ends on them as the game does, and not only the window closes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "spaceshooter: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -293,21 +298,22 @@ bool App::StartGame() {
 void App::UpdateViewport(bool setScreen) {
     int ow, oh;
     renderer_.OutputSize(ow, oh);
-    viewport_ = FitPortrait(ow, oh);
+    // The game fills the window, whatever its shape; a scenario's screen is scaled into the
+    // largest 9:16 picture the window holds.
+    viewport_ = setScreen ? Viewport{0, 0, ow, oh} : FitPortrait(ow, oh);
     if (setScreen && viewport_.w > 0 && viewport_.h > 0) {
         engine::Screen::width = viewport_.w;
         engine::Screen::height = viewport_.h;
     }
 }
 
-bool App::ToTouch(float outX, float outY, engine::Vec2& p, bool clampInside) const {
+bool App::ToTouch(float outX, float outY, engine::Vec2& p, bool mayBeOutside) const {
     float x = outX - static_cast<float>(viewport_.x);
     float y = outY - static_cast<float>(viewport_.y);
     float w = static_cast<float>(viewport_.w), h = static_cast<float>(viewport_.h);
     bool inside = x >= 0 && y >= 0 && x < w && y < h;
-    if (!inside && !clampInside) return false;
-    x = engine::Clamp(x, 0, w - 1);
-    y = engine::Clamp(y, 0, h - 1);
+    if (!inside && !mayBeOutside) return false;
+    // A finger that goes on past the edge keeps steering: its position is not held at the edge.
     p = {x, h - 1 - y};  // origin bottom-left
     return true;
 }
@@ -576,7 +582,7 @@ int App::RunGame() {
     int vsyncProbeFrames = 0;
     double vsyncProbeSum = 0;
     timerPacing_ = !renderer_.vsync();
-    while (!quit_) {
+    while (!quit_ && !backend::StopSignal()) {
         auto frameStart = Clock::now();
         double real = Seconds(frameStart - last);
         last = frameStart;
@@ -608,6 +614,8 @@ int App::RunGame() {
         stats_.AddTriangles(driver_->list().triangleCount());
         if (timerPacing_ || lifecycle_.inBackground()) pacer_.Wait();
     }
+    // Closed, stopped by a signal or done with its screenshot: the game keeps what it has.
+    lifecycle_.Ending(*world_);
     if (options_.framesReport) {
         std::printf("first frame on screen %.0f ms after start; renderer %s, %s\n",
                     firstFrameAt * 1e3, renderer_.driverName(),

@@ -1,7 +1,5 @@
 #include "platform/backend/web/gl_renderer.h"
 
-#include "platform/render/portrait_fit.h"
-
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
@@ -58,11 +56,6 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
 }  // namespace
-
-Viewport FitPortrait(int outputW, int outputH) {
-    render::PictureRect r = render::FitPortrait(outputW, outputH);
-    return {r.x, r.y, r.w, r.h};
-}
 
 GlRenderer::~GlRenderer() {
     if (context_) emscripten_webgl_destroy_context(context_);

@@ -16,10 +16,6 @@ struct Viewport {
     int x = 0, y = 0, w = 0, h = 0;  // drawing-buffer pixels, origin top-left
 };
 
-// The largest 9:16 rectangle centred in an output of w x h pixels (render::FitPortrait, the
-// desktop's rule).
-Viewport FitPortrait(int outputW, int outputH);
-
 class GlRenderer {
 public:
     GlRenderer() = default;

@@ -46,4 +46,7 @@ void web_set_icon(const char* pngPath);   // the tab's icon from a PNG in the fi
 void web_vibrate(int milliseconds);
 void web_open_url(const char* url);
 void web_report_first_frame(double milliseconds);
+// out[0..3]: the page's safe-area margins (left, top, right, bottom) in CSS pixels; out[4]: 1
+// on a touch screen, else 0.
+void web_page_shape(double* out);
 }

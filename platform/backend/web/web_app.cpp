@@ -22,6 +22,9 @@ namespace web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// A touch screen whose short side is under this many CSS pixels is a phone: on its side it asks
+// to be turned upright.
+constexpr double kPhoneShortSide = 600;
 // A finger that comes down this soon after "Tap to play" is the second tap of a double tap on
 // the prompt: it would land on the menu's button under the prompt's words (PLAY).
 constexpr double kStartTapMs = 400;
@@ -84,26 +87,44 @@ void App::UpdateCanvasSize() {
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     cssW_ = std::max(1.0, cssW);
     cssH_ = std::max(1.0, cssH);
+    // What the device's screen has, whatever the drawing ratio: the tablet checks look at it.
+    engine::Screen::deviceWidth = std::max(1, static_cast<int>(std::lround(cssW * device)));
+    engine::Screen::deviceHeight = std::max(1, static_cast<int>(std::lround(cssH * device)));
     if (w == canvasW_ && h == canvasH_) return;
     canvasW_ = w;
     canvasH_ = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
-    viewport_ = FitPortrait(w, h);
-    if (viewport_.w > 0 && viewport_.h > 0) {
-        engine::Screen::width = viewport_.w;
-        engine::Screen::height = viewport_.h;
-    }
+    // The game fills the canvas, whatever the phone's shape.
+    viewport_ = {0, 0, w, h};
+    engine::Screen::width = w;
+    engine::Screen::height = h;
 }
 
-bool App::ToTouch(double cssX, double cssY, engine::Vec2& p, bool clampInside) const {
-    // CSS pixels to drawing-buffer pixels, then into the viewport.
-    float x = static_cast<float>(cssX * canvasW_ / cssW_) - static_cast<float>(viewport_.x);
-    float y = static_cast<float>(cssY * canvasH_ / cssH_) - static_cast<float>(viewport_.y);
+void App::ReadPageShape() {
+    double facts[5] = {0, 0, 0, 0, 0};
+    web_page_shape(facts);
+    SetSafeArea(facts[0], facts[1], facts[2], facts[3]);
+    const bool touchScreen = facts[4] != 0;
+    driver_->SetSideways(touchScreen && cssW_ > cssH_ && std::min(cssW_, cssH_) < kPhoneShortSide);
+    if (driver_->sideways() && pointerDown_) PointerUp(pointer_, 0, 0, true);
+}
+
+void App::SetSafeArea(double left, double top, double right, double bottom) {
+    const double ratio = canvasW_ / cssW_;  // the page's margins are CSS pixels
+    engine::Screen::safeLeft = static_cast<float>(std::max(0.0, left) * ratio);
+    engine::Screen::safeTop = static_cast<float>(std::max(0.0, top) * ratio);
+    engine::Screen::safeRight = static_cast<float>(std::max(0.0, right) * ratio);
+    engine::Screen::safeBottom = static_cast<float>(std::max(0.0, bottom) * ratio);
+}
+
+bool App::ToTouch(double cssX, double cssY, engine::Vec2& p, bool mayBeOutside) const {
+    // CSS pixels to drawing-buffer pixels.
+    const float x = static_cast<float>(cssX * canvasW_ / cssW_);
+    const float y = static_cast<float>(cssY * canvasH_ / cssH_);
     const float w = static_cast<float>(viewport_.w), h = static_cast<float>(viewport_.h);
     const bool inside = x >= 0 && y >= 0 && x < w && y < h;
-    if (!inside && !clampInside) return false;
-    x = engine::Clamp(x, 0, w - 1);
-    y = engine::Clamp(y, 0, h - 1);
+    if (!inside && !mayBeOutside) return false;
+    // A finger that goes on past the edge keeps steering: its position is not held at the edge.
     p = {x, h - 1 - y};  // origin bottom-left
     return true;
 }
@@ -111,7 +132,9 @@ bool App::ToTouch(double cssX, double cssY, engine::Vec2& p, bool clampInside) c
 // The first finger (or the mouse) drives the touch; others are ignored until it lifts, as on
 // the desktop.
 void App::PointerDown(long id, double x, double y) {
-    if (!started_ || pointerDown_ || emscripten_get_now() - startMs_ < kStartTapMs) return;
+    if (!started_ || pointerDown_ || driver_->sideways() ||
+        emscripten_get_now() - startMs_ < kStartTapMs)
+        return;
     engine::Vec2 p;
     if (!ToTouch(x, y, p, false)) return;
     pointerDown_ = true;
@@ -250,6 +273,7 @@ void App::AdaptDrawingRatio(double frameSeconds, double workSeconds) {
 
 void App::Step() {
     UpdateCanvasSize();
+    ReadPageShape();
     backend::Presentation present;
     present.width = viewport_.w;
     present.height = viewport_.h;

@@ -50,6 +50,10 @@ public:
     FrameFigures& figures() { return figures_; }
     // Device pixels per CSS pixel the canvas is drawn at now.
     double drawingRatio() const { return canvasRatio_; }
+    // Where the UI was drawn last frame (drawing-buffer pixels, y down), and CSS pixels per
+    // drawing-buffer pixel.
+    const ui::CanvasDrawer& layout() const { return driver_->layout(); }
+    double cssPerPixel() const { return cssW_ / canvasW_; }
 
     // Input from the page (positions in CSS pixels of the canvas).
     void PointerDown(long id, double x, double y);
@@ -60,14 +64,19 @@ public:
     // characters, Backspace, Enter and Escape go to the text input. True when it took the key.
     bool TypeKey(std::string_view key, bool repeat);
     void PageHidden(bool hidden);
+    // The page's safe-area margins (CSS pixels): what a notch or rounded corners hide.
+    void SetSafeArea(double left, double top, double right, double bottom);
     void PageFocused(bool focused);
 
 private:
     void UpdateCanvasSize();
+    // The safe area and whether a phone lies on its side, from the page.
+    void ReadPageShape();
     // One frame's time and the game's own work in it (seconds) for the drawing ratio.
     void AdaptDrawingRatio(double frameSeconds, double workSeconds);
-    // A canvas point (CSS pixels) to the touch model's pixels (viewport, origin bottom-left).
-    bool ToTouch(double cssX, double cssY, engine::Vec2& p, bool clampInside) const;
+    // A canvas point (CSS pixels) to the touch model's pixels (origin bottom-left); false
+    // outside the canvas unless `mayBeOutside` (a drag under way).
+    bool ToTouch(double cssX, double cssY, engine::Vec2& p, bool mayBeOutside) const;
     engine::Vec2 SteeringDirection() const;
     void Draw();
 

@@ -17,6 +17,7 @@
 #include "platform/scenario/path.h"
 #include "platform/scenario/words.h"
 #include "platform/social/social_service.h"
+#include "platform/ui/button_spot.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
@@ -127,4 +128,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_probe_set(const char* path, const char* 
     scenario::Resolved r = scenario::Resolve(path);
     if (!r.error.empty()) return -1;
     return scenario::Write(r.place, scenario::Word{value, false}).empty() ? 0 : -1;
+}
+
+// Where the page may show its full-screen button: the scene's free button spot, as JSON
+// {"x","y","w","h"} in CSS pixels of the page (top-left corner and size); "" when the scene
+// keeps no spot free just now.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_button_spot() {
+    static std::string text;
+    text.clear();
+    web::App* app = web::RunningApp();
+    float x0, y0, x1, y1;
+    if (!app || !ui::FreeButtonSpot(app->world(), app->layout(), x0, y0, x1, y1)) return "";
+    const double k = app->cssPerPixel();
+    text = nlohmann::json{{"x", x0 * k}, {"y", y0 * k}, {"w", (x1 - x0) * k}, {"h", (y1 - y0) * k}}
+               .dump();
+    return text.c_str();
 }

@@ -13,8 +13,19 @@
 namespace online {
 namespace {
 
-constexpr std::array<std::string_view, 7> kKnownKeys = {
-    "listen", "store", "write_code", "read_code", "pipe_limit", "token_lifetime", "threads"};
+constexpr std::array<std::string_view, 10> kKnownKeys = {
+    "listen",         "store",   "write_code",  "read_code",   "pipe_limit",
+    "token_lifetime", "threads", "public_name", "trust_proxy", "max_connections_per_client"};
+// The board's rights, size and the pacing of clients.
+constexpr std::array<std::string_view, 9> kBoardGuardKeys = {"admin_code",
+                                                             "max_entries",
+                                                             "adds_per_second",
+                                                             "add_burst",
+                                                             "login_attempts_per_name",
+                                                             "login_attempts_per_client",
+                                                             "login_window",
+                                                             "login_pause",
+                                                             "pace_loopback"};
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -61,6 +72,7 @@ std::variant<ConfigValues, ConfigError> load_config(const std::filesystem::path&
         const std::string key(trim(text.substr(0, equals)));
         bool known = false;
         for (const std::string_view candidate : kKnownKeys) known |= key == candidate;
+        for (const std::string_view candidate : kBoardGuardKeys) known |= key == candidate;
         if (!known) return ConfigError{where + ": unknown key '" + key + "'"};
         config.values[key] = std::string(trim(text.substr(equals + 1)));
     }

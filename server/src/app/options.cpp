@@ -12,7 +12,7 @@ struct ValueOption {
     std::optional<std::string> CommandLine::*field;
 };
 
-constexpr std::array<ValueOption, 10> kValueOptions = {{
+constexpr std::array<ValueOption, 11> kValueOptions = {{
     {"--listen", &CommandLine::listen},
     {"--store", &CommandLine::store},
     {"--config", &CommandLine::config},
@@ -23,6 +23,20 @@ constexpr std::array<ValueOption, 10> kValueOptions = {{
     {"--token-lifetime", &CommandLine::token_lifetime},
     {"--threads", &CommandLine::threads},
     {"--web", &CommandLine::web},
+    {"--max-connections-per-client", &CommandLine::max_connections_per_client},
+}};
+
+// The board's rights, size and the pacing of clients.
+constexpr std::array<ValueOption, 9> kBoardGuardOptions = {{
+    {"--admin-code", &CommandLine::admin_code},
+    {"--max-entries", &CommandLine::max_entries},
+    {"--adds-per-second", &CommandLine::adds_per_second},
+    {"--add-burst", &CommandLine::add_burst},
+    {"--login-attempts-per-name", &CommandLine::login_attempts_per_name},
+    {"--login-attempts-per-client", &CommandLine::login_attempts_per_client},
+    {"--login-window", &CommandLine::login_window},
+    {"--login-pause", &CommandLine::login_pause},
+    {"--pace-loopback", &CommandLine::pace_loopback},
 }};
 
 }  // namespace
@@ -41,8 +55,26 @@ std::variant<CommandLine, UsageError> parse_command_line(int argc, const char* c
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
+        // Who may connect and how the client is named.
+        if (argument == "--trust-proxy") {
+            line.trust_proxy = true;
+            continue;
+        }
+        if (name == "--public-name") {  // may be given more than once
+            if (equals != std::string_view::npos) {
+                line.public_names.emplace_back(argument.substr(equals + 1));
+            } else if (i + 1 < argc) {
+                line.public_names.emplace_back(argv[++i]);
+            } else {
+                return UsageError{"option '--public-name' needs a value"};
+            }
+            continue;
+        }
         const ValueOption* option = nullptr;
         for (const ValueOption& candidate : kValueOptions) {
+            if (candidate.name == name) option = &candidate;
+        }
+        for (const ValueOption& candidate : kBoardGuardOptions) {
             if (candidate.name == name) option = &candidate;
         }
         if (!option) return UsageError{"unknown option '" + std::string(name) + "'"};
@@ -86,11 +118,39 @@ Options:
                            build/web folder that scripts/web makes) at /,
                            with the page's board settings (this server's
                            address and codes) at /online-settings.json
+  --public-name NAME       with --web, a DNS name the server is reached by
+                           (repeatable, or a comma list); requests for any
+                           other name than these, an IP address or localhost
+                           are refused (421)
+  --trust-proxy            behind your own reverse proxy: take the client's
+                           address from the last X-Forwarded-For hop
+  --max-connections-per-client N
+                           open connections one address may hold (default 64)
+
+The board's rights, size and pacing:
+  --admin-code CODE        the administration code (44 letters and digits), the
+                           only code that clears the board or deletes entries;
+                           no client or page is given it
+  --max-entries N          most entries the board holds (default 100000); when
+                           full, a new score above the lowest takes its place
+  --adds-per-second RATE   adds each client may send, on average (default 1)
+  --add-burst N            adds a client may send at once (default 20)
+  --login-attempts-per-name N
+                           logins judged per name and client within the window
+                           before a pause (default 5)
+  --login-attempts-per-client N
+                           logins judged per client, for any names (default 20)
+  --login-window SECS      the window those attempts are counted in (default 600)
+  --login-pause SECS       the first pause; each further one doubles, up to an
+                           hour (default 60)
+  --pace-loopback yes|no   whether clients on this machine are paced (default
+                           yes; benchmarks say no)
+
   --help                   show this help and exit
   --version                show the version and exit
 
 Without codes from the command line or the config file, the server generates
-both on first start and stores them in the config file (owner-only access).
+them on first start and stores them in the config file (owner-only access).
 Options given on the command line win over the config file.
 )";
 }

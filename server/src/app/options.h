@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace online {
 
@@ -21,6 +22,21 @@ struct CommandLine {
     std::optional<std::string> token_lifetime;
     std::optional<std::string> threads;
     std::optional<std::string> web;  // the folder of the game's browser build
+
+    // Who may connect and how the client is named.
+    std::vector<std::string> public_names;  // each --public-name value, comma lists as given
+    bool trust_proxy = false;
+    std::optional<std::string> max_connections_per_client;
+    // The board's rights, size and the pacing of clients.
+    std::optional<std::string> admin_code;
+    std::optional<std::string> max_entries;
+    std::optional<std::string> adds_per_second;
+    std::optional<std::string> add_burst;
+    std::optional<std::string> login_attempts_per_name;
+    std::optional<std::string> login_attempts_per_client;
+    std::optional<std::string> login_window;
+    std::optional<std::string> login_pause;
+    std::optional<std::string> pace_loopback;
 };
 
 struct UsageError {

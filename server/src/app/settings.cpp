@@ -52,6 +52,160 @@ SettingsError bad(const Source& source, std::string_view expected) {
     return SettingsError{source.origin + ": expected " + std::string(expected), 2};
 }
 
+std::optional<double> parse_rate(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (!(value >= 0.001 && value <= 1'000'000)) return std::nullopt;
+    return value;
+}
+
+// The board's size and the pacing of clients; the administration code comes with the codes.
+std::optional<SettingsError> resolve_board_guards(const CommandLine& line,
+                                                  const ConfigValues& config,
+                                                  const std::filesystem::path& path, Settings& s) {
+    if (const Source v = pick(line.max_entries, "--max-entries", config, "max_entries", path);
+        v.value) {
+        const auto number = parse_in_range<std::size_t>(*v.value, 1, 100'000'000);
+        if (!number) return bad(v, "a whole number from 1 to 100000000");
+        s.max_entries = *number;
+    }
+    PacingLimits& p = s.pacing;
+    if (const Source v =
+            pick(line.adds_per_second, "--adds-per-second", config, "adds_per_second", path);
+        v.value) {
+        const auto rate = parse_rate(*v.value);
+        if (!rate) return bad(v, "a number from 0.001 to 1000000");
+        p.adds_per_second = *rate;
+    }
+    const struct {
+        const std::optional<std::string>& from_line;
+        const char* option;
+        const char* key;
+        int low, high;
+        const char* expected;
+        int& target;
+    } whole_numbers[] = {
+        {line.add_burst, "--add-burst", "add_burst", 1, 1'000'000,
+         "a whole number from 1 to 1000000", p.add_burst},
+        {line.login_attempts_per_name, "--login-attempts-per-name", "login_attempts_per_name", 1,
+         1000, "a whole number from 1 to 1000", p.login_attempts_per_name},
+        {line.login_attempts_per_client, "--login-attempts-per-client", "login_attempts_per_client",
+         1, 100'000, "a whole number from 1 to 100000", p.login_attempts_per_client},
+    };
+    for (const auto& n : whole_numbers) {
+        if (const Source v = pick(n.from_line, n.option, config, n.key, path); v.value) {
+            const auto number = parse_in_range(*v.value, n.low, n.high);
+            if (!number) return bad(v, n.expected);
+            n.target = *number;
+        }
+    }
+    const struct {
+        const std::optional<std::string>& from_line;
+        const char* option;
+        const char* key;
+        std::chrono::seconds& target;
+    } durations[] = {
+        {line.login_window, "--login-window", "login_window", p.login_window},
+        {line.login_pause, "--login-pause", "login_pause", p.login_pause},
+    };
+    for (const auto& d : durations) {
+        if (const Source v = pick(d.from_line, d.option, config, d.key, path); v.value) {
+            const auto seconds = parse_in_range<long long>(*v.value, 1, 24 * 3600);
+            if (!seconds) return bad(v, "seconds from 1 to 86400 (a day)");
+            d.target = std::chrono::seconds(*seconds);
+        }
+    }
+    if (const Source v = pick(line.pace_loopback, "--pace-loopback", config, "pace_loopback", path);
+        v.value) {
+        if (*v.value != "yes" && *v.value != "no") return bad(v, "yes or no");
+        p.pace_loopback = *v.value == "yes";
+    }
+    return std::nullopt;
+}
+
+// A DNS name as a Host header would carry it: labels of letters, digits and hyphens.
+bool is_host_name(std::string_view name) {
+    if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.') {
+        return false;
+    }
+    for (const char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!allowed) return false;
+    }
+    return name.find("..") == std::string_view::npos;
+}
+
+// "a.example, b.example" into its names; false when one is not a host name.
+bool add_host_names(std::string_view list, std::vector<std::string>& names) {
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view name = list.substr(start, end - start);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (!is_host_name(name)) return false;
+        names.emplace_back(name);
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<SettingsError> resolve_connection_settings(const CommandLine& line,
+                                                         const ConfigValues& config,
+                                                         const std::filesystem::path& path,
+                                                         Settings& s) {
+    if (!line.public_names.empty()) {
+        for (const std::string& list : line.public_names) {
+            if (!add_host_names(list, s.public_names)) {
+                return bad({list, "option --public-name"}, "host names such as game.example.org");
+            }
+        }
+    } else if (const Source names = pick(std::nullopt, "", config, "public_name", path);
+               names.value && !add_host_names(*names.value, s.public_names)) {
+        return bad(names, "host names such as game.example.org, separated by commas");
+    }
+    if (line.trust_proxy) {
+        s.trust_proxy = true;
+    } else if (const Source trust = pick(std::nullopt, "", config, "trust_proxy", path);
+               trust.value) {
+        if (*trust.value != "yes" && *trust.value != "no") return bad(trust, "yes or no");
+        s.trust_proxy = *trust.value == "yes";
+    }
+    if (const Source most = pick(line.max_connections_per_client, "--max-connections-per-client",
+                                 config, "max_connections_per_client", path);
+        most.value) {
+        const auto number = parse_in_range<std::size_t>(*most.value, 1, 100'000);
+        if (!number) return bad(most, "a whole number from 1 to 100000");
+        s.max_connections_per_client = *number;
+    }
+    return std::nullopt;
+}
+
+// Names what was generated, never the values: "generated the board's write and read codes
+// and its administration code; ...".
+std::string generated_notice(const std::vector<std::pair<std::string, std::string>>& generated,
+                             const std::filesystem::path& path) {
+    bool write = false, read = false, admin = false;
+    for (const auto& [key, value] : generated) {
+        write |= key == "write_code";
+        read |= key == "read_code";
+        admin |= key == "admin_code";
+    }
+    std::string what = write && read ? "write and read codes" : write ? "write code" : "read code";
+    if (admin) what = write || read ? what + " and its administration code" : "administration code";
+    const bool several = (write && read) || (admin && (write || read));
+    std::string notice = "generated the board's " + what + (several ? "; they are" : "; it is") +
+                         " kept in " + path.string() + " (readable by its owner only)";
+    if (write || read) notice += "; give the game the same write and read codes";
+    if (admin) notice += "; the administration code alone clears the board and deletes entries";
+    return notice;
+}
+
 }  // namespace
 
 bool parse_listen_address(std::string_view text, std::string& host, int& port) {
@@ -121,6 +275,9 @@ std::variant<ResolvedSettings, SettingsError> resolve_settings(const CommandLine
         if (!number) return bad(threads, "a whole number from 1 to 4096");
         s.threads = *number;
     }
+    if (auto error = resolve_connection_settings(line, config, path, s)) return *error;
+
+    if (auto error = resolve_board_guards(line, config, path, s)) return *error;
 
     std::vector<std::pair<std::string, std::string>> generated;
     const Source write = pick(line.write_code, "--write-code", config, "write_code", path);
@@ -139,14 +296,23 @@ std::variant<ResolvedSettings, SettingsError> resolve_settings(const CommandLine
         s.codes.read_code = generate_read_code();
         generated.emplace_back("read_code", s.codes.read_code);
     }
+    const Source admin = pick(line.admin_code, "--admin-code", config, "admin_code", path);
+    if (admin.value) {
+        if (!is_valid_admin_code(*admin.value)) return bad(admin, "44 letters and digits");
+        s.codes.admin_code = *admin.value;
+    } else {
+        s.codes.admin_code = generate_admin_code();
+        generated.emplace_back("admin_code", s.codes.admin_code);
+    }
+    if (s.codes.admin_code == s.codes.write_code) {
+        return SettingsError{
+            "the administration code must differ from the write code, which "
+            "every game client holds",
+            2};
+    }
     if (!generated.empty()) {
         if (auto error = append_config(path, generated)) return SettingsError{error->message, 1};
-        const char* what = generated.size() == 2                ? "write and read codes"
-                           : generated[0].first == "write_code" ? "write code"
-                                                                : "read code";
-        result.notices.push_back(std::string("generated the board's ") + what +
-                                 "; they are kept in " + path.string() +
-                                 " (readable by its owner only); give the game the same values");
+        result.notices.push_back(generated_notice(generated, path));
     }
     return result;
 }

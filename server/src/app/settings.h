@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "board/board_codes.h"
+#include "pacing/pacing_limits.h"
 #include "storage/store_location.h"
 
 namespace online {
@@ -25,6 +26,13 @@ struct Settings {
     std::size_t pipe_limit = 1000;
     std::chrono::seconds token_lifetime{3600};
     int threads = 128;
+    std::size_t max_entries = 100'000;
+    PacingLimits pacing;
+
+    // Who may connect and how the client is named.
+    std::vector<std::string> public_names;
+    bool trust_proxy = false;
+    std::size_t max_connections_per_client = 64;
 };
 
 struct ResolvedSettings {

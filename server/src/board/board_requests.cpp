@@ -6,6 +6,7 @@
 
 #include "board/name_codec.h"
 #include "crypto/constant_time.h"
+#include "pacing/client_pacing.h"
 
 namespace online {
 namespace {
@@ -33,6 +34,14 @@ Reply not_found() {
 Reply wrong_code() {
     return Reply::text(403, "wrong code\n");
 }
+Reply slow_down() {
+    Reply reply = Reply::text(429, "too many adds from here; wait a moment\n");
+    reply.headers.emplace_back("Retry-After", "1");
+    return reply;
+}
+Reply board_full() {
+    return Reply::text(409, "the board is full and this score is not above its lowest entry\n");
+}
 Reply bad_request(std::string_view reason) {
     return Reply::text(400, std::string(reason) + "\n");
 }
@@ -53,22 +62,33 @@ std::optional<std::string> decode_name(std::string_view escaped, Reply& reply) {
 
 }  // namespace
 
-BoardRequests::BoardRequests(BoardStore& store, BoardCodes codes, std::size_t pipe_limit,
-                             std::function<std::int64_t()> now_seconds)
+BoardRequests::BoardRequests(BoardStore& store, BoardCodes codes, BoardLimits limits,
+                             std::function<std::int64_t()> now_seconds, ClientPacing* pacing)
     : store_(store),
       codes_(std::move(codes)),
-      maintenance_code_(codes_.write_code + "_" + codes_.read_code),
-      pipe_cache_(store, pipe_limit),
-      now_seconds_(std::move(now_seconds)) {}
+      admin_read_code_(codes_.admin_code + "_" + codes_.read_code),
+      limits_(limits),
+      pipe_cache_(store, limits.pipe_limit),
+      now_seconds_(std::move(now_seconds)),
+      pacing_(pacing) {}
 
-Reply BoardRequests::handle(std::string_view path_after_prefix) {
+bool BoardRequests::is_admin_code(std::string_view code) const {
+    // Both forms are compared, so the time taken tells nothing about which one came close.
+    const bool alone = constant_time_equal(code, codes_.admin_code);
+    const bool with_read = constant_time_equal(code, admin_read_code_);
+    return !codes_.admin_code.empty() && (alone || with_read);
+}
+
+Reply BoardRequests::handle(std::string_view path_after_prefix, std::string_view client) {
     const std::vector<std::string_view> parts = split_path(path_after_prefix);
     if (parts.size() < 2) return not_found();
     const std::string_view code = parts[0];
     const std::string_view command = parts[1];
     // The shape of the path decides the request; the code is checked before any argument so
     // that a caller without the code learns nothing about what the board would accept.
-    if (command == "add" && parts.size() == 4) return add(code, parts[2], parts[3]);
+    if (command == "add" && parts.size() == 4) {
+        return add(code, parts[2], parts[3], client);
+    }
     if (command == "pipe" && (parts.size() == 2 || (parts.size() == 3 && parts[2].empty()))) {
         return pipe(code);
     }
@@ -80,14 +100,19 @@ Reply BoardRequests::handle(std::string_view path_after_prefix) {
 }
 
 Reply BoardRequests::add(std::string_view code, std::string_view escaped_name,
-                         std::string_view score_text) {
+                         std::string_view score_text, std::string_view client) {
     if (!constant_time_equal(code, codes_.write_code)) return wrong_code();
     Reply refusal;
     const std::optional<std::string> name = decode_name(escaped_name, refusal);
     if (!name) return refusal;
     const std::optional<std::int32_t> score = parse_score(score_text);
     if (!score) return bad_request("score is not a decimal 32-bit integer");
-    store_.submit_score(*name, *score, now_seconds_());
+    if (pacing_ && !pacing_->allow("add", client)) return slow_down();
+    // A lower score than the stored one changes nothing and is still "OK": the best one stays.
+    if (store_.submit_score(*name, *score, now_seconds_(), limits_.max_entries) ==
+        SubmitOutcome::board_full) {
+        return board_full();
+    }
     return ok();
 }
 
@@ -99,13 +124,13 @@ Reply BoardRequests::pipe(std::string_view code) {
 }
 
 Reply BoardRequests::clear(std::string_view code) {
-    if (!constant_time_equal(code, maintenance_code_)) return wrong_code();
+    if (!is_admin_code(code)) return wrong_code();
     store_.clear_board();
     return ok();
 }
 
 Reply BoardRequests::remove(std::string_view code, std::string_view escaped_name) {
-    if (!constant_time_equal(code, maintenance_code_)) return wrong_code();
+    if (!is_admin_code(code)) return wrong_code();
     Reply refusal;
     const std::optional<std::string> name = decode_name(escaped_name, refusal);
     if (!name) return refusal;

@@ -12,26 +12,41 @@
 
 namespace online {
 
-// Answers the board's four requests, given the raw (still escaped) path after "/lb/":
-//   WRITE/add/NAME/SCORE    READ/pipe/    WRITE_READ/clear    WRITE_READ/delete/NAME
+class ClientPacing;
+
+struct BoardLimits {
+    std::size_t pipe_limit = 1000;      // most entries one download returns
+    std::size_t max_entries = 100'000;  // most entries the board holds
+};
+
+// Answers the board's requests, given the raw (still escaped) path after "/lb/":
+//   WRITE/add/NAME/SCORE    READ/pipe/    ADMIN/clear    ADMIN/delete/NAME
+// where ADMIN is the administration code, alone or followed by "_" and the read code (the
+// maintenance form the game's settings would build, with the administration code in the write
+// code's place). The write and read codes that clients hold can only add and read.
 class BoardRequests {
 public:
-    BoardRequests(BoardStore& store, BoardCodes codes, std::size_t pipe_limit,
-                  std::function<std::int64_t()> now_seconds);
+    BoardRequests(BoardStore& store, BoardCodes codes, BoardLimits limits,
+                  std::function<std::int64_t()> now_seconds, ClientPacing* pacing = nullptr);
 
-    Reply handle(std::string_view path_after_prefix);
+    // `client` is who sent the request (see ClientPacing), for the pacing of adds.
+    Reply handle(std::string_view path_after_prefix, std::string_view client = {});
 
 private:
-    Reply add(std::string_view code, std::string_view escaped_name, std::string_view score);
+    Reply add(std::string_view code, std::string_view escaped_name, std::string_view score,
+              std::string_view client);
     Reply pipe(std::string_view code);
     Reply clear(std::string_view code);
     Reply remove(std::string_view code, std::string_view escaped_name);
+    bool is_admin_code(std::string_view code) const;
 
     BoardStore& store_;
     const BoardCodes codes_;
-    const std::string maintenance_code_;  // write code, "_", read code
+    const std::string admin_read_code_;  // administration code, "_", read code
+    const BoardLimits limits_;
     PipeCache pipe_cache_;
     std::function<std::int64_t()> now_seconds_;
+    ClientPacing* pacing_;
 };
 
 }  // namespace online

@@ -23,6 +23,12 @@ struct BoardSnapshot {
     std::vector<BoardEntry> entries;  // best score first, ties by lower sequence
 };
 
+enum class SubmitOutcome {
+    improved,    // a new entry, or a better score for the name
+    kept,        // the stored score is as good or better: nothing changed
+    board_full,  // a new name on a full board, not above its lowest entry: refused
+};
+
 // Storage of the high-score board: one entry per name, keeping the best score. Every change
 // raises the board's version, so readers can tell a cached answer is still current.
 // Implementations are safe to call from many threads; failures throw StoreError.
@@ -30,8 +36,11 @@ class BoardStore {
 public:
     virtual ~BoardStore() = default;
 
-    // Keeps the better of the stored and the given score; true when the board changed.
-    virtual bool submit_score(std::string_view name, std::int32_t score, std::int64_t now) = 0;
+    // Keeps the better of the stored and the given score. A board holds at most `max_entries`
+    // names: when it is full, a new name with a higher score takes the place of the lowest
+    // entry (of equal lowest scores, the one that got there last); a lower one is refused.
+    virtual SubmitOutcome submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                       std::size_t max_entries) = 0;
     virtual void clear_board() = 0;
     // True when an entry was removed.
     virtual bool remove_entry(std::string_view name) = 0;

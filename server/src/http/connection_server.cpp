@@ -1,6 +1,7 @@
 #include "http/connection_server.h"
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -16,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "http/client_address.h"
+
 namespace online {
 namespace {
 
@@ -26,7 +29,9 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using error_code = boost::system::error_code;
 
-constexpr int kListenBacklog = 1024;
+// As deep as the kernel allows by default: a crowd of connections from one client, each refused
+// at once, must not push another client's first packet out of the queue.
+constexpr int kListenBacklog = 4096;
 constexpr std::size_t kFirstRead = 4096;
 // After the last answer on a connection the server stops sending at once, then reads and drops
 // what the client may still be sending for a moment, so that closing does not reset the
@@ -63,10 +68,26 @@ void limit(RequestParser& parser, const ConnectionLimits& limits) {
     parser.body_limit(limits.max_body_bytes);
 }
 
+// Only "chunked" alone tells where a body ends; with any other coding the parser would take
+// the body for none and read it as the next request (request smuggling).
+bool unframed_body(const RequestParser& parser) {
+    const auto& request = parser.get();
+    const auto codings = request.equal_range(http::field::transfer_encoding);
+    if (codings.first == codings.second) return false;
+    if (std::next(codings.first) != codings.second) return true;
+    const auto field = codings.first->value();
+    std::string_view value(field.data(), field.size());
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    return !beast::iequals(beast::string_view(value.data(), value.size()), "chunked");
+}
+
 // The status a request whose header has arrived is refused with, or 0 when it may go on.
 int header_refusal(const RequestParser& parser, const ConnectionLimits& limits) {
     const auto& request = parser.get();
     if (request.target().size() > limits.max_line_bytes) return 414;
+    if (unframed_body(parser)) return 400;
     for (const auto& field : request) {
         // "Name: value" and its line end.
         if (field.name_string().size() + field.value().size() + 4 > limits.max_line_bytes) {
@@ -97,9 +118,21 @@ const char* refusal_text(int status) {
             return "request line too long\n";
         case 431:
             return "request header too large\n";
+        case 503:
+            return "server busy\n";
         default:
             return "malformed request\n";
     }
+}
+
+// Whether the first line of what arrived is longer than a request line may be: a header too
+// large to read at all is then a request line too long.
+bool request_line_too_long(const beast::flat_buffer& buffer, const ConnectionLimits& limits) {
+    const auto data = buffer.data();
+    const std::string_view text(static_cast<const char*>(data.data()), data.size());
+    const std::size_t end = text.find('\n');
+    return end == std::string_view::npos ? text.size() > limits.max_line_bytes
+                                         : end > limits.max_line_bytes + 1;
 }
 
 // A process starts with a small soft limit on open files; a server wants the hard one.
@@ -117,18 +150,23 @@ class Session;
 
 class ConnectionServer::Impl {
 public:
-    Impl(ConnectionLimits limits, int workers, Handler handler, Logger logger)
+    Impl(ConnectionLimits limits, int workers, Handler handler, StoreTest uses_store, Logger logger)
         : limits_(limits),
           handler_(std::move(handler)),
+          uses_store_(std::move(uses_store)),
           logger_(std::move(logger)),
           contexts_(make_contexts()),
           workers_(static_cast<std::size_t>(std::max(workers, 1))),
+          quick_workers_(kQuickWorkers),
           acceptor_(*contexts_[0]),
           accept_retry_(*contexts_[0]) {
         for (auto& context : contexts_) keep_running_.push_back(asio::make_work_guard(*context));
     }
 
-    ~Impl() { workers_.join(); }
+    ~Impl() {
+        workers_.join();
+        quick_workers_.join();
+    }
 
     int bind(const std::string& host, int port) {
         raise_open_file_limit();
@@ -166,6 +204,7 @@ public:
         contexts_[0]->run();
         for (auto& thread : threads) thread.join();
         workers_.join();
+        quick_workers_.join();
     }
 
     void stop() {
@@ -195,19 +234,22 @@ public:
     bool stopping() const { return stopping_; }
     const ConnectionLimits& limits() const { return limits_; }
     const Handler& handler() const { return handler_; }
+    bool uses_store(const HttpRequest& request) const {
+        return !uses_store_ || uses_store_(request);
+    }
     void log(const RequestRecord& record) const {
         if (logger_) logger_(record);
     }
-    asio::thread_pool& workers() { return workers_; }
+    asio::thread_pool& workers(bool store) { return store ? workers_ : quick_workers_; }
 
-    void add_session(Session* key, std::weak_ptr<Session> session) {
-        std::lock_guard lock(sessions_mutex_);
-        sessions_.emplace(key, std::move(session));
-    }
-    void remove_session(Session* key);
+    // Takes a new connection from `client` on, unless that client has as many open as it may
+    // and none of them is idle. Makes room by closing the client's oldest idle one.
+    bool add_session(Session* key, std::weak_ptr<Session> session, const std::string& client);
+    void remove_session(Session* key, const std::string& client);
 
 private:
     using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
+    static constexpr std::size_t kQuickWorkers = 4;
 
     // One event loop per I/O thread, each connection on one of them: no two threads ever
     // contend for one loop's queue (a loop shared by all threads spends its time in its lock).
@@ -221,14 +263,19 @@ private:
 
     void accept();
     static void stop_session(const std::shared_ptr<Session>& session);
+    bool limits_clients() const {
+        return !limits_.trust_proxy && limits_.max_connections_per_client > 0;
+    }
 
     ConnectionLimits limits_;
     Handler handler_;
+    StoreTest uses_store_;
     Logger logger_;
     std::vector<std::unique_ptr<asio::io_context>> contexts_;
     std::vector<WorkGuard> keep_running_;
-    std::size_t next_context_ = 0;  // the acceptor's thread only
-    asio::thread_pool workers_;
+    std::size_t next_context_ = 0;     // the acceptor's thread only
+    asio::thread_pool workers_;        // requests that may wait on the store
+    asio::thread_pool quick_workers_;  // all others
     tcp::acceptor acceptor_;
     asio::steady_timer accept_retry_;
 
@@ -238,6 +285,7 @@ private:
 
     std::mutex sessions_mutex_;
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions_;
+    std::unordered_map<std::string, std::vector<Session*>> by_client_;
 };
 
 // One connection: reads a request, has a worker answer it, writes the answer, and again.
@@ -246,28 +294,55 @@ public:
     Session(tcp::socket socket, asio::io_context& context, ConnectionServer::Impl& server)
         : server_(server),
           context_(context),
-          stream_(std::move(socket)),
-          buffer_(buffer_limit(server.limits())) {}
+          socket_(std::move(socket)),
+          timer_(context),
+          buffer_(buffer_limit(server.limits())) {
+        error_code ec;
+        const auto peer = socket_.remote_endpoint(ec);
+        if (!ec) {
+            const std::string text = peer.address().to_string();
+            peer_ = canonical_ip(text).value_or(text);
+            client_group_ = address_group(peer_);
+        }
+    }
 
-    ~Session() { server_.remove_session(this); }
+    ~Session() {
+        if (admitted_) server_.remove_session(this, client_group_);
+    }
 
     void start() {
-        server_.add_session(this, weak_from_this());
+        if (peer_.empty()) return close();  // gone before it could be looked at
+        if (!server_.add_session(this, weak_from_this(), client_group_)) return reset();
+        admitted_ = true;
         error_code ignored;
-        stream_.socket().set_option(tcp::no_delay(true), ignored);
+        socket_.set_option(tcp::no_delay(true), ignored);
+        if (const int bytes = server_.limits().send_buffer_bytes; bytes > 0) {
+            socket_.set_option(asio::socket_base::send_buffer_size(bytes), ignored);
+        }
         wait_for_request();
     }
 
     // The server stops: a connection waiting for (or in the middle of) a request is closed;
     // one whose request is being answered gets its answer first.
     void on_server_stop() {
-        if (reading_) {
-            error_code ignored;
-            stream_.socket().close(ignored);
+        if (reading_) close();
+    }
+
+    // Room is needed for a newer connection of the same client: closed if still idle.
+    void evict() {
+        if (idle_since() != 0) {
+            reset();
+        } else {
+            evicting_ = false;  // a request began meanwhile; it is served
         }
     }
 
-    auto executor() { return stream_.get_executor(); }
+    // When this connection began to wait for a request with nothing read (steady-clock ticks),
+    // 0 while it is busy.
+    Clock::rep idle_since() const { return idle_since_.load(std::memory_order_relaxed); }
+    std::atomic<bool>& evicting() { return evicting_; }
+
+    auto executor() { return socket_.get_executor(); }
 
 private:
     static std::size_t buffer_limit(const ConnectionLimits& limits) {
@@ -275,14 +350,33 @@ private:
         return limits.max_header_bytes + limits.max_body_bytes + kFirstRead;
     }
 
+    // Closes the connection by reset when `limit` passes before disarm() or the next arm().
+    void arm(std::chrono::milliseconds limit) {
+        const std::uint64_t generation = ++timer_generation_;
+        timer_.expires_after(limit);
+        timer_.async_wait([self = shared_from_this(), generation](error_code ec) {
+            // A wait that was replaced may still be queued with success: its generation is old.
+            if (ec || generation != self->timer_generation_) return;
+            self->timed_out_ = true;
+            self->reset();
+        });
+    }
+
+    void disarm() {
+        ++timer_generation_;
+        timer_.cancel();
+    }
+
     // Waits for the first byte of the next request, at most the idle time-out.
     void wait_for_request() {
         if (server_.stopping()) return close();
         reading_ = true;
         if (buffer_.size() > 0) return read_header();
-        stream_.expires_after(server_.limits().idle_timeout);
-        stream_.async_read_some(buffer_.prepare(kFirstRead),
+        arm(server_.limits().idle_timeout);
+        idle_since_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        socket_.async_read_some(buffer_.prepare(kFirstRead),
                                 [self = shared_from_this()](error_code ec, std::size_t n) {
+                                    self->idle_since_.store(0, std::memory_order_relaxed);
                                     self->buffer_.commit(n);
                                     if (ec) return self->close();
                                     self->read_header();
@@ -293,9 +387,9 @@ private:
         started_ = Clock::now();
         parser_.emplace();
         limit(*parser_, server_.limits());
-        stream_.expires_after(server_.limits().request_timeout);
+        arm(server_.limits().request_timeout);
         http::async_read_header(
-            stream_, buffer_, *parser_,
+            socket_, buffer_, *parser_,
             [self = shared_from_this()](error_code ec, std::size_t) { self->on_header(ec); });
     }
 
@@ -314,7 +408,7 @@ private:
         if (boost::beast::iequals(request[http::field::expect], "100-continue")) {
             continue_ =
                 std::make_unique<http::response<http::empty_body>>(http::status::continue_, 11);
-            return http::async_write(stream_, *continue_,
+            return http::async_write(socket_, *continue_,
                                      [self = shared_from_this()](error_code ec, std::size_t) {
                                          if (ec) return self->close();
                                          self->read_body();
@@ -328,7 +422,7 @@ private:
     }
 
     void read_body() {
-        http::async_read(stream_, buffer_, *parser_,
+        http::async_read(socket_, buffer_, *parser_,
                          [self = shared_from_this()](error_code ec, std::size_t) {
                              if (ec) return self->refuse_unread(ec);
                              self->dispatch();
@@ -337,9 +431,13 @@ private:
 
     // The request could not be read whole: say why (when there is a client to tell) and close.
     void refuse_unread(error_code ec) {
-        if (ec == beast::error::timeout) log_refused(408);  // the socket is closed already
-        const int status = read_refusal(ec);
+        if (timed_out_) return log_refused(408);  // the connection is reset already
+        int status = read_refusal(ec);
         if (status == 0) return close();
+        if (status == 431 && parser_->get().method_string().empty() &&
+            request_line_too_long(buffer_, server_.limits())) {
+            status = 414;
+        }
         refuse(status, refusal_text(status));
     }
 
@@ -363,7 +461,21 @@ private:
         }
         record.status = status;
         record.took = Clock::now() - started_;
+        record.client = parser_->is_header_done() ? client_of(message) : peer_;
         server_.log(record);
+    }
+
+    // The client behind the connection: its peer, or the one the operator's proxy names.
+    template <typename Message>
+    std::string client_of(const Message& message) const {
+        if (!server_.limits().trust_proxy) return peer_;
+        std::string forwarded;
+        for (const auto& field : message) {
+            if (!beast::iequals(field.name_string(), "X-Forwarded-For")) continue;
+            if (!forwarded.empty()) forwarded += ", ";
+            forwarded.append(field.value().data(), field.value().size());
+        }
+        return last_forwarded_for(forwarded).value_or(peer_);
     }
 
     // What a malformed request began with, up to its first line end, for the log.
@@ -376,7 +488,7 @@ private:
 
     void dispatch() {
         reading_ = false;
-        stream_.expires_never();
+        disarm();
         auto message = parser_->release();
         parser_.reset();
         keep_alive_ = message.keep_alive();
@@ -384,6 +496,7 @@ private:
         HttpRequest request;
         request.method = std::string(message.method_string());
         request.target = std::string(message.target());
+        request.client_address = client_of(message);
         for (const auto& field : message) {
             request.headers.emplace_back(std::string(field.name_string()),
                                          std::string(field.value()));
@@ -391,24 +504,42 @@ private:
         request.body = std::move(message.body());
         // The handler may wait on the store: it runs on a worker, never on an I/O thread. The
         // guard keeps the I/O threads running until its answer is back.
-        asio::post(server_.workers(), [self = shared_from_this(), request = std::move(request),
-                                       guard = asio::make_work_guard(context_)] {
-            HandledRequest handled;
-            try {
-                handled = self->server_.handler()(request);
-            } catch (const std::exception& error) {
-                handled.reply = Reply::text(500, "internal error\n");
-                handled.note = error.what();
-            } catch (...) {
-                handled.reply = Reply::text(500, "internal error\n");
-            }
-            RequestRecord record{request.method, request.target, handled.reply.status,
-                                 Clock::now() - self->started_, std::move(handled.note)};
-            self->server_.log(record);
+        const bool store = server_.uses_store(request);
+        asio::post(server_.workers(store), [self = shared_from_this(), request = std::move(request),
+                                            store, queued = Clock::now(),
+                                            guard = asio::make_work_guard(context_)] {
+            HandledRequest handled = self->handle(request, store, queued);
+            RequestRecord record{request.method,          request.target,
+                                 handled.reply.status,    Clock::now() - self->started_,
+                                 std::move(handled.note), request.client_address};
+            if (handled.logged) self->server_.log(record);
             asio::post(self->executor(), [self, reply = std::move(handled.reply)]() mutable {
                 self->write(std::move(reply));
             });
         });
+    }
+
+    HandledRequest handle(const HttpRequest& request, bool store, Clock::time_point queued) {
+        HandledRequest handled;
+        const auto waited = Clock::now() - queued;
+        if (store && waited > server_.limits().max_queue_wait) {
+            handled.reply = Reply::text(503, refusal_text(503));
+            handled.note =
+                "waited " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                "ms for a worker";
+            return handled;
+        }
+        try {
+            handled = server_.handler()(request);
+        } catch (const std::exception& error) {
+            handled.reply = Reply::text(500, "internal error\n");
+            handled.note = error.what();
+        } catch (...) {
+            handled.reply = Reply::text(500, "internal error\n");
+        }
+        return handled;
     }
 
     void write(Reply reply) {
@@ -426,8 +557,8 @@ private:
         if (answer_.body && !head_) response.body() = {answer_.body->data(), size};
         response.content_length(size);
         response.keep_alive(!close);
-        stream_.expires_after(server_.limits().write_timeout);
-        http::async_write(stream_, response,
+        arm(server_.limits().write_timeout);
+        http::async_write(socket_, response,
                           [self = shared_from_this(), close](error_code ec, std::size_t) {
                               self->response_.reset();
                               self->answer_ = Reply{};
@@ -442,13 +573,13 @@ private:
 
     void linger() {
         error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.expires_after(kLingerTime);
+        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        arm(kLingerTime);
         drain();
     }
 
     void drain() {
-        stream_.async_read_some(asio::buffer(drain_buffer_),
+        socket_.async_read_some(asio::buffer(drain_buffer_),
                                 [self = shared_from_this()](error_code ec, std::size_t n) {
                                     self->drained_ += n;
                                     if (ec || self->drained_ > kLingerBytes) return self->close();
@@ -456,16 +587,35 @@ private:
                                 });
     }
 
+    // The orderly end: what was written is still delivered.
     void close() {
         reading_ = false;
+        disarm();
         error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream_.socket().close(ignored);
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+    }
+
+    // The abrupt end (a time-out, a refused or evicted connection): the kernel drops at once
+    // whatever it still holds for the client instead of keeping it queued after the close.
+    void reset() {
+        reading_ = false;
+        disarm();
+        error_code ignored;
+        socket_.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket_.close(ignored);
     }
 
     ConnectionServer::Impl& server_;
     asio::io_context& context_;  // the event loop this connection lives on
-    beast::tcp_stream stream_;
+    tcp::socket socket_;
+    asio::steady_timer timer_;
+    std::uint64_t timer_generation_ = 0;
+    std::string peer_;          // the peer's address as text
+    std::string client_group_;  // what its connections are counted under
+    bool admitted_ = false;
+    std::atomic<Clock::rep> idle_since_{0};
+    std::atomic<bool> evicting_{false};
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::unique_ptr<http::response<http::empty_body>> continue_;
@@ -473,6 +623,7 @@ private:
     Reply answer_;  // keeps the body the response points into
     Clock::time_point started_ = Clock::now();
     bool reading_ = false;
+    bool timed_out_ = false;
     bool keep_alive_ = true;
     bool head_ = false;
     bool close_after_ = false;
@@ -480,9 +631,46 @@ private:
     std::array<char, 4096> drain_buffer_{};
 };
 
-void ConnectionServer::Impl::remove_session(Session* key) {
+bool ConnectionServer::Impl::add_session(Session* key, std::weak_ptr<Session> session,
+                                         const std::string& client) {
+    std::shared_ptr<Session> evicted;
+    {
+        std::lock_guard lock(sessions_mutex_);
+        if (limits_clients()) {
+            std::vector<Session*>& mine = by_client_[client];
+            std::size_t open = 0;
+            Session* oldest = nullptr;
+            for (Session* other : mine) {
+                if (other->evicting()) continue;
+                ++open;
+                const auto since = other->idle_since();
+                if (since != 0 && (!oldest || since < oldest->idle_since())) oldest = other;
+            }
+            if (open >= limits_.max_connections_per_client) {
+                if (oldest) evicted = sessions_[oldest].lock();
+                if (!evicted) {
+                    if (mine.empty()) by_client_.erase(client);
+                    return false;
+                }
+                evicted->evicting() = true;
+            }
+            mine.push_back(key);
+        }
+        sessions_.emplace(key, std::move(session));
+    }
+    if (evicted) asio::post(evicted->executor(), [evicted] { evicted->evict(); });
+    return true;
+}
+
+void ConnectionServer::Impl::remove_session(Session* key, const std::string& client) {
     std::lock_guard lock(sessions_mutex_);
     sessions_.erase(key);
+    if (limits_clients()) {
+        if (const auto found = by_client_.find(client); found != by_client_.end()) {
+            std::erase(found->second, key);
+            if (found->second.empty()) by_client_.erase(found);
+        }
+    }
     if (sessions_.size() + 1 == limits_.max_connections) {
         asio::post(acceptor_.get_executor(), [this] { accept_retry_.cancel(); });
     }
@@ -545,6 +733,9 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
     }
     if (ec) {
         parsed.status = read_refusal(ec);
+        const std::size_t line_end = bytes.find('\n');
+        const std::size_t line = line_end == std::string_view::npos ? bytes.size() : line_end;
+        if (parsed.status == 431 && line > limits.max_line_bytes + 1) parsed.status = 414;
         return parsed;
     }
     if (const int status = header_refusal(parser, limits)) {
@@ -564,8 +755,9 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
 }
 
 ConnectionServer::ConnectionServer(ConnectionLimits limits, int workers, Handler handler,
-                                   Logger logger)
-    : impl_(std::make_unique<Impl>(limits, workers, std::move(handler), std::move(logger))) {}
+                                   StoreTest uses_store, Logger logger)
+    : impl_(std::make_unique<Impl>(limits, workers, std::move(handler), std::move(uses_store),
+                                   std::move(logger))) {}
 
 ConnectionServer::~ConnectionServer() = default;
 

@@ -14,7 +14,10 @@ namespace online {
 
 // What one connection may cost. A request that breaks a limit is answered with its status and
 // the connection is closed: 413 for a body (chunked or not), 431 for a header line or the header
-// as a whole, 414 for a request line, 408 when the request does not arrive in time.
+// as a whole, 414 for a request line, 408 when the request does not arrive in time, 400 for a
+// Transfer-Encoding other than "chunked" (its body could not be told from the next request).
+// A connection closed because its time ran out is reset, so that the kernel drops what it still
+// holds for a client that stopped reading.
 struct ConnectionLimits {
     std::size_t max_body_bytes = 16 * 1024;
     std::size_t max_line_bytes = 8 * 1024;     // the request line and each header line
@@ -27,11 +30,25 @@ struct ConnectionLimits {
     std::chrono::milliseconds write_timeout{10000};
     // Beyond this many open connections, new ones wait in the kernel's queue.
     std::size_t max_connections = 10000;
+    // Open connections from one client address (an IPv6 client: its /64). Past it the oldest
+    // idle one of that address is closed for the new one, or, when none is idle, the new one is
+    // refused (reset) at once. Not applied with `trust_proxy`: every connection then comes from
+    // the proxy.
+    std::size_t max_connections_per_client = 64;
+    // The kernel's send buffer of each connection, so a client that stops reading holds at
+    // most this much of the host's memory (0: as the kernel sizes it).
+    int send_buffer_bytes = 256 * 1024;
+    // A request that may wait on the store and has waited this long for a worker is answered
+    // 503 at once: the store is too slow for it to be answered in time.
+    std::chrono::milliseconds max_queue_wait{500};
+    // Behind the operator's own proxy: the client is the last hop of X-Forwarded-For.
+    bool trust_proxy = false;
 };
 
 struct HandledRequest {
     Reply reply;
-    std::string note;  // for the request log, e.g. why the store failed
+    std::string note;    // for the request log, e.g. why the store failed
+    bool logged = true;  // false: the handler accounts for the request in the log itself
 };
 
 // What the request log is told about each answered request.
@@ -41,6 +58,7 @@ struct RequestRecord {
     int status = 0;
     std::chrono::nanoseconds took{};
     std::string note;
+    std::string client;  // the client's address
 };
 
 // One request read from bytes as a connection reads it, with the same parser and limits (for
@@ -56,13 +74,17 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
 // The connection layer of the server: event-driven sockets (Boost.Asio on epoll) read requests
 // with Boost.Beast's parser on a few I/O threads, however many connections are open or slow,
 // and hand complete requests to a pool of `workers` threads, so a handler that waits (a durable
-// write, a Redis call) never holds up reading or writing other connections.
+// write, a Redis call) never holds up reading or writing other connections. Requests for which
+// `uses_store` says no (the game's files, the page's settings, refusals) run on a small pool of
+// their own, so a stalled store never delays them.
 class ConnectionServer {
 public:
     using Handler = std::function<HandledRequest(const HttpRequest&)>;
     using Logger = std::function<void(const RequestRecord&)>;
+    using StoreTest = std::function<bool(const HttpRequest&)>;
 
-    ConnectionServer(ConnectionLimits limits, int workers, Handler handler, Logger logger);
+    ConnectionServer(ConnectionLimits limits, int workers, Handler handler, StoreTest uses_store,
+                     Logger logger);
     ~ConnectionServer();
     ConnectionServer(const ConnectionServer&) = delete;
     ConnectionServer& operator=(const ConnectionServer&) = delete;

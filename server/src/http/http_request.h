@@ -13,6 +13,9 @@ struct HttpRequest {
     std::string target;  // exactly as it stood on the request line
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // Who sent it, as text ("192.0.2.7", "2001:db8::1"): the peer's address, or behind the
+    // operator's own proxy (--trust-proxy) the client that proxy named in X-Forwarded-For.
+    std::string client_address;
 
     bool has_header(std::string_view name) const { return find(name) != nullptr; }
     // The first value of the header (names compared in any case), empty without one.

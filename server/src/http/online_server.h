@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/board_codes.h"
+#include "board/board_requests.h"
 #include "http/connection_server.h"
 #include "http/request_log.h"
+#include "pacing/pacing_limits.h"
 #include "storage/storage.h"
 
 namespace online {
@@ -19,13 +22,20 @@ class WebFiles;
 struct ServerOptions {
     BoardCodes codes;
     std::size_t pipe_limit = 1000;
+    std::size_t max_entries = 100'000;
     std::chrono::seconds token_lifetime{3600};
+    PacingLimits pacing;
+    // Milliseconds for the pacing of clients; the system clock when empty.
+    std::function<std::int64_t()> now_millis;
     // Requests handled at the same time; open connections cost no thread while they wait.
     int threads = 128;
     ConnectionLimits limits;
     std::function<std::int64_t()> now_seconds;  // Unix seconds; the system clock when empty
     LogSink log_sink;                           // standard error when empty
     WebFiles* web_files = nullptr;              // the game's page and files (--web DIR)
+    // With web_files: the names besides IP addresses and "localhost" that requests may carry
+    // in their Host header; any other is answered 421.
+    std::vector<std::string> public_names;
 };
 
 // The HTTP front of the board ("/lb/") and the social identity service ("/social/").

@@ -136,9 +136,9 @@ std::string mask_request_line(std::string_view line) {
            printable(mask_long_runs(line.substr(target_end)));
 }
 
-std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view method,
-                                std::string_view masked_target, int status,
-                                std::chrono::nanoseconds took, std::string_view note) {
+namespace {
+
+std::string utc_stamp(std::chrono::system_clock::time_point when) {
     const auto since_epoch = when.time_since_epoch();
     const std::time_t seconds =
         std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
@@ -150,13 +150,23 @@ std::string format_request_line(std::chrono::system_clock::time_point when, std:
     std::snprintf(stamp.data(), stamp.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
                   utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
                   utc.tm_sec, static_cast<int>(millis));
+    return stamp.data();
+}
+
+}  // namespace
+
+std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view client,
+                                std::string_view method, std::string_view masked_target, int status,
+                                std::chrono::nanoseconds took, std::string_view note) {
     std::array<char, 32> duration{};
     std::snprintf(duration.data(), duration.size(), "%.3fms",
                   std::chrono::duration<double, std::milli>(took).count());
 
     std::string line;
-    line.reserve(96 + masked_target.size() + note.size());
-    line += stamp.data();
+    line.reserve(96 + client.size() + masked_target.size() + note.size());
+    line += utc_stamp(when);
+    line += ' ';
+    line += client.empty() ? "-" : printable(client);
     line += ' ';
     line += method.empty() ? "-" : printable(method);
     line += ' ';
@@ -171,6 +181,10 @@ std::string format_request_line(std::chrono::system_clock::time_point when, std:
     }
     line += '\n';
     return line;
+}
+
+std::string format_notice_line(std::chrono::system_clock::time_point when, std::string_view text) {
+    return utc_stamp(when) + ' ' + printable(text) + '\n';
 }
 
 LogSink stderr_log_sink() {

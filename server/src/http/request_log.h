@@ -17,10 +17,13 @@ std::string mask_target(std::string_view target);
 // as the target; what it holds beyond that is masked for code-like runs and escaped.
 std::string mask_request_line(std::string_view line);
 
-// One line per request: UTC time, method, masked target, status, handling time.
-std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view method,
-                                std::string_view masked_target, int status,
+// One line per request: UTC time, client address, method, masked target, status, handling time.
+std::string format_request_line(std::chrono::system_clock::time_point when, std::string_view client,
+                                std::string_view method, std::string_view masked_target, int status,
                                 std::chrono::nanoseconds took, std::string_view note);
+
+// A line of the log that is not one request: UTC time and the text.
+std::string format_notice_line(std::chrono::system_clock::time_point when, std::string_view text);
 
 // Where log lines go; by default one write(2) per line to standard error, so lines from
 // different threads never interleave.

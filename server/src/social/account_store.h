@@ -13,6 +13,9 @@ struct Account {
     std::string salt;         // random bytes, hex
     std::string secret_hash;  // SHA-256 of salt and device secret, hex; the secret is never kept
     std::int64_t created_at = 0;
+    // The name's look-alike key (see login_name.h), the same for names that look alike. Empty
+    // for accounts made before keys were kept: those are found by their exact name only.
+    std::string name_key;
 };
 
 enum class CreateOutcome { created, name_taken, id_taken };
@@ -25,7 +28,8 @@ public:
 
     virtual std::optional<Account> find_account_by_name(std::string_view display_name) = 0;
     virtual std::optional<Account> find_account_by_id(std::uint64_t id) = 0;
-    // Adds the account unless its name or id is already in use.
+    virtual std::optional<Account> find_account_by_key(std::string_view name_key) = 0;
+    // Adds the account unless its name, its name's key or its id is already in use.
     virtual CreateOutcome create_account(const Account& account) = 0;
 
     // Stores a token until `expires_at`; tokens expired at `now` may be dropped meanwhile.

@@ -8,11 +8,12 @@
 #include "crypto/constant_time.h"
 #include "crypto/random_bytes.h"
 #include "crypto/sha256.h"
+#include "pacing/client_pacing.h"
+#include "social/login_name.h"
 
 namespace online {
 namespace {
 
-constexpr std::size_t kMaxDisplayNameBytes = 64;
 constexpr std::size_t kMinSecretBytes = 16;
 constexpr std::size_t kMaxSecretBytes = 256;
 constexpr std::size_t kSaltBytes = 16;
@@ -22,38 +23,6 @@ constexpr int kIdAttempts = 8;
 // "public_profile" is always granted: the profile requests need nothing more.
 constexpr std::array<std::string_view, 3> kKnownPermissions = {"public_profile", "email",
                                                                "user_friends"};
-
-bool valid_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            length = 1, code = lead;
-        } else if ((lead & 0xe0) == 0xc0) {
-            length = 2, code = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3, code = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4, code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        static constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 std::string hash_secret(std::string_view salt_hex, std::string_view secret) {
     std::string material;
@@ -72,39 +41,35 @@ std::uint64_t random_user_id() {
     return id;
 }
 
+constexpr const char* kWrongSecret = "wrong device secret for this display name";
+
 }  // namespace
 
-std::string_view display_name_problem(std::string_view name) {
-    if (name.empty()) return "empty display name";
-    if (name.size() > kMaxDisplayNameBytes) return "display name longer than 64 bytes";
-    if (!valid_utf8(name)) return "display name is not UTF-8";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) return "display name holds a control character";
-    }
-    return {};
-}
-
 LoginService::LoginService(AccountStore& store, std::chrono::seconds token_lifetime,
-                           std::function<std::int64_t()> now_seconds)
-    : store_(store), token_lifetime_(token_lifetime), now_seconds_(std::move(now_seconds)) {}
+                           std::function<std::int64_t()> now_seconds, ClientPacing* pacing)
+    : store_(store),
+      token_lifetime_(token_lifetime),
+      now_seconds_(std::move(now_seconds)),
+      pacing_(pacing) {}
 
-std::variant<LoginGrant, LoginRefusal> LoginService::login(const LoginRequest& request) {
-    if (const std::string_view problem = display_name_problem(request.display_name);
-        !problem.empty()) {
-        return LoginRefusal{400, std::string(problem)};
+std::variant<LoginGrant, LoginRefusal> LoginService::login(const LoginRequest& request,
+                                                           std::string_view client) {
+    const auto read = read_login_name(request.display_name);
+    if (const auto* problem = std::get_if<LoginNameProblem>(&read)) {
+        return LoginRefusal{400, problem->reason};
     }
     if (request.device_secret.size() < kMinSecretBytes ||
         request.device_secret.size() > kMaxSecretBytes) {
         return LoginRefusal{400, "device secret must hold 16 to 256 bytes"};
     }
     const std::int64_t now = now_seconds_();
-    const std::optional<Account> account = find_or_create(request, now);
-    if (!account) return LoginRefusal{403, "wrong device secret for this display name"};
+    auto found = find_or_create(request, std::get<LoginName>(read), client, now);
+    if (auto* refusal = std::get_if<LoginRefusal>(&found)) return std::move(*refusal);
+    const Account& account = std::get<Account>(found);
 
     LoginGrant grant;
-    grant.user_id = account->id;
-    grant.display_name = account->display_name;
+    grant.user_id = account.id;
+    grant.display_name = account.display_name;
     grant.access_token = to_hex(random_bytes(kTokenBytes));
     grant.expires_at = now + token_lifetime_.count();
     grant.granted.emplace_back(kKnownPermissions[0]);
@@ -118,16 +83,45 @@ std::variant<LoginGrant, LoginRefusal> LoginService::login(const LoginRequest& r
     return grant;
 }
 
-std::optional<Account> LoginService::find_or_create(const LoginRequest& request, std::int64_t now) {
-    const auto matches = [&](const Account& account) {
-        return constant_time_equal(hash_secret(account.salt, request.device_secret),
-                                   account.secret_hash);
-    };
-    if (std::optional<Account> existing = store_.find_account_by_name(request.display_name)) {
-        return matches(*existing) ? existing : std::nullopt;
+// Accounts made before names had keys were stored with the name as typed: the typed and the
+// normalised name find those; the key finds every newer account whose name looks alike.
+std::optional<Account> LoginService::find_existing(std::string_view typed, const LoginName& name) {
+    if (auto account = store_.find_account_by_name(typed)) return account;
+    if (name.display != typed) {
+        if (auto account = store_.find_account_by_name(name.display)) return account;
+    }
+    return store_.find_account_by_key(name.key);
+}
+
+std::variant<Account, LoginRefusal> LoginService::judge(const Account& account,
+                                                        const LoginRequest& request,
+                                                        std::string_view client) {
+    if (pacing_) {
+        if (const std::int64_t wait_ms = pacing_->begin_login(client, account.id)) {
+            const std::int64_t seconds = (wait_ms + 999) / 1000;
+            return LoginRefusal{
+                429,
+                "too many failed logins from here; try again in " + std::to_string(seconds) + " s",
+                seconds};
+        }
+    }
+    const bool matches =
+        constant_time_equal(hash_secret(account.salt, request.device_secret), account.secret_hash);
+    if (pacing_) pacing_->end_login(client, account.id, matches);
+    if (!matches) return LoginRefusal{403, kWrongSecret};
+    return account;
+}
+
+std::variant<Account, LoginRefusal> LoginService::find_or_create(const LoginRequest& request,
+                                                                 const LoginName& name,
+                                                                 std::string_view client,
+                                                                 std::int64_t now) {
+    if (std::optional<Account> existing = find_existing(request.display_name, name)) {
+        return judge(*existing, request, client);
     }
     Account fresh;
-    fresh.display_name = request.display_name;
+    fresh.display_name = name.display;
+    fresh.name_key = name.key;
     fresh.salt = to_hex(random_bytes(kSaltBytes));
     fresh.secret_hash = hash_secret(fresh.salt, request.device_secret);
     fresh.created_at = now;
@@ -139,9 +133,10 @@ std::optional<Account> LoginService::find_or_create(const LoginRequest& request,
             case CreateOutcome::id_taken:
                 continue;
             case CreateOutcome::name_taken: {
-                // Another login created the name a moment ago: it must hold the same secret.
-                std::optional<Account> winner = store_.find_account_by_name(fresh.display_name);
-                return winner && matches(*winner) ? winner : std::nullopt;
+                // Another login created the name (or a look-alike) a moment ago.
+                std::optional<Account> winner = find_existing(request.display_name, name);
+                if (!winner) throw std::runtime_error("a taken name has no account");
+                return judge(*winner, request, client);
             }
         }
     }

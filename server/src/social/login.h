@@ -13,6 +13,9 @@
 
 namespace online {
 
+class ClientPacing;
+struct LoginName;
+
 struct LoginRequest {
     std::string display_name;
     std::string device_secret;
@@ -29,32 +32,40 @@ struct LoginGrant {
 };
 
 struct LoginRefusal {
-    int status = 400;  // 400 for a malformed name or secret, 403 for a wrong secret
+    // 400 for a malformed name or secret, 403 for a wrong secret (also for a name that looks
+    // like one another device holds), 429 while the client has to wait before trying again
+    int status = 400;
     std::string reason;
+    std::int64_t retry_after_seconds = 0;  // with 429
 };
 
 // Finds or creates a player's account from a display name and the device secret the game
-// keeps, and issues expiring access tokens for the profile requests.
+// keeps, and issues expiring access tokens for the profile requests. Names that look alike
+// are one name (see login_name.h). With pacing, secrets are judged only as often as it allows
+// per client and name.
 class LoginService {
 public:
     LoginService(AccountStore& store, std::chrono::seconds token_lifetime,
-                 std::function<std::int64_t()> now_seconds);
+                 std::function<std::int64_t()> now_seconds, ClientPacing* pacing = nullptr);
 
-    std::variant<LoginGrant, LoginRefusal> login(const LoginRequest& request);
+    std::variant<LoginGrant, LoginRefusal> login(const LoginRequest& request,
+                                                 std::string_view client = {});
 
     // The user a presented token belongs to, if it is known and not expired.
     std::optional<std::uint64_t> authenticate(std::string_view access_token);
 
 private:
-    std::optional<Account> find_or_create(const LoginRequest& request, std::int64_t now);
+    std::variant<Account, LoginRefusal> find_or_create(const LoginRequest& request,
+                                                       const LoginName& name,
+                                                       std::string_view client, std::int64_t now);
+    std::optional<Account> find_existing(std::string_view typed, const LoginName& name);
+    std::variant<Account, LoginRefusal> judge(const Account& account, const LoginRequest& request,
+                                              std::string_view client);
 
     AccountStore& store_;
     const std::chrono::seconds token_lifetime_;
     std::function<std::int64_t()> now_seconds_;
+    ClientPacing* pacing_;
 };
-
-// Why a display name is refused (empty when it is fine): 1 to 64 bytes of valid UTF-8
-// without control characters.
-std::string_view display_name_problem(std::string_view name);
 
 }  // namespace online

@@ -59,7 +59,7 @@ std::string_view bearer_token(std::string_view authorization) {
 
 }  // namespace
 
-Reply SocialRequests::login(std::string_view body) {
+Reply SocialRequests::login(std::string_view body, std::string_view client) {
     const json request = json::parse(body, nullptr, false);
     if (request.is_discarded() || !request.is_object()) {
         return json_error(400, "the body must be a JSON object");
@@ -81,9 +81,13 @@ Reply SocialRequests::login(std::string_view body) {
         }
     }
 
-    const auto outcome = login_.login(login);
+    const auto outcome = login_.login(login, client);
     if (const auto* refusal = std::get_if<LoginRefusal>(&outcome)) {
-        return json_error(refusal->status, refusal->reason);
+        Reply reply = json_error(refusal->status, refusal->reason);
+        if (refusal->retry_after_seconds > 0) {
+            reply.headers.emplace_back("Retry-After", std::to_string(refusal->retry_after_seconds));
+        }
+        return reply;
     }
     const LoginGrant& grant = std::get<LoginGrant>(outcome);
     return json_reply(200, json{{"user_id", std::to_string(grant.user_id)},

@@ -17,7 +17,8 @@ class SocialRequests {
 public:
     SocialRequests(AccountStore& store, LoginService& login) : store_(store), login_(login) {}
 
-    Reply login(std::string_view body);
+    // `client` is who sent the request (see ClientPacing), for the pacing of logins.
+    Reply login(std::string_view body, std::string_view client = {});
     Reply graph(std::string_view path_after_prefix, std::string_view query,
                 std::string_view authorization);
 

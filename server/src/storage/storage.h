@@ -1,11 +1,12 @@
 #pragma once
 
 #include "board/board_store.h"
+#include "pacing/pace_store.h"
 #include "social/account_store.h"
 
 namespace online {
 
-// A backend holding both the board and the accounts (SQLite file or Redis).
-class Storage : public BoardStore, public AccountStore {};
+// A backend holding the board, the accounts and the pacing of clients (SQLite file or Redis).
+class Storage : public BoardStore, public AccountStore, public PaceStore {};
 
 }  // namespace online

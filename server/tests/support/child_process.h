@@ -31,6 +31,7 @@ public:
     int finish(bool terminate, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     const std::string& output() const { return out_; }
+    pid_t pid() const { return pid_; }
     const std::string& errors() const { return err_; }
 
 private:

@@ -11,9 +11,22 @@
 
 namespace online::test {
 
-RawClient::RawClient(int port) {
+RawClient::RawClient(int port, const char* source, int receive_buffer) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
+    if (receive_buffer > 0) {
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    }
+    if (source) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &from.sin_addr);
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -29,8 +42,27 @@ RawClient::~RawClient() {
 }
 
 RawClient::RawClient(RawClient&& other) noexcept
-    : fd_(other.fd_), pending_(std::move(other.pending_)), ended_(other.ended_) {
+    : fd_(other.fd_),
+      pending_(std::move(other.pending_)),
+      ended_(other.ended_),
+      reset_(other.reset_) {
     other.fd_ = -1;
+}
+
+std::optional<RawClient::Answer> RawClient::exchange(std::string_view method,
+                                                     std::string_view target,
+                                                     std::string_view body) {
+    std::string request =
+        std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!body.empty()) {
+        request +=
+            "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n";
+    }
+    request += "\r\n";
+    request += body;
+    if (!send(request)) return std::nullopt;
+    return read_answer();
 }
 
 bool RawClient::send(std::string_view bytes) {
@@ -61,6 +93,7 @@ bool RawClient::fill(std::chrono::milliseconds limit) {
     const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
     if (n <= 0) {
         ended_ = true;
+        reset_ = n < 0 && errno == ECONNRESET;
         return false;
     }
     pending_.append(chunk, static_cast<std::size_t>(n));
@@ -95,6 +128,13 @@ std::optional<RawClient::Answer> RawClient::read_answer(std::chrono::millisecond
     answer.body = pending_.substr(head_end + 4, head_only ? 0 : length);
     pending_.erase(0, head_end + 4 + answer.body.size());
     return answer;
+}
+
+int RawClient::local_port() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+    return ntohs(address.sin_port);
 }
 
 bool RawClient::closed_within(std::chrono::milliseconds limit) {

@@ -11,7 +11,9 @@ namespace online::test {
 // malformed, oversized or half-closed requests.
 class RawClient {
 public:
-    explicit RawClient(int port);
+    // From `source` (another loopback address such as "127.0.0.2" is another client to the
+    // server); a `receive_buffer` of some bytes makes a reader whose kernel takes little.
+    explicit RawClient(int port, const char* source = nullptr, int receive_buffer = 0);
     ~RawClient();
     RawClient(RawClient&& other) noexcept;
     RawClient(const RawClient&) = delete;
@@ -34,9 +36,16 @@ public:
         std::string body;
     };
     std::optional<Answer> read_answer(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Sends one request on this kept-alive connection and reads its answer.
+    std::optional<Answer> exchange(std::string_view method, std::string_view target,
+                                   std::string_view body = {});
     // True when the server closes the connection (end of stream or reset) within `limit`,
     // dropping whatever else arrives meanwhile.
     bool closed_within(std::chrono::milliseconds limit);
+    // Whether the connection has ended by a reset (rather than an orderly end of stream).
+    bool was_reset() const { return reset_; }
+    // The port this side of the connection has, to find it among the host's sockets.
+    int local_port() const;
 
 private:
     // Bytes that arrive within `limit` (fewer at end of stream); false on end or error.
@@ -45,6 +54,7 @@ private:
     int fd_ = -1;
     std::string pending_;
     bool ended_ = false;
+    bool reset_ = false;
 };
 
 }  // namespace online::test

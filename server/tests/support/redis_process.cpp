@@ -1,6 +1,7 @@
 #include "support/redis_process.h"
 
 #include <hiredis/hiredis.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,5 +63,13 @@ RedisProcess::RedisProcess() {
 }
 
 RedisProcess::~RedisProcess() = default;
+
+void RedisProcess::pause() {
+    ::kill(process_->pid(), SIGSTOP);
+}
+
+void RedisProcess::resume() {
+    ::kill(process_->pid(), SIGCONT);
+}
 
 }  // namespace online::test

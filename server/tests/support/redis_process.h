@@ -19,6 +19,9 @@ public:
     ~RedisProcess();
 
     int port() const { return port_; }
+    // Stops the server as a hung one would be (SIGSTOP), and lets it go on (SIGCONT).
+    void pause();
+    void resume();
 
 private:
     TempDir dir_;

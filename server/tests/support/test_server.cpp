@@ -49,7 +49,7 @@ std::string BackendHost::unavailable_reason(Backend backend) {
 
 std::unique_ptr<Storage> BackendHost::open() {
     if (backend_ == Backend::sqlite) {
-        return std::make_unique<SqliteStore>((dir_.path() / "board.sqlite3").string());
+        return std::make_unique<SqliteStore>(sqlite_path().string());
     }
     return std::make_unique<RedisStore>(RedisAddress{"127.0.0.1", redis_->port(), 0}, key_prefix_);
 }
@@ -58,6 +58,7 @@ TestServer::TestServer(BackendHost& host, TestServerOptions options)
     : host_(host), options_(options) {
     codes_.write_code = generate_write_code();
     codes_.read_code = generate_read_code();
+    codes_.admin_code = generate_admin_code();
     start();
 }
 
@@ -70,10 +71,15 @@ void TestServer::start() {
     ServerOptions options;
     options.codes = codes_;
     options.pipe_limit = options_.pipe_limit;
+    options.max_entries = options_.max_entries;
+    options.pacing = options_.pacing;
     options.token_lifetime = options_.token_lifetime;
     options.threads = options_.threads;
     options.limits = options_.limits;
-    options.now_seconds = [this] { return now_.load(); };
+    options.web_files = options_.web_files;
+    options.public_names = options_.public_names;
+    options.now_seconds = [this] { return now_ms_.load() / 1000; };
+    options.now_millis = [this] { return now_ms_.load(); };
     options.log_sink = [this](std::string_view line) {
         std::lock_guard lock(log_mutex_);
         log_.emplace_back(line);
@@ -118,11 +124,11 @@ httplib::Result TestServer::pipe() const {
 }
 
 httplib::Result TestServer::clear() const {
-    return get("/lb/" + maintenance_code() + "/clear");
+    return get("/lb/" + admin_code() + "/clear");
 }
 
 httplib::Result TestServer::remove(std::string_view name) const {
-    return get("/lb/" + maintenance_code() + "/delete/" + game_escape(name));
+    return get("/lb/" + admin_code() + "/delete/" + game_escape(name));
 }
 
 std::vector<std::string> TestServer::log_lines() const {

@@ -38,6 +38,8 @@ public:
 
     std::unique_ptr<Storage> open();
     Backend backend() const { return backend_; }
+    std::filesystem::path sqlite_path() const { return dir_.path() / "board.sqlite3"; }
+    RedisProcess* redis() const { return redis_.get(); }
 
 private:
     Backend backend_;
@@ -48,9 +50,18 @@ private:
 
 struct TestServerOptions {
     std::size_t pipe_limit = 1000;
+    std::size_t max_entries = 100'000;
+    // Tests send from the loopback: unpaced unless a test asks for pacing.
+    PacingLimits pacing = [] {
+        PacingLimits limits;
+        limits.pace_loopback = false;
+        return limits;
+    }();
     std::chrono::seconds token_lifetime{3600};
     int threads = 32;
     ConnectionLimits limits;
+    WebFiles* web_files = nullptr;
+    std::vector<std::string> public_names;
 };
 
 // The real server on a free loopback port, run on a thread of the test, with a clock the test
@@ -62,7 +73,8 @@ public:
 
     int port() const { return port_; }
     const BoardCodes& codes() const { return codes_; }
-    std::string maintenance_code() const { return codes_.write_code + "_" + codes_.read_code; }
+    // What clears the board and deletes entries: the administration code.
+    const std::string& admin_code() const { return codes_.admin_code; }
 
     // A client sending paths exactly as given (they are escaped already, as the game does).
     httplib::Client client() const;
@@ -77,7 +89,7 @@ public:
     // Stops the server, closes the store, and starts both again on the same data.
     void restart();
 
-    void advance_clock(std::chrono::seconds by) { now_ += by.count(); }
+    void advance_clock(std::chrono::milliseconds by) { now_ms_ += by.count(); }
     std::vector<std::string> log_lines() const;
 
 private:
@@ -87,7 +99,7 @@ private:
     BackendHost& host_;
     TestServerOptions options_;
     BoardCodes codes_;
-    std::atomic<std::int64_t> now_{1'700'000'000};
+    std::atomic<std::int64_t> now_ms_{1'700'000'000'000};
     mutable std::mutex log_mutex_;
     std::vector<std::string> log_;
     std::unique_ptr<Storage> storage_;

@@ -201,6 +201,37 @@ mergeInto(LibraryManager.library, {
   web_open_url: function (url) {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },
+  // The page's shape for the game: out[0..3] the safe-area margins (left, top, right, bottom,
+  // CSS pixels: what a notch or rounded corners hide), out[4] 1 where a finger is the main
+  // pointer. Read again
+  // only when the page changes size.
+  $webShape: {probe: null, stale: true, facts: [0, 0, 0, 0, 0]},
+  web_page_shape__deps: ['$webShape'],
+  web_page_shape: function (out) {
+    if (!webShape.probe) {
+      var probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+          'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+          'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+      webShape.probe = probe;
+      var stale = function () { webShape.stale = true; };
+      window.addEventListener('resize', stale);
+      window.addEventListener('orientationchange', stale);
+    }
+    if (webShape.stale) {
+      var style = getComputedStyle(webShape.probe);
+      // A phone or a tablet: a finger is the main pointer (a laptop with a touch screen has
+      // its mouse or touchpad for that, and is never asked to turn upright).
+      var touch = window.matchMedia ? matchMedia('(pointer: coarse)').matches
+                                    : navigator.maxTouchPoints > 0;
+      webShape.facts = [parseFloat(style.paddingLeft) || 0, parseFloat(style.paddingTop) || 0,
+                        parseFloat(style.paddingRight) || 0, parseFloat(style.paddingBottom) || 0,
+                        touch ? 1 : 0];
+      webShape.stale = false;
+    }
+    for (var i = 0; i < 5; ++i) HEAPF64[(out >> 3) + i] = webShape.facts[i];
+  },
   web_report_first_frame: function (milliseconds) {
     Module.firstFrameMs = milliseconds;
     document.dispatchEvent(new CustomEvent('spaceshooter-first-frame', {detail: milliseconds}));

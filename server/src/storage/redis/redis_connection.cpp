@@ -3,6 +3,10 @@
 #include <hiredis/hiredis.h>
 #include <sys/time.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
 #include "storage/store_error.h"
 
 namespace online {
@@ -52,6 +56,10 @@ RedisReply RedisConnection::command(const std::vector<std::string_view>& argumen
         context_, static_cast<int>(arguments.size()), pointers.data(), lengths.data()));
     if (!reply) {
         broken_ = true;
+        // hiredis reports its socket time-out as the failed read's EAGAIN.
+        const bool timed_out = context_->err == REDIS_ERR_IO &&
+                               std::string_view(context_->errstr) == std::strerror(EAGAIN);
+        if (timed_out) throw StoreTimeout("Redis did not answer within 2 s");
         throw StoreError(std::string("Redis connection failed: ") + context_->errstr);
     }
     return RedisReply(reply);

@@ -45,14 +45,20 @@ RedisStore::RedisStore(RedisAddress address, std::string key_prefix)
       sequence_key_(key_prefix + "board:sequence"),
       version_key_(key_prefix + "board:version"),
       names_key_(key_prefix + "accounts:by-name"),
+      name_keys_key_(key_prefix + "accounts:by-key"),
       account_prefix_(key_prefix + "account:"),
       token_prefix_(key_prefix + "token:"),
+      pace_prefix_(key_prefix + "pace:"),
       submit_{redis_scripts::kSubmit, {}},
       clear_{redis_scripts::kClear, {}},
       remove_{redis_scripts::kRemove, {}},
-      create_account_{redis_scripts::kCreateAccount, {}} {
+      create_account_{redis_scripts::kCreateAccount, {}},
+      take_token_{redis_scripts::kTakeToken, {}},
+      count_attempt_{redis_scripts::kCountAttempt, {}},
+      uncount_attempt_{redis_scripts::kUncountAttempt, {}} {
     // Loading the scripts up front checks the server is there and gives their hashes.
-    for (Script* script : {&submit_, &clear_, &remove_, &create_account_}) {
+    for (Script* script : {&submit_, &clear_, &remove_, &create_account_, &take_token_,
+                           &count_attempt_, &uncount_attempt_}) {
         RedisReply reply = call({"SCRIPT", "LOAD", script->source});
         script->sha1 = std::string(reply_text(*reply));
     }
@@ -83,6 +89,8 @@ RedisReply RedisStore::call(const std::vector<std::string_view>& arguments) {
     RedisReply reply;
     try {
         reply = call_once(arguments);
+    } catch (const StoreTimeout&) {
+        throw;  // Redis is there but stalled; a second wait would only double the delay
     } catch (const StoreError&) {
         // Pooled connections may have gone stale (Redis restarted); try once afresh.
         {
@@ -111,12 +119,16 @@ RedisReply RedisStore::eval(Script& script, const std::vector<std::string_view>&
     return reply;
 }
 
-bool RedisStore::submit_score(std::string_view name, std::int32_t score, std::int64_t now) {
+SubmitOutcome RedisStore::submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                       std::size_t max_entries) {
     const std::string score_text = std::to_string(score);
     const std::string now_text = std::to_string(now);
+    const std::string max_text = std::to_string(max_entries);
     RedisReply reply = eval(submit_, {board_key_, entries_key_, sequence_key_, version_key_},
-                            {name, score_text, now_text});
-    return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+                            {name, score_text, now_text, max_text});
+    if (reply->type != REDIS_REPLY_INTEGER) throw StoreError("Redis: unexpected answer to an add");
+    if (reply->integer == 1) return SubmitOutcome::improved;
+    return reply->integer == 2 ? SubmitOutcome::board_full : SubmitOutcome::kept;
 }
 
 void RedisStore::clear_board() {
@@ -174,9 +186,10 @@ std::optional<Account> RedisStore::find_account_by_name(std::string_view display
 
 std::optional<Account> RedisStore::find_account_by_id(std::uint64_t id) {
     const std::string key = account_prefix_ + std::to_string(id);
-    RedisReply reply = call({"HMGET", key, "name", "salt", "secret_hash", "created_at"});
+    RedisReply reply =
+        call({"HMGET", key, "name", "salt", "secret_hash", "created_at", "name_key"});
     throw_if_error(*reply);
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4) {
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) {
         throw StoreError("Redis: unexpected answer to an account query");
     }
     for (std::size_t i = 0; i < 4; ++i) {
@@ -188,16 +201,24 @@ std::optional<Account> RedisStore::find_account_by_id(std::uint64_t id) {
     account.salt = std::string(reply_text(*reply->element[1]));
     account.secret_hash = std::string(reply_text(*reply->element[2]));
     account.created_at = to_int64(reply_text(*reply->element[3]));
+    account.name_key = std::string(reply_text(*reply->element[4]));  // nil for older accounts
     return account;
+}
+
+std::optional<Account> RedisStore::find_account_by_key(std::string_view name_key) {
+    RedisReply reply = call({"HGET", name_keys_key_, name_key});
+    throw_if_error(*reply);
+    if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
+    return find_account_by_id(static_cast<std::uint64_t>(to_int64(reply_text(*reply))));
 }
 
 CreateOutcome RedisStore::create_account(const Account& account) {
     const std::string id = std::to_string(account.id);
     const std::string key = account_prefix_ + id;
     const std::string created_at = std::to_string(account.created_at);
-    RedisReply reply =
-        eval(create_account_, {names_key_, key},
-             {account.display_name, id, account.salt, account.secret_hash, created_at});
+    RedisReply reply = eval(create_account_, {names_key_, key, name_keys_key_},
+                            {account.display_name, id, account.salt, account.secret_hash,
+                             created_at, account.name_key});
     const std::string_view outcome = reply_text(*reply);
     if (outcome == "created") return CreateOutcome::created;
     if (outcome == "name_taken") return CreateOutcome::name_taken;
@@ -224,6 +245,43 @@ std::optional<std::uint64_t> RedisStore::find_token_user(std::string_view token_
     const std::vector<std::string_view> fields = words(reply_text(*reply));
     if (fields.size() != 2 || to_int64(fields[1]) <= now) return std::nullopt;
     return static_cast<std::uint64_t>(to_int64(fields[0]));
+}
+
+}  // namespace online
+
+namespace online {
+
+bool RedisStore::take_token(std::string_view key, const BucketRule& rule, std::int64_t now_ms) {
+    const std::string full_key = pace_prefix_ + std::string(key);
+    const std::string now = std::to_string(now_ms);
+    const std::string rate = std::to_string(rule.per_second);
+    const std::string burst = std::to_string(rule.burst);
+    RedisReply reply = eval(take_token_, {full_key}, {now, rate, burst});
+    return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+}
+
+std::int64_t RedisStore::count_attempt(std::string_view key, const AttemptRule& rule,
+                                       std::int64_t now_ms) {
+    const std::string full_key = pace_prefix_ + std::string(key);
+    const std::string now = std::to_string(now_ms);
+    const std::string limit = std::to_string(rule.attempts);
+    const std::string window = std::to_string(rule.window_ms);
+    const std::string pause = std::to_string(rule.pause_ms);
+    const std::string longest = std::to_string(rule.longest_pause_ms);
+    const std::string memory = std::to_string(rule.memory_ms);
+    RedisReply reply =
+        eval(count_attempt_, {full_key}, {now, limit, window, pause, longest, memory});
+    if (reply->type != REDIS_REPLY_INTEGER) throw StoreError("Redis: unexpected pacing answer");
+    return reply->integer;
+}
+
+void RedisStore::uncount_attempt(std::string_view key, bool forget_all) {
+    const std::string full_key = pace_prefix_ + std::string(key);
+    if (forget_all) {
+        throw_if_error(*call({"DEL", full_key}));
+    } else {
+        eval(uncount_attempt_, {full_key}, {});
+    }
 }
 
 }  // namespace online

@@ -23,7 +23,8 @@ public:
     RedisStore(RedisAddress address, std::string key_prefix);
     ~RedisStore() override;
 
-    bool submit_score(std::string_view name, std::int32_t score, std::int64_t now) override;
+    SubmitOutcome submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                               std::size_t max_entries) override;
     void clear_board() override;
     bool remove_entry(std::string_view name) override;
     std::uint64_t board_version() override;
@@ -31,11 +32,18 @@ public:
 
     std::optional<Account> find_account_by_name(std::string_view display_name) override;
     std::optional<Account> find_account_by_id(std::uint64_t id) override;
+    std::optional<Account> find_account_by_key(std::string_view name_key) override;
     CreateOutcome create_account(const Account& account) override;
     void save_token(std::string_view token_hash, std::uint64_t user_id, std::int64_t expires_at,
                     std::int64_t now) override;
     std::optional<std::uint64_t> find_token_user(std::string_view token_hash,
                                                  std::int64_t now) override;
+
+    // Pacing state in Redis, so that every server on this Redis paces a client together.
+    bool take_token(std::string_view key, const BucketRule& rule, std::int64_t now_ms) override;
+    std::int64_t count_attempt(std::string_view key, const AttemptRule& rule,
+                               std::int64_t now_ms) override;
+    void uncount_attempt(std::string_view key, bool forget_all) override;
 
 private:
     struct Script {
@@ -52,10 +60,10 @@ private:
 
     const RedisAddress address_;
     const std::string board_key_, entries_key_, sequence_key_, version_key_;
-    const std::string names_key_, account_prefix_, token_prefix_;
+    const std::string names_key_, name_keys_key_, account_prefix_, token_prefix_, pace_prefix_;
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<RedisConnection>> idle_;
-    Script submit_, clear_, remove_, create_account_;
+    Script submit_, clear_, remove_, create_account_, take_token_, count_attempt_, uncount_attempt_;
 };
 
 }  // namespace online

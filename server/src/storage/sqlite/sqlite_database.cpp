@@ -15,8 +15,9 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
         throw StoreError("cannot open " + path + ": " + message);
     }
     sqlite3_extended_result_codes(db_, 1);
-    // Another process may hold the file briefly (a backup, a second server); wait, don't fail.
-    sqlite3_busy_timeout(db_, 5000);
+    // Another process may hold the file briefly (a backup, a second server); wait, don't fail,
+    // yet not so long that a client waits past a few seconds for its answer.
+    sqlite3_busy_timeout(db_, 2000);
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -26,6 +26,11 @@ CREATE TABLE IF NOT EXISTS board_state (
     last_sequence INTEGER NOT NULL
 );
 INSERT OR IGNORE INTO board_state (id, version, last_sequence) VALUES (1, 0, 0);
+CREATE TABLE IF NOT EXISTS board_size (
+    id       INTEGER PRIMARY KEY CHECK (id = 1),
+    entries  INTEGER NOT NULL
+);
+INSERT OR IGNORE INTO board_size (id, entries) SELECT 1, COUNT(*) FROM board_entries;
 CREATE TABLE IF NOT EXISTS accounts (
     id           INTEGER PRIMARY KEY,
     name         BLOB NOT NULL UNIQUE,
@@ -40,6 +45,26 @@ CREATE TABLE IF NOT EXISTS access_tokens (
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS access_tokens_expiry ON access_tokens (expires_at);
 )sql";
+
+// Accounts made before names had look-alike keys keep NULL there; new ones must differ.
+constexpr const char* kNameKeyIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS accounts_by_key ON accounts (name_key) "
+    "WHERE name_key IS NOT NULL";
+
+bool has_column(SqliteDatabase& db, const char* table_sql, std::string_view column) {
+    SqliteStatement info(db, table_sql);
+    while (info.step()) {
+        if (info.column_bytes(1) == column) return true;
+    }
+    return false;
+}
+
+void add_name_keys(SqliteDatabase& db) {
+    if (!has_column(db, "PRAGMA table_info(accounts)", "name_key")) {
+        db.execute("ALTER TABLE accounts ADD COLUMN name_key BLOB");
+    }
+    db.execute(kNameKeyIndex);
+}
 
 // The database holds secret hashes: create it readable by its owner only. SQLite gives its
 // -wal and -shm files the same permissions as the main file.
@@ -56,6 +81,7 @@ Account read_account(SqliteStatement& statement) {
     account.salt = statement.column_bytes(2);
     account.secret_hash = statement.column_bytes(3);
     account.created_at = statement.column_int64(4);
+    account.name_key = statement.column_bytes(5);
     return account;
 }
 
@@ -72,9 +98,13 @@ struct SqliteStore::Reader {
                         "SELECT name, score, sequence, reached_at, first_seen FROM board_entries "
                         "ORDER BY score DESC, sequence ASC LIMIT ?1"};
     SqliteStatement account_by_name{
-        db, "SELECT id, name, salt, secret_hash, created_at FROM accounts WHERE name = ?1"};
+        db,
+        "SELECT id, name, salt, secret_hash, created_at, name_key FROM accounts WHERE name = ?1"};
     SqliteStatement account_by_id{
-        db, "SELECT id, name, salt, secret_hash, created_at FROM accounts WHERE id = ?1"};
+        db, "SELECT id, name, salt, secret_hash, created_at, name_key FROM accounts WHERE id = ?1"};
+    SqliteStatement account_by_key{db,
+                                   "SELECT id, name, salt, secret_hash, created_at, name_key FROM "
+                                   "accounts WHERE name_key = ?1"};
     SqliteStatement token_user{
         db, "SELECT user_id FROM access_tokens WHERE token_hash = ?1 AND expires_at > ?2"};
 };
@@ -95,10 +125,17 @@ struct SqliteStore::WriteStatements {
     SqliteStatement delete_all{db, "DELETE FROM board_entries"};
     SqliteStatement delete_entry{db, "DELETE FROM board_entries WHERE name = ?1"};
     SqliteStatement bump_version{db, "UPDATE board_state SET version = version + 1 WHERE id = 1"};
-    SqliteStatement insert_account{db,
-                                   "INSERT INTO accounts (id, name, salt, secret_hash, created_at) "
-                                   "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO NOTHING"};
-    SqliteStatement name_in_use{db, "SELECT 1 FROM accounts WHERE name = ?1"};
+    SqliteStatement board_size{db, "SELECT entries FROM board_size WHERE id = 1"};
+    SqliteStatement resize_board{db, "UPDATE board_size SET entries = entries + ?1 WHERE id = 1"};
+    SqliteStatement empty_board_size{db, "UPDATE board_size SET entries = 0 WHERE id = 1"};
+    // The reverse of the board's order: the lowest score, of those the latest to get there.
+    SqliteStatement lowest_entry{
+        db, "SELECT name, score FROM board_entries ORDER BY score ASC, sequence DESC LIMIT 1"};
+    SqliteStatement insert_account{
+        db,
+        "INSERT INTO accounts (id, name, salt, secret_hash, created_at, name_key) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT DO NOTHING"};
+    SqliteStatement name_in_use{db, "SELECT 1 FROM accounts WHERE name = ?1 OR name_key = ?2"};
     SqliteStatement drop_expired_tokens{db, "DELETE FROM access_tokens WHERE expires_at <= ?1"};
     SqliteStatement insert_token{
         db,
@@ -127,6 +164,7 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     db->execute("PRAGMA journal_mode = WAL");
     db->execute("PRAGMA synchronous = FULL");
     db->execute(kSchema);
+    add_name_keys(*db);
     writer_ = std::make_unique<SqliteWriter>(std::move(db));
 }
 
@@ -157,13 +195,23 @@ SqliteStore::WriteStatements& SqliteStore::write_statements(SqliteDatabase& db) 
     return *write_statements_;
 }
 
-bool SqliteStore::submit_score(std::string_view name, std::int32_t score, std::int64_t now) {
-    bool changed = false;
+SubmitOutcome SqliteStore::submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                                        std::size_t max_entries) {
+    SubmitOutcome outcome = SubmitOutcome::improved;
     writer_->run([&](SqliteDatabase& db) {
         WriteStatements& w = write_statements(db);
+        bool known = false;
         {
             StatementUse current(w.current_score);
-            if (current->bind_blob(1, name).step() && current->column_int64(0) >= score) return;
+            known = current->bind_blob(1, name).step();
+            if (known && current->column_int64(0) >= score) {
+                outcome = SubmitOutcome::kept;
+                return;
+            }
+        }
+        if (!known && !make_room(w, score, max_entries)) {
+            outcome = SubmitOutcome::board_full;
+            return;
         }
         std::int64_t sequence = 0;
         {
@@ -173,15 +221,38 @@ bool SqliteStore::submit_score(std::string_view name, std::int32_t score, std::i
         }
         StatementUse upsert(w.upsert_entry);
         upsert->bind_blob(1, name).bind(2, score).bind(3, sequence).bind(4, now).run();
-        changed = true;
     });
-    return changed;
+    return outcome;
+}
+
+bool SqliteStore::make_room(WriteStatements& w, std::int32_t score, std::size_t max_entries) {
+    std::int64_t entries = 0;
+    {
+        StatementUse size(w.board_size);
+        if (!size->step()) throw StoreError("board_size row is missing");
+        entries = size->column_int64(0);
+    }
+    if (entries < static_cast<std::int64_t>(max_entries)) {
+        StatementUse(w.resize_board)->bind(1, 1).run();
+        return true;
+    }
+    std::string lowest_name;
+    {
+        StatementUse lowest(w.lowest_entry);
+        if (!lowest->step()) return max_entries > 0;
+        if (lowest->column_int64(1) >= score) return false;
+        lowest_name = lowest->column_bytes(0);
+    }
+    StatementUse(w.delete_entry)->bind_blob(1, lowest_name).run();
+    // A board that shrank its limit since gives up one entry per new one; it stays at its size.
+    return true;
 }
 
 void SqliteStore::clear_board() {
     writer_->run([&](SqliteDatabase& db) {
         WriteStatements& w = write_statements(db);
         StatementUse(w.delete_all)->run();
+        StatementUse(w.empty_board_size)->run();
         StatementUse(w.bump_version)->run();
     });
 }
@@ -192,7 +263,10 @@ bool SqliteStore::remove_entry(std::string_view name) {
         WriteStatements& w = write_statements(db);
         StatementUse(w.delete_entry)->bind_blob(1, name).run();
         removed = db.changes() > 0;
-        if (removed) StatementUse(w.bump_version)->run();
+        if (removed) {
+            StatementUse(w.resize_board)->bind(1, -1).run();
+            StatementUse(w.bump_version)->run();
+        }
     });
     return removed;
 }
@@ -241,6 +315,13 @@ std::optional<Account> SqliteStore::find_account_by_name(std::string_view displa
     return read_account(*query);
 }
 
+std::optional<Account> SqliteStore::find_account_by_key(std::string_view name_key) {
+    ReaderLease reader = lease_reader();
+    StatementUse query(reader->account_by_key);
+    if (!query->bind_blob(1, name_key).step()) return std::nullopt;
+    return read_account(*query);
+}
+
 std::optional<Account> SqliteStore::find_account_by_id(std::uint64_t id) {
     ReaderLease reader = lease_reader();
     StatementUse query(reader->account_by_id);
@@ -252,17 +333,21 @@ CreateOutcome SqliteStore::create_account(const Account& account) {
     CreateOutcome outcome = CreateOutcome::created;
     writer_->run([&](SqliteDatabase& db) {
         WriteStatements& w = write_statements(db);
-        StatementUse(w.insert_account)
-            ->bind(1, static_cast<std::int64_t>(account.id))
-            .bind_blob(2, account.display_name)
-            .bind_text(3, account.salt)
-            .bind_text(4, account.secret_hash)
-            .bind(5, account.created_at)
-            .run();
+        {
+            StatementUse insert(w.insert_account);
+            insert->bind(1, static_cast<std::int64_t>(account.id))
+                .bind_blob(2, account.display_name)
+                .bind_text(3, account.salt)
+                .bind_text(4, account.secret_hash)
+                .bind(5, account.created_at);
+            // Without a key the column stays NULL, outside the index of keys.
+            if (!account.name_key.empty()) insert->bind_blob(6, account.name_key);
+            insert->run();
+        }
         if (db.changes() > 0) return;
         StatementUse name_check(w.name_in_use);
-        outcome = name_check->bind_blob(1, account.display_name).step() ? CreateOutcome::name_taken
-                                                                        : CreateOutcome::id_taken;
+        name_check->bind_blob(1, account.display_name).bind_blob(2, account.name_key);
+        outcome = name_check->step() ? CreateOutcome::name_taken : CreateOutcome::id_taken;
     });
     return outcome;
 }
@@ -279,6 +364,19 @@ void SqliteStore::save_token(std::string_view token_hash, std::uint64_t user_id,
             .bind(3, expires_at)
             .run();
     });
+}
+
+bool SqliteStore::take_token(std::string_view key, const BucketRule& rule, std::int64_t now_ms) {
+    return pacing_.take_token(key, rule, now_ms);
+}
+
+std::int64_t SqliteStore::count_attempt(std::string_view key, const AttemptRule& rule,
+                                        std::int64_t now_ms) {
+    return pacing_.count_attempt(key, rule, now_ms);
+}
+
+void SqliteStore::uncount_attempt(std::string_view key, bool forget_all) {
+    pacing_.uncount_attempt(key, forget_all);
 }
 
 std::optional<std::uint64_t> SqliteStore::find_token_user(std::string_view token_hash,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pacing/memory_pace_store.h"
 #include "storage/sqlite/sqlite_writer.h"
 #include "storage/storage.h"
 
@@ -18,7 +19,8 @@ public:
     explicit SqliteStore(const std::string& path);
     ~SqliteStore() override;
 
-    bool submit_score(std::string_view name, std::int32_t score, std::int64_t now) override;
+    SubmitOutcome submit_score(std::string_view name, std::int32_t score, std::int64_t now,
+                               std::size_t max_entries) override;
     void clear_board() override;
     bool remove_entry(std::string_view name) override;
     std::uint64_t board_version() override;
@@ -26,11 +28,18 @@ public:
 
     std::optional<Account> find_account_by_name(std::string_view display_name) override;
     std::optional<Account> find_account_by_id(std::uint64_t id) override;
+    std::optional<Account> find_account_by_key(std::string_view name_key) override;
     CreateOutcome create_account(const Account& account) override;
     void save_token(std::string_view token_hash, std::uint64_t user_id, std::int64_t expires_at,
                     std::int64_t now) override;
     std::optional<std::uint64_t> find_token_user(std::string_view token_hash,
                                                  std::int64_t now) override;
+
+    // Pacing lives in this process: one server serves one SQLite file.
+    bool take_token(std::string_view key, const BucketRule& rule, std::int64_t now_ms) override;
+    std::int64_t count_attempt(std::string_view key, const AttemptRule& rule,
+                               std::int64_t now_ms) override;
+    void uncount_attempt(std::string_view key, bool forget_all) override;
 
 private:
     struct Reader;
@@ -40,6 +49,9 @@ private:
     ReaderLease lease_reader();
     void give_back(std::unique_ptr<Reader> reader);
     WriteStatements& write_statements(SqliteDatabase& db);
+    // On the writer thread, for a new name: whether it may join the board, making room when
+    // the board is full and the score beats its lowest entry.
+    bool make_room(WriteStatements& w, std::int32_t score, std::size_t max_entries);
 
     const std::string path_;
     std::mutex readers_mutex_;
@@ -47,6 +59,7 @@ private:
     // Touched only on the writer thread.
     std::unique_ptr<WriteStatements> write_statements_;
     std::unique_ptr<SqliteWriter> writer_;
+    MemoryPaceStore pacing_;
 };
 
 }  // namespace online

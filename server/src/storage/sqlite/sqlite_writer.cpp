@@ -1,5 +1,6 @@
 #include "storage/sqlite/sqlite_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "storage/store_error.h"
@@ -24,7 +25,16 @@ void SqliteWriter::run(Job job) {
     if (stopping_) throw StoreError("the database is closing");
     queue_.push_back(&pending);
     work_ready_.notify_one();
-    work_done_.wait(lock, [&] { return pending.done; });
+    if (!work_done_.wait_for(lock, kStartWithin, [&] { return pending.done; })) {
+        // Not begun yet: the writer is held up (the file locked by another process). The client
+        // is better told at once than after the lock's whole wait, maybe twice over.
+        if (const auto queued = std::find(queue_.begin(), queue_.end(), &pending);
+            queued != queue_.end()) {
+            queue_.erase(queued);
+            throw StoreTimeout("SQLite: the database stayed busy; the write was not begun");
+        }
+        work_done_.wait(lock, [&] { return pending.done; });
+    }
     if (pending.error) std::rethrow_exception(pending.error);
 }
 

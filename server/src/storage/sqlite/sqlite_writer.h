@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,7 +28,10 @@ public:
 
     // Runs `job` inside a write transaction and returns once that transaction is durable;
     // rethrows what the job threw (its changes alone are then undone) or a commit failure.
+    // A job the writer has not begun within kStartWithin is dropped with a StoreTimeout.
     void run(Job job);
+
+    static constexpr std::chrono::milliseconds kStartWithin{1000};
 
 private:
     struct Pending {
