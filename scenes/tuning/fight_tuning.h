@@ -18,8 +18,8 @@ namespace tuning {
 // the fights (the first mini-boss at 17 s of between-fights time, then every 17 s; the first
 // boss after 75 s of it, between 2 and 3 minutes into the run).
 //   slot 0 rock (hazard), 1 chaser, 2 shooting minion, 3 seeker, 4 the pair raider + gunship
-// The first 15 s teach: minions that fire straight down and chasers, one at a time, and a
-// rock to step aside from. From 15 s at least three enemies are in play between fights, and
+// The first 15 s teach: a few minions that fire straight down, chasers and a rock to step
+// aside from. From 15 s at least three enemies are in play between fights, and
 // the shots are aimed: minions and gunships fire at the ship and rocks fall toward it, so a
 // ship that never moves is worn down within a minute while one that moves lives on.
 struct PaceStage {
@@ -43,16 +43,17 @@ inline constexpr PaceStage kPacing[] = {
     { 450,   {1.6f,  1.4f,  1.1f,  2.8f,  2.6f},  1},
 };
 // clang-format on
-// First arrivals of the slots the opening stage opens: a minion to shoot at first, a chaser,
-// then a rock to step aside from.
+// First arrivals of the slots the opening stage opens: a minion to shoot at first, then a
+// chaser, then a rock to step aside from.
 inline constexpr std::array<float, 5> kSpawnFirstDelay{9.f, 4.5f, 1.5f, 0, 0};
 // Minions fire straight down until this pressure, then at the ship.
 inline constexpr float kMinionAimFrom = 0.05f;
 // Aimed guns turn at most this far from straight down.
 inline constexpr float kAimCone = 30;  // degrees
 
-// Health comes a little more often than it can be used up by careless flying; the power shot
-// is a treat that also shortens encounters.
+// Health comes often: a ship that moves makes good the shots it could not avoid, while most
+// of it falls beside a ship that never moves. The power shot is a treat that also shortens
+// encounters.
 inline constexpr std::array<float, 2> kPickupFirstDelay{12.f, 20.f};
 inline constexpr std::array<float, 2> kPickupReload{8.f, 16.f};
 inline constexpr float kPickupFallSpeed = 1.3f;
