@@ -71,7 +71,7 @@ void BuildSoundNote(MenuScene& scene, GameObject& home) {
     MenuUi& ui = *scene.ui;
     GameObject& keeper = scene.world->CreateObject("SoundNote");
     auto& note = keeper.AddComponent<SoundNote>();
-    constexpr Vec2 kSize{700, 140};
+    constexpr Vec2 kSize{780, 140};
     GameObject& pill = ui.Node("SoundOffNote", home, MenuUi::kCentre, {0, -42}, kSize);
     pill.AddComponent<ui::Image>().sprite = art::Pill(kSize, Tone::Glass);
     ui.Picture("Icon", pill, MenuUi::kLeft, {56, 0}, {56, 56}, art::kSpeaker);
@@ -79,7 +79,7 @@ void BuildSoundNote(MenuScene& scene, GameObject& home) {
              txt::kSoundIsOff, art::kWhite, ui::Align::Left, true);
     engine::ComponentRef<SoundNote> ref(&note);
     GameObject& turnOn =
-        ui.Button("TurnOnButton", pill, MenuUi::kRight, {-130, 0}, {240, MenuUi::kLeastControl},
+        ui.Button("TurnOnButton", pill, MenuUi::kRight, {-160, 0}, {300, MenuUi::kLeastControl},
                   Tone::Green, txt::kTurnOn, nullptr, [ref] {
                       if (SoundNote* n = ref.get()) n->TurnOn();
                   });
