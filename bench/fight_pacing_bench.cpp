@@ -3,7 +3,8 @@
 // left where it starts, each until its first death or the cap. Per run: how long it lived,
 // when the first boss came, which one and whether it was beaten, the damage taken per minute
 // between fights, in mini-boss fights and in boss fights, the enemies on screen by minute and
-// the fewest enemies in play between fights after the opening. Then the totals. A benchmark
+// the fewest enemies in play between fights (after the opening, from 3 s after a fight). Then
+// the totals. A benchmark
 // only in name (it lives beside the benchmarks and is built like them).
 //   fight_pacing_bench [--runs N] [--seed S] [--ship 1-5] [--cap SECONDS]
 //                      [--finger SPEED] [--horizon SECONDS] [--idle] [--boss 0-5] [--miniboss 0-3]
@@ -54,8 +55,10 @@ struct Options {
 
 enum Phase { kBetween, kMiniBoss, kBoss, kPhases };
 constexpr int kMinutes = 5;
-// The opening that teaches; the floor of enemies in play is counted after it.
+// The opening that teaches; the floor of enemies in play is counted after it, and from this
+// long after a fight (the slots stand still in fights; their enemies take a moment to come).
 constexpr double kOpening = 15;
+constexpr double kWaking = 3;
 
 struct RunResult {
     double seconds = 0;
@@ -155,6 +158,7 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
     const double start = engine::Time::time;
     RunResult r;
     float health = GameManager::PlayerHealth;
+    double betweenFor = 0;  // seconds since the last fight ended
     const long maxFrames = static_cast<long>(opt.cap * 60 * 2);
     for (long frame = 0; engine::Time::time - start < opt.cap && frame < maxFrames; ++frame) {
         const std::string nearest = opt.sources ? NearestThreat(loop.world()) : std::string();
@@ -186,7 +190,9 @@ RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
             r.enemySum[static_cast<size_t>(minute)] += onScreen;
             ++r.enemySamples[static_cast<size_t>(minute)];
         }
-        if (t >= kOpening && phase == kBetween && (r.floorBetween < 0 || inPlay < r.floorBetween)) {
+        betweenFor = phase == kBetween ? betweenFor + engine::Time::deltaTime : 0;
+        if (t >= kOpening && betweenFor >= kWaking &&
+            (r.floorBetween < 0 || inPlay < r.floorBetween)) {
             r.floorBetween = inPlay;
             if (opt.trace) std::printf("  t=%5.2f a new low of %d enemies in play\n", t, inPlay);
         }

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "enemies/enemy.h"
+#include "enemies/fight_rules.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
@@ -15,6 +16,9 @@ void FightDirector::Reflect(reflect::Builder<FightDirector>& b) {
         .field("runTime", &FightDirector::runTime)
         .field("stage", &FightDirector::stage)
         .field("openingDelay", &FightDirector::openingDelay)
+        .field("floor", &FightDirector::floor)
+        .field("floorFrom", &FightDirector::floorFrom)
+        .field("floorSlots", &FightDirector::floorSlots)
         .method("Apply", &FightDirector::Apply);
 }
 
@@ -35,8 +39,31 @@ void FightDirector::Update() {
     if (!steering || GameManager::gameover) return;
     runTime += engine::Time::deltaTime;
     if (int s = StageAt(runTime); s != stage) Apply(s);
+    KeepFloor();
 }
 
+void FightDirector::KeepFloor() {
+    if (floor <= 0 || runTime < floorFrom || !fight::BetweenFights()) return;
+    // Those shot in this frame's physics steps go at its end: they no longer count.
+    int missing = floor - engine::World::current->CountStayingWithTag("Enemy");
+    auto* spawner = engine::World::current->Find<Enemy>();
+    if (missing <= 0 || !spawner) return;
+    // The open slots next due send now, one enemy each (the spawner works after the director
+    // in the frame).
+    std::array<bool, 5> sent{};
+    for (; missing > 0; --missing) {
+        float* next = nullptr;
+        for (size_t k = 0; k < floorSlots.size(); ++k) {
+            float& countdown = spawner->SpawnSpeed[k];
+            if (floorSlots[k] && !sent[k] && countdown < kClosed * 0.5f &&
+                (!next || countdown < *next))
+                next = &countdown;
+        }
+        if (!next) return;
+        sent[static_cast<size_t>(next - spawner->SpawnSpeed.data())] = true;
+        *next = 0;
+    }
+}
 void FightDirector::Apply(int index) {
     if (index < 0 || index >= static_cast<int>(stages.size())) return;
     stage = index;

@@ -2,7 +2,9 @@
 // (game over does not count): each stage opens or closes the spawner's enemy slots, gives
 // their reload values and the pressure the templates read when they make an object (faster
 // enemies and shots, guns that reload sooner). The director writes the spawner only when a
-// new stage begins, so values set by hand hold until then.
+// new stage begins, so values set by hand hold until then. Between fights, from `floorFrom`
+// on, it also keeps at least `floor` enemies in play: when kills leave fewer, the open slot
+// among `floorSlots` that was next due sends its enemy at once.
 #pragma once
 
 #include <array>
@@ -31,6 +33,10 @@ public:
     // A slot that opens sends its first enemy this long after its stage begins.
     float openingDelay = 0.4f;
 
+    int floor = 0;          // enemies ("Enemy") kept in play between fights; 0: none
+    float floorFrom = 15;   // seconds of play before the floor holds
+    std::array<bool, 5> floorSlots{};  // the slots that may be brought forward for it
+
     // A closed slot's countdown: far beyond any run.
     static constexpr float kClosed = 1e9f;
 
@@ -40,4 +46,7 @@ public:
     void Start() override;
     void Update() override;
     void Apply(int index);
+
+private:
+    void KeepFloor();
 };

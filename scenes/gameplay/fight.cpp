@@ -22,6 +22,14 @@ void BuildFight(GameplayScene& scene) {
     // The spawner carries the fight's audio player, so the scene's sound level applies.
     auto& spawnerObject = w.CreateObject("EnemySpawner", "FightAudio");
     spawnerObject.AddComponent<audio::AudioSource>();
+    // The director works before the spawner in each frame, so a slot it brings forward sends
+    // its enemy in the same frame.
+    auto& director = spawnerObject.AddComponent<FightDirector>();
+    for (const T::PaceStage& s : T::kPacing)
+        director.stages.push_back({s.from, s.reload, s.pressure});
+    director.floor = T::kEnemyFloor;
+    director.floorFrom = T::kEnemyFloorFrom;
+    director.floorSlots = T::kEnemyFloorSlots;
     auto& spawner = spawnerObject.AddComponent<Enemy>();
     for (int i = 0; i < 6; ++i) spawner.enemyTemplates[static_cast<size_t>(i)] = &EnemyTemplate(i);
     spawner.SpawnSpeed = T::kSpawnFirstDelay;
@@ -30,10 +38,6 @@ void BuildFight(GameplayScene& scene) {
     spawner.powerupspeed = T::kPickupReload;
     spawner.HealthPowerUP = &HealthPickup();
     spawner.PowerupShoot = &PowerPickup();
-
-    auto& director = spawnerObject.AddComponent<FightDirector>();
-    for (const T::PaceStage& s : T::kPacing)
-        director.stages.push_back({s.from, s.reload, s.pressure});
 
     EncounterHud hud = BuildEncounterHud(scene);
     auto ref = [](engine::GameObject* o) { return o ? o->ref() : engine::ObjectRef{}; };

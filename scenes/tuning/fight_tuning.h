@@ -46,6 +46,11 @@ inline constexpr PaceStage kPacing[] = {
 // First arrivals of the slots the opening stage opens: a minion to shoot at first, then a
 // chaser, then a rock to step aside from.
 inline constexpr std::array<float, 5> kSpawnFirstDelay{9.f, 4.5f, 1.5f, 0, 0};
+// Between fights, from 15 s of play, at least three enemies are in play: when kills leave
+// fewer, the next due of the chaser and seeker slots sends at once (they do not shoot).
+inline constexpr int kEnemyFloor = 3;
+inline constexpr float kEnemyFloorFrom = 14;  // filled a moment before 15 s
+inline constexpr std::array<bool, 5> kEnemyFloorSlots{false, true, false, true, false};
 // Minions fire straight down until this pressure, then at the ship.
 inline constexpr float kMinionAimFrom = 0.05f;
 // Aimed guns turn at most this far from straight down.
