@@ -33,8 +33,8 @@ public:
     // A slot that opens sends its first enemy this long after its stage begins.
     float openingDelay = 0.4f;
 
-    int floor = 0;          // enemies ("Enemy") kept in play between fights; 0: none
-    float floorFrom = 15;   // seconds of play before the floor holds
+    int floor = 0;                     // enemies ("Enemy") kept in play between fights; 0: none
+    float floorFrom = 15;              // seconds of play before the floor holds
     std::array<bool, 5> floorSlots{};  // the slots that may be brought forward for it
 
     // A closed slot's countdown: far beyond any run.

@@ -247,6 +247,45 @@ TEST_F(DirectorTest, StagesOpenSlotsAndWriteTheSpawnerOnlyWhenTheyBegin) {
     EXPECT_EQ(director.StageAt(1e6f), 2);  // the last stage holds
 }
 
+const engine::Template floorEnemy{"FloorEnemy", "Enemy", {}};
+
+TEST_F(DirectorTest, KeepsTheFloorBetweenFightsWithTheSlotsNextDue) {
+    auto& o = world.CreateObject("Spawner");
+    world.BeginBuild();
+    auto& director = o.AddComponent<FightDirector>();
+    director.stages = {{0, {0, 100, 100, 100, 0}, 0}};
+    director.floor = 3;
+    director.floorFrom = 1;
+    director.floorSlots = {true, true, false, true, true};
+    auto& spawner = o.AddComponent<Enemy>();
+    spawner.enemyTemplates = {&floorEnemy, &floorEnemy, &floorEnemy,
+                              &floorEnemy, &floorEnemy, &floorEnemy};
+    spawner.SpawnSpeed = {100, 50, 10, 60, 100};  // slot 0 and 4 closed by the stage
+    world.EndBuild();
+    Run(0.9f);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 0);  // not before floorFrom
+    Frames(12);  // past it
+    // The open slots allowed for it (1 and 3) send at once, one enemy each, and again in the
+    // next frame; slot 2 is not allowed, slots 0 and 4 are closed.
+    EXPECT_EQ(world.CountWithTag("Enemy"), 3);
+    EXPECT_GT(spawner.SpawnSpeed[1], 90);
+    EXPECT_GT(spawner.SpawnSpeed[3], 90);
+    EXPECT_LT(spawner.SpawnSpeed[2], 10);
+    EXPECT_GE(spawner.SpawnSpeed[0], FightDirector::kClosed);
+    EXPECT_GE(spawner.SpawnSpeed[4], FightDirector::kClosed);
+    Run(1);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 3);  // no more than the floor
+
+    // A kill is made good in the frame it happens; during a fight nothing is brought forward.
+    engine::Destroy(engine::FindWithTag("Enemy"));
+    Frames(1);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 3);
+    BossFight::bossIsdead = false;
+    engine::Destroy(engine::FindWithTag("Enemy"));
+    Frames(2);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 2);
+}
+
 TEST(DirectorStages, TheGamesPacingOnlyEverRises) {
     // The scene's table: stages in order from 0; once open, a slot stays open and its reload
     // never grows; the pressure never falls.
