@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "http/online_server.h"
+#include "http/tls_context.h"
 #include "storage/store_location.h"
 #include "web/web_files.h"
 
@@ -58,6 +59,16 @@ int main(int argc, char** argv) {
         std::cerr << "spaceshooter-online: " << notice << "\n";
     }
 
+    // A certificate or key that cannot serve is a bad option: refused before anything starts.
+    std::shared_ptr<TlsContext> tls;
+    if (settings.tls_cert && settings.tls_key) {
+        try {
+            tls = TlsContext::load(*settings.tls_cert, *settings.tls_key);
+        } catch (const TlsSetupError& error) {
+            return usage_error(error.what());
+        }
+    }
+
     // Signals are taken by one thread with sigwait, so block them before any thread starts.
     sigset_t stop_signals;
     sigemptyset(&stop_signals);
@@ -85,6 +96,7 @@ int main(int argc, char** argv) {
         options.public_names = settings.public_names;
         options.limits.trust_proxy = settings.trust_proxy;
         options.limits.max_connections_per_client = settings.max_connections_per_client;
+        options.tls = tls;
         std::unique_ptr<WebFiles> web_files;
         if (line.web) {
             web_files = std::make_unique<WebFiles>(*line.web);
@@ -94,8 +106,9 @@ int main(int argc, char** argv) {
         const int port = server.bind(settings.host, settings.port);
 
         const bool v6 = settings.host.find(':') != std::string::npos;
-        const std::string base = "http://" + (v6 ? "[" + settings.host + "]" : settings.host) +
-                                 ":" + std::to_string(port);
+        const std::string base = (tls ? "https://" : "http://") +
+                                 (v6 ? "[" + settings.host + "]" : settings.host) + ":" +
+                                 std::to_string(port);
         std::cout << "spaceshooter-online: serving the board at " << base << "/lb/ and the social "
                   << "service at " << base << "/social/ from the "
                   << describe(settings.store, settings.data_dir) << std::endl;

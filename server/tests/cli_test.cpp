@@ -81,6 +81,7 @@ TEST(ServerProgram, BadOptionsExitWith2AndSayWhy) {
         {"--write-code=tooshort"},
         {"--read-code", "NOT-HEX-NOT-HEX-NOT-HEX-"},
         {"--pipe-limit=0"},
+        {"--tls-cert", "server.crt"},
         {"--admin-code=tooshort"},
         {"--max-entries=0"},
         {"--adds-per-second=0"},

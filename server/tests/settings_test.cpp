@@ -218,6 +218,9 @@ TEST_F(SettingsTest, RefusesBadValuesWithExitCode2) {
         {&CommandLine::token_lifetime, "0", "--token-lifetime"},
         {&CommandLine::token_lifetime, "99999999", "--token-lifetime"},
         {&CommandLine::threads, "-1", "--threads"},
+        {&CommandLine::tls_cert, "server.crt", "--tls-key"},  // a certificate needs its key
+        {&CommandLine::tls_key, "server.key", "--tls-cert"},
+        {&CommandLine::tls_cert, "", "--tls-cert"},
         {&CommandLine::admin_code, std::string(24, 'a'), "--admin-code"},
         {&CommandLine::admin_code, std::string(44, 'W'), "differ from the write code"},
         {&CommandLine::max_entries, "0", "--max-entries"},
@@ -321,6 +324,30 @@ TEST_F(SettingsTest, ConnectionOptionsFromTheCommandLineAndTheConfigFile) {
     auto refused = resolve(bad_name);
     ASSERT_TRUE(std::holds_alternative<SettingsError>(refused));
     EXPECT_NE(std::get<SettingsError>(refused).message.find("--public-name"), std::string::npos);
+}
+
+TEST_F(SettingsTest, HttpsFilesFromTheCommandLineOrTheConfigFile) {
+    EXPECT_FALSE(resolve_ok({}).settings.tls_cert);
+    const char* argv[] = {"spaceshooter-online", "--tls-cert", "/etc/game/server.crt",
+                          "--tls-key=/etc/game/server.key"};
+    const auto parsed = parse_command_line(4, argv);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    const Settings given = resolve_ok(std::get<CommandLine>(parsed)).settings;
+    EXPECT_EQ(given.tls_cert, std::filesystem::path("/etc/game/server.crt"));
+    EXPECT_EQ(given.tls_key, std::filesystem::path("/etc/game/server.key"));
+
+    const std::filesystem::path config = dir_.path() / "c.conf";
+    CommandLine line;
+    line.config = config.string();
+    write_file(config, "tls_cert = /srv/a.crt\ntls_key = /srv/a.key\n", 0600);
+    const ResolvedSettings from_file = resolve_ok(line);
+    EXPECT_EQ(from_file.settings.tls_cert, std::filesystem::path("/srv/a.crt"));
+    EXPECT_EQ(from_file.settings.tls_key, std::filesystem::path("/srv/a.key"));
+
+    write_file(config, "tls_cert = /srv/a.crt\n", 0600);
+    auto refused = resolve(line);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(refused));
+    EXPECT_NE(std::get<SettingsError>(refused).message.find("tls_cert"), std::string::npos);
 }
 
 }  // namespace

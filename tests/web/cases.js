@@ -6,8 +6,8 @@ const assert = require('assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {PHONE, READ_CODE, WRITE_CODE, WEB_DIR, otherPhone, requestLines, startFileServer,
-       startServer} = require('./harness');
+const {PHONE, READ_CODE, WRITE_CODE, WEB_DIR, makeCertificate, otherPhone, requestLines,
+       startFileServer, startServer} = require('./harness');
 
 // Waits until `condition()` holds (checked in Node, every 50 ms).
 async function waitFor(condition, what, timeout = 5000) {
@@ -740,6 +740,59 @@ const cases = {
       phone.errors.push(...wifi.errors.filter((e) => !/Cross-Origin-Opener-Policy header has been ignored/.test(e)));
     } finally {
       await wifi.close();
+    }
+  },
+  // The server's Wi-Fi address over HTTPS (the server given a certificate for it): a secure
+  // page, so the service worker is installed and keeps the game's files, i.e. the game can be
+  // installed; the board answers over HTTPS as well, and plain http to that port is refused.
+  async https_page(phone, server) {
+    const tls = makeCertificate();
+    let secure, wifi;
+    try {
+      secure = await startServer(server.program, WEB_DIR,
+                                 ['--tls-cert', tls.certificate, '--tls-key', tls.key]);
+      assert.match(secure.url, /^https:\/\//);
+      const port = new URL(secure.url).port;
+      wifi = await otherPhone(secure, `https://phone.test:${port}`,
+                              ['--host-resolver-rules=MAP phone.test 127.0.0.1',
+                               '--ignore-certificate-errors']);
+      const page = wifi.page;
+      assert.equal(await page.evaluate(() => location.origin), `https://phone.test:${port}`);
+      assert.equal(await page.evaluate(() => window.isSecureContext), true);
+      assert.equal(await page.evaluate(() => Offline.state), 'kept');
+      assert.equal(await page.$('#install-note'), null);
+      const worker = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        const name = (await caches.keys()).find((n) => n.startsWith('spaceshooter-'));
+        const kept = name ? (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname) : [];
+        return {scope: registration.scope, state: registration.active.state, kept};
+      });
+      assert.equal(worker.scope, `https://phone.test:${port}/`);
+      assert.ok(['activating', 'activated'].includes(worker.state), worker.state);
+      assert.ok(worker.kept.some((p) => /\.[0-9a-f]{16}\.wasm$/.test(p)), worker.kept.join());
+
+      await wifi.start();
+      await wifi.menu();
+      const board = await page.evaluate((code) => Module.game.get(location.origin + '/lb/' + code + '/pipe/'),
+                                        READ_CODE);
+      assert.equal(board.ok, true, JSON.stringify(board));
+      assert.ok(requestLines(secure).includes('GET /lb/***/pipe/ 200'), requestLines(secure).join('\n'));
+
+      // A browser that forgets the "s" is told so, not left waiting.
+      const plain = await new Promise((resolve, reject) => {
+        require('http').get(`http://127.0.0.1:${port}/`, (response) => {
+          let body = '';
+          response.on('data', (d) => { body += d; });
+          response.on('end', () => resolve({status: response.statusCode, body}));
+        }).on('error', reject).setTimeout(5000, () => reject(new Error('no answer')));
+      });
+      assert.equal(plain.status, 400);
+      assert.match(plain.body, /HTTPS/);
+      phone.errors.push(...wifi.errors);
+    } finally {
+      if (wifi) await wifi.close();
+      if (secure) secure.stop();
+      tls.remove();
     }
   },
   // A new build on the server reaches a phone that kept the older one: its next visit shows

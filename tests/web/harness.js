@@ -53,14 +53,14 @@ function requirements(serverProgram) {
 }
 
 // spaceshooter-online on a free port of this machine, with a data folder of its own, serving
-// the web build (or another folder).
-async function startServer(program, webDir = WEB_DIR) {
+// the web build (or another folder); `extraArgs` go to the server too.
+async function startServer(program, webDir = WEB_DIR, extraArgs = []) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-web-'));
   // phone.test stands for the name a phone on the Wi-Fi reaches the server by; the server
   // answers only names it is given (and IP addresses, localhost).
   const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
                                 '--write-code', WRITE_CODE, '--read-code', READ_CODE,
-                                '--public-name', 'phone.test'],
+                                '--public-name', 'phone.test', ...extraArgs],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
   const server = {child, data, program, log: '', url: null};
   child.stderr.on('data', (d) => { server.log += d; });
@@ -69,7 +69,7 @@ async function startServer(program, webDir = WEB_DIR) {
     const timer = setTimeout(() => reject(new Error('the server did not start: ' + server.log)), 10000);
     child.stdout.on('data', (d) => {
       out += d;
-      const m = /serving the game at (http:\/\/[^/\s]+)\//.exec(out);
+      const m = /serving the game at (https?:\/\/[^/\s]+)\//.exec(out);
       if (m && !server.url) {
         server.url = m[1];
         clearTimeout(timer);
@@ -83,6 +83,21 @@ async function startServer(program, webDir = WEB_DIR) {
     fs.rmSync(data, {recursive: true, force: true});
   };
   return server;
+}
+
+// A certificate for phone.test (and the loopback addresses) with its key, made with openssl
+// in a folder of its own for this test alone; remove() it.
+function makeCertificate() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-tls-'));
+  const certificate = path.join(dir, 'server.crt');
+  const key = path.join(dir, 'server.key');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:P-256',
+                           '-nodes', '-keyout', key, '-out', certificate, '-days', '2',
+                           '-subj', '/CN=phone.test',
+                           '-addext', 'subjectAltName=DNS:phone.test,IP:127.0.0.1'],
+               {stdio: ['ignore', 'ignore', 'pipe']});
+  fs.chmodSync(key, 0o600);
+  return {certificate, key, remove: () => fs.rmSync(dir, {recursive: true, force: true})};
 }
 
 // The web build served by a plain file server (not spaceshooter-online): no board, no logins.
@@ -316,5 +331,5 @@ async function run(name, body, serverProgram) {
 }
 
 module.exports = {run, requestLines, PHONE, READ_CODE, WRITE_CODE, WEB_DIR, ROOT, findOnPath,
-                  startServer, startFileServer, launch, otherPhone, Phone, requirements, Skip,
-                  SKIP};
+                  startServer, startFileServer, makeCertificate, launch, otherPhone, Phone,
+                  requirements, Skip, SKIP};

@@ -13,9 +13,10 @@
 namespace online {
 namespace {
 
-constexpr std::array<std::string_view, 10> kKnownKeys = {
+constexpr std::array<std::string_view, 12> kKnownKeys = {
     "listen",         "store",   "write_code",  "read_code",   "pipe_limit",
-    "token_lifetime", "threads", "public_name", "trust_proxy", "max_connections_per_client"};
+    "token_lifetime", "threads", "public_name", "trust_proxy", "max_connections_per_client",
+    "tls_cert",       "tls_key"};
 // The board's rights, size and the pacing of clients.
 constexpr std::array<std::string_view, 9> kBoardGuardKeys = {"admin_code",
                                                              "max_entries",

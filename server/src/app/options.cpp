@@ -12,7 +12,7 @@ struct ValueOption {
     std::optional<std::string> CommandLine::*field;
 };
 
-constexpr std::array<ValueOption, 11> kValueOptions = {{
+constexpr std::array<ValueOption, 13> kValueOptions = {{
     {"--listen", &CommandLine::listen},
     {"--store", &CommandLine::store},
     {"--config", &CommandLine::config},
@@ -24,6 +24,8 @@ constexpr std::array<ValueOption, 11> kValueOptions = {{
     {"--threads", &CommandLine::threads},
     {"--web", &CommandLine::web},
     {"--max-connections-per-client", &CommandLine::max_connections_per_client},
+    {"--tls-cert", &CommandLine::tls_cert},
+    {"--tls-key", &CommandLine::tls_key},
 }};
 
 // The board's rights, size and the pacing of clients.
@@ -126,6 +128,10 @@ Options:
                            address from the last X-Forwarded-For hop
   --max-connections-per-client N
                            open connections one address may hold (default 64)
+  --tls-cert FILE          serve HTTPS instead of HTTP on the same address, with
+                           this certificate chain (PEM; the server's own first)
+  --tls-key FILE           and this private key (PEM, unencrypted, not readable
+                           by other users: chmod 600)
 
 The board's rights, size and pacing:
   --admin-code CODE        the administration code (44 letters and digits), the

@@ -37,6 +37,10 @@ struct CommandLine {
     std::optional<std::string> login_window;
     std::optional<std::string> login_pause;
     std::optional<std::string> pace_loopback;
+
+    // HTTPS: the server's certificate chain and private key (PEM files).
+    std::optional<std::string> tls_cert;
+    std::optional<std::string> tls_key;
 };
 
 struct UsageError {

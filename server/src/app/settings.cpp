@@ -186,6 +186,28 @@ std::optional<SettingsError> resolve_connection_settings(const CommandLine& line
     return std::nullopt;
 }
 
+// Both files or neither; whether they hold a usable certificate and key is checked when they
+// are loaded.
+std::optional<SettingsError> resolve_tls_settings(const CommandLine& line,
+                                                  const ConfigValues& config,
+                                                  const std::filesystem::path& path, Settings& s) {
+    const Source cert = pick(line.tls_cert, "--tls-cert", config, "tls_cert", path);
+    const Source key = pick(line.tls_key, "--tls-key", config, "tls_key", path);
+    if (cert.value && cert.value->empty()) return bad(cert, "a certificate file");
+    if (key.value && key.value->empty()) return bad(key, "a private key file");
+    if (cert.value.has_value() != key.value.has_value()) {
+        return cert.value ? bad(cert, "a key as well (--tls-key, or tls_key in the config file)")
+                          : bad(key,
+                                "a certificate as well (--tls-cert, or tls_cert in the "
+                                "config file)");
+    }
+    if (cert.value) {
+        s.tls_cert = *cert.value;
+        s.tls_key = *key.value;
+    }
+    return std::nullopt;
+}
+
 // Names what was generated, never the values: "generated the board's write and read codes
 // and its administration code; ...".
 std::string generated_notice(const std::vector<std::pair<std::string, std::string>>& generated,
@@ -276,6 +298,7 @@ std::variant<ResolvedSettings, SettingsError> resolve_settings(const CommandLine
         s.threads = *number;
     }
     if (auto error = resolve_connection_settings(line, config, path, s)) return *error;
+    if (auto error = resolve_tls_settings(line, config, path, s)) return *error;
 
     if (auto error = resolve_board_guards(line, config, path, s)) return *error;
 

@@ -33,6 +33,10 @@ struct Settings {
     std::vector<std::string> public_names;
     bool trust_proxy = false;
     std::size_t max_connections_per_client = 64;
+
+    // HTTPS when both are set (checked and loaded at start by TlsContext::load).
+    std::optional<std::filesystem::path> tls_cert;
+    std::optional<std::filesystem::path> tls_key;
 };
 
 struct ResolvedSettings {

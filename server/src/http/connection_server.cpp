@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "http/client_address.h"
+#include "http/connection_stream.h"
+#include "http/tls_context.h"
 
 namespace online {
 namespace {
@@ -39,6 +41,8 @@ constexpr std::size_t kFirstRead = 4096;
 constexpr std::chrono::milliseconds kLingerTime{2000};
 constexpr std::size_t kLingerBytes = 256 * 1024;
 constexpr std::size_t kLoggedStartBytes = 256;
+// The type of the record a TLS client's first bytes always are (its ClientHello).
+constexpr unsigned char kTlsHandshakeRecord = 22;
 // Enough to read requests and write answers for thousands of connections; handlers run elsewhere.
 constexpr unsigned kMaxIoThreads = 4;
 
@@ -102,8 +106,10 @@ int header_refusal(const RequestParser& parser, const ConnectionLimits& limits) 
 int read_refusal(error_code ec) {
     if (ec == asio::error::operation_aborted || ec == http::error::end_of_stream ||
         ec == asio::error::eof || ec == asio::error::connection_reset ||
-        ec == http::error::partial_message || ec == beast::error::timeout) {
-        return 0;
+        ec == http::error::partial_message || ec == beast::error::timeout ||
+        ec.category() == asio::error::get_ssl_category() ||
+        ec == asio::ssl::error::stream_truncated) {
+        return 0;  // nothing to answer, or no TLS stream left to answer on
     }
     if (ec == http::error::body_limit) return 413;
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return 431;
@@ -150,11 +156,13 @@ class Session;
 
 class ConnectionServer::Impl {
 public:
-    Impl(ConnectionLimits limits, int workers, Handler handler, StoreTest uses_store, Logger logger)
+    Impl(ConnectionLimits limits, int workers, Handler handler, StoreTest uses_store, Logger logger,
+         std::shared_ptr<TlsContext> tls)
         : limits_(limits),
           handler_(std::move(handler)),
           uses_store_(std::move(uses_store)),
           logger_(std::move(logger)),
+          tls_(std::move(tls)),
           contexts_(make_contexts()),
           workers_(static_cast<std::size_t>(std::max(workers, 1))),
           quick_workers_(kQuickWorkers),
@@ -234,6 +242,7 @@ public:
     bool stopping() const { return stopping_; }
     const ConnectionLimits& limits() const { return limits_; }
     const Handler& handler() const { return handler_; }
+    TlsContext* tls() const { return tls_.get(); }
     bool uses_store(const HttpRequest& request) const {
         return !uses_store_ || uses_store_(request);
     }
@@ -271,6 +280,7 @@ private:
     Handler handler_;
     StoreTest uses_store_;
     Logger logger_;
+    std::shared_ptr<TlsContext> tls_;  // null: plain HTTP
     std::vector<std::unique_ptr<asio::io_context>> contexts_;
     std::vector<WorkGuard> keep_running_;
     std::size_t next_context_ = 0;     // the acceptor's thread only
@@ -294,11 +304,11 @@ public:
     Session(tcp::socket socket, asio::io_context& context, ConnectionServer::Impl& server)
         : server_(server),
           context_(context),
-          socket_(std::move(socket)),
+          stream_(std::move(socket)),
           timer_(context),
           buffer_(buffer_limit(server.limits())) {
         error_code ec;
-        const auto peer = socket_.remote_endpoint(ec);
+        const auto peer = stream_.socket().remote_endpoint(ec);
         if (!ec) {
             const std::string text = peer.address().to_string();
             peer_ = canonical_ip(text).value_or(text);
@@ -315,10 +325,11 @@ public:
         if (!server_.add_session(this, weak_from_this(), client_group_)) return reset();
         admitted_ = true;
         error_code ignored;
-        socket_.set_option(tcp::no_delay(true), ignored);
+        stream_.socket().set_option(tcp::no_delay(true), ignored);
         if (const int bytes = server_.limits().send_buffer_bytes; bytes > 0) {
-            socket_.set_option(asio::socket_base::send_buffer_size(bytes), ignored);
+            stream_.socket().set_option(asio::socket_base::send_buffer_size(bytes), ignored);
         }
+        if (server_.tls()) return wait_for_handshake();
         wait_for_request();
     }
 
@@ -342,7 +353,7 @@ public:
     Clock::rep idle_since() const { return idle_since_.load(std::memory_order_relaxed); }
     std::atomic<bool>& evicting() { return evicting_; }
 
-    auto executor() { return socket_.get_executor(); }
+    auto executor() { return stream_.get_executor(); }
 
 private:
     static std::size_t buffer_limit(const ConnectionLimits& limits) {
@@ -367,6 +378,49 @@ private:
         timer_.cancel();
     }
 
+    // Waits, at most the idle time-out, for the client's first byte: a TLS handshake record, or
+    // else most likely a browser or tool speaking plain HTTP to the HTTPS port, which is told
+    // so in plain HTTP rather than left to guess at a failed handshake.
+    void wait_for_handshake() {
+        reading_ = true;
+        arm(server_.limits().idle_timeout);
+        idle_since_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        stream_.socket().async_wait(tcp::socket::wait_read,
+                                    [self = shared_from_this()](error_code ec) {
+                                        self->idle_since_.store(0, std::memory_order_relaxed);
+                                        self->on_first_byte(ec);
+                                    });
+    }
+
+    void on_first_byte(error_code ec) {
+        if (ec) return close();
+        unsigned char first = 0;
+        const std::size_t n =
+            stream_.socket().receive(asio::buffer(&first, 1), tcp::socket::message_peek, ec);
+        if (ec || n == 0) return close();
+        if (first != kTlsHandshakeRecord) return refuse_plain_http();
+        handshake();
+    }
+
+    // The handshake is held to the request time-out, as a request's header is.
+    void handshake() {
+        started_ = Clock::now();
+        arm(server_.limits().request_timeout);
+        stream_.start_tls(server_.tls()->context());
+        stream_.async_handshake([self = shared_from_this()](error_code ec) {
+            if (ec) return self->timed_out_ ? void() : self->close();
+            self->wait_for_request();
+        });
+    }
+
+    void refuse_plain_http() {
+        started_ = Clock::now();
+        error_code ec;
+        buffer_.commit(stream_.socket().receive(buffer_.prepare(kFirstRead), 0, ec));
+        parser_.emplace();
+        refuse(400, "this server speaks HTTPS: use an https:// address\n");
+    }
+
     // Waits for the first byte of the next request, at most the idle time-out.
     void wait_for_request() {
         if (server_.stopping()) return close();
@@ -374,7 +428,7 @@ private:
         if (buffer_.size() > 0) return read_header();
         arm(server_.limits().idle_timeout);
         idle_since_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-        socket_.async_read_some(buffer_.prepare(kFirstRead),
+        stream_.async_read_some(buffer_.prepare(kFirstRead),
                                 [self = shared_from_this()](error_code ec, std::size_t n) {
                                     self->idle_since_.store(0, std::memory_order_relaxed);
                                     self->buffer_.commit(n);
@@ -389,7 +443,7 @@ private:
         limit(*parser_, server_.limits());
         arm(server_.limits().request_timeout);
         http::async_read_header(
-            socket_, buffer_, *parser_,
+            stream_, buffer_, *parser_,
             [self = shared_from_this()](error_code ec, std::size_t) { self->on_header(ec); });
     }
 
@@ -408,7 +462,7 @@ private:
         if (boost::beast::iequals(request[http::field::expect], "100-continue")) {
             continue_ =
                 std::make_unique<http::response<http::empty_body>>(http::status::continue_, 11);
-            return http::async_write(socket_, *continue_,
+            return http::async_write(stream_, *continue_,
                                      [self = shared_from_this()](error_code ec, std::size_t) {
                                          if (ec) return self->close();
                                          self->read_body();
@@ -422,7 +476,7 @@ private:
     }
 
     void read_body() {
-        http::async_read(socket_, buffer_, *parser_,
+        http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](error_code ec, std::size_t) {
                              if (ec) return self->refuse_unread(ec);
                              self->dispatch();
@@ -558,7 +612,7 @@ private:
         response.content_length(size);
         response.keep_alive(!close);
         arm(server_.limits().write_timeout);
-        http::async_write(socket_, response,
+        http::async_write(stream_, response,
                           [self = shared_from_this(), close](error_code ec, std::size_t) {
                               self->response_.reset();
                               self->answer_ = Reply{};
@@ -573,18 +627,19 @@ private:
 
     void linger() {
         error_code ignored;
-        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
         arm(kLingerTime);
         drain();
     }
 
     void drain() {
-        socket_.async_read_some(asio::buffer(drain_buffer_),
-                                [self = shared_from_this()](error_code ec, std::size_t n) {
-                                    self->drained_ += n;
-                                    if (ec || self->drained_ > kLingerBytes) return self->close();
-                                    self->drain();
-                                });
+        stream_.socket().async_read_some(asio::buffer(drain_buffer_),
+                                         [self = shared_from_this()](error_code ec, std::size_t n) {
+                                             self->drained_ += n;
+                                             if (ec || self->drained_ > kLingerBytes)
+                                                 return self->close();
+                                             self->drain();
+                                         });
     }
 
     // The orderly end: what was written is still delivered.
@@ -592,8 +647,8 @@ private:
         reading_ = false;
         disarm();
         error_code ignored;
-        socket_.shutdown(tcp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().close(ignored);
     }
 
     // The abrupt end (a time-out, a refused or evicted connection): the kernel drops at once
@@ -602,13 +657,13 @@ private:
         reading_ = false;
         disarm();
         error_code ignored;
-        socket_.set_option(asio::socket_base::linger(true, 0), ignored);
-        socket_.close(ignored);
+        stream_.socket().set_option(asio::socket_base::linger(true, 0), ignored);
+        stream_.socket().close(ignored);
     }
 
     ConnectionServer::Impl& server_;
     asio::io_context& context_;  // the event loop this connection lives on
-    tcp::socket socket_;
+    ConnectionStream stream_;
     asio::steady_timer timer_;
     std::uint64_t timer_generation_ = 0;
     std::string peer_;          // the peer's address as text
@@ -755,9 +810,10 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
 }
 
 ConnectionServer::ConnectionServer(ConnectionLimits limits, int workers, Handler handler,
-                                   StoreTest uses_store, Logger logger)
+                                   StoreTest uses_store, Logger logger,
+                                   std::shared_ptr<TlsContext> tls)
     : impl_(std::make_unique<Impl>(limits, workers, std::move(handler), std::move(uses_store),
-                                   std::move(logger))) {}
+                                   std::move(logger), std::move(tls))) {}
 
 ConnectionServer::~ConnectionServer() = default;
 

@@ -12,6 +12,8 @@
 
 namespace online {
 
+class TlsContext;
+
 // What one connection may cost. A request that breaks a limit is answered with its status and
 // the connection is closed: 413 for a body (chunked or not), 431 for a header line or the header
 // as a whole, 414 for a request line, 408 when the request does not arrive in time, 400 for a
@@ -76,7 +78,9 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
 // and hand complete requests to a pool of `workers` threads, so a handler that waits (a durable
 // write, a Redis call) never holds up reading or writing other connections. Requests for which
 // `uses_store` says no (the game's files, the page's settings, refusals) run on a small pool of
-// their own, so a stalled store never delays them.
+// their own, so a stalled store never delays them. With `tls` every connection speaks HTTPS;
+// its handshake is held to the same time-outs as a request, and a client speaking plain HTTP
+// is answered 400 in plain HTTP and closed.
 class ConnectionServer {
 public:
     using Handler = std::function<HandledRequest(const HttpRequest&)>;
@@ -84,7 +88,7 @@ public:
     using StoreTest = std::function<bool(const HttpRequest&)>;
 
     ConnectionServer(ConnectionLimits limits, int workers, Handler handler, StoreTest uses_store,
-                     Logger logger);
+                     Logger logger, std::shared_ptr<TlsContext> tls = nullptr);
     ~ConnectionServer();
     ConnectionServer(const ConnectionServer&) = delete;
     ConnectionServer& operator=(const ConnectionServer&) = delete;

@@ -55,7 +55,7 @@ public:
               options_.limits, options_.threads,
               [this](const HttpRequest& request) { return answer(request); },
               [this](const HttpRequest& request) { return uses_store(request); },
-              [this](const RequestRecord& record) { log(record); }) {
+              [this](const RequestRecord& record) { log(record); }, options_.tls) {
         if (options_.web_files) host_check_.emplace(options_.public_names);
     }
 

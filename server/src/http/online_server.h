@@ -17,6 +17,7 @@
 
 namespace online {
 
+class TlsContext;
 class WebFiles;
 
 struct ServerOptions {
@@ -36,6 +37,7 @@ struct ServerOptions {
     // With web_files: the names besides IP addresses and "localhost" that requests may carry
     // in their Host header; any other is answered 421.
     std::vector<std::string> public_names;
+    std::shared_ptr<TlsContext> tls;  // HTTPS when set, plain HTTP when null
 };
 
 // The HTTP front of the board ("/lb/") and the social identity service ("/social/").

@@ -78,6 +78,7 @@ void TestServer::start() {
     options.limits = options_.limits;
     options.web_files = options_.web_files;
     options.public_names = options_.public_names;
+    options.tls = options_.tls;
     options.now_seconds = [this] { return now_ms_.load() / 1000; };
     options.now_millis = [this] { return now_ms_.load(); };
     options.log_sink = [this](std::string_view line) {

@@ -62,6 +62,7 @@ struct TestServerOptions {
     ConnectionLimits limits;
     WebFiles* web_files = nullptr;
     std::vector<std::string> public_names;
+    std::shared_ptr<TlsContext> tls;
 };
 
 // The real server on a free loopback port, run on a thread of the test, with a clock the test
