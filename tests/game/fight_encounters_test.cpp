@@ -264,7 +264,7 @@ TEST_F(DirectorTest, KeepsTheFloorBetweenFightsWithTheSlotsNextDue) {
     world.EndBuild();
     Run(0.9f);
     EXPECT_EQ(world.CountWithTag("Enemy"), 0);  // not before floorFrom
-    Frames(12);  // past it
+    Frames(12);                                 // past it
     // The open slots allowed for it (1 and 3) send at once, one enemy each, and again in the
     // next frame; slot 2 is not allowed, slots 0 and 4 are closed.
     EXPECT_EQ(world.CountWithTag("Enemy"), 3);
