@@ -1,6 +1,6 @@
 #include "fight/fight_director.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "fight/enemy.h"
 #include "fight/fight_rules.h"
@@ -14,42 +14,71 @@ void FightDirector::Reflect(reflect::Builder<FightDirector>& b) {
     b.shared("pressure", &FightDirector::pressure)
         .field("steering", &FightDirector::steering)
         .field("runTime", &FightDirector::runTime)
-        .field("secondsToFull", &FightDirector::secondsToFull)
-        .field("scoreToFull", &FightDirector::scoreToFull)
-        .field("steps", &FightDirector::steps)
-        .field("spawnRateAtFull", &FightDirector::spawnRateAtFull)
-        .field("baseSpawnSpeed", &FightDirector::baseSpawnSpeed)
+        .field("stage", &FightDirector::stage)
+        .field("openingDelay", &FightDirector::openingDelay)
+        .field("floor", &FightDirector::floor)
+        .field("floorFrom", &FightDirector::floorFrom)
+        .field("floorSlots", &FightDirector::floorSlots)
         .method("Apply", &FightDirector::Apply);
 }
 
-float FightDirector::PressureFor(float seconds, int score) const {
-    float byTime = secondsToFull > 0 ? seconds / secondsToFull : 1.f;
-    float byScore = scoreToFull > 0 ? static_cast<float>(score) / scoreToFull : 1.f;
-    float p = engine::Clamp01(0.5f * engine::Clamp01(byTime) + 0.5f * engine::Clamp01(byScore));
-    return steps > 0 ? std::floor(p * steps) / steps : p;
+int FightDirector::StageAt(float seconds) const {
+    int found = -1;
+    for (size_t i = 0; i < stages.size() && stages[i].from <= seconds; ++i)
+        found = static_cast<int>(i);
+    return found;
 }
 
 void FightDirector::Start() {
-    // Written once when the scene starts; after that only when a new step is reached.
-    pressure = PressureFor(runTime, GameManager::score);
-    Apply();
+    // The opening stage keeps the spawner's configured first delays for the slots it opens.
+    pressure = 0;
+    Apply(StageAt(runTime));
 }
 
 void FightDirector::Update() {
     if (!steering || GameManager::gameover) return;
-    if (fight::BetweenFights()) runTime += engine::Time::deltaTime;
-    float p = PressureFor(runTime, GameManager::score);
-    if (p != applied_) {
-        pressure = p;
-        Apply();
-    }
+    runTime += engine::Time::deltaTime;
+    if (int s = StageAt(runTime); s != stage) Apply(s);
+    KeepFloor();
 }
 
-void FightDirector::Apply() {
-    applied_ = pressure;
+void FightDirector::KeepFloor() {
+    if (floor <= 0 || runTime < floorFrom || !fight::BetweenFights()) return;
+    // Those shot in this frame's physics steps go at its end: they no longer count.
+    int missing = floor - engine::World::current->CountStayingWithTag("Enemy");
+    auto* spawner = engine::World::current->Find<Enemy>();
+    if (missing <= 0 || !spawner) return;
+    // The open slots next due send now, one enemy each (the spawner works after the director
+    // in the frame).
+    std::array<bool, 5> sent{};
+    for (; missing > 0; --missing) {
+        float* next = nullptr;
+        for (size_t k = 0; k < floorSlots.size(); ++k) {
+            float& countdown = spawner->SpawnSpeed[k];
+            if (floorSlots[k] && !sent[k] && countdown < kClosed * 0.5f &&
+                (!next || countdown < *next))
+                next = &countdown;
+        }
+        if (!next) return;
+        sent[static_cast<size_t>(next - spawner->SpawnSpeed.data())] = true;
+        *next = 0;
+    }
+}
+void FightDirector::Apply(int index) {
+    if (index < 0 || index >= static_cast<int>(stages.size())) return;
+    stage = index;
+    const Stage& s = stages[static_cast<size_t>(index)];
+    pressure = s.pressure;
     auto* spawner = engine::World::current->Find<Enemy>();
     if (!spawner) return;
-    float rate = 1 + (spawnRateAtFull - 1) * pressure;
-    for (size_t k = 0; k < baseSpawnSpeed.size(); ++k)
-        spawner->SetSpawnSpeed[k] = baseSpawnSpeed[k] / rate;
+    for (size_t k = 0; k < s.reload.size(); ++k) {
+        float& countdown = spawner->SpawnSpeed[k];
+        if (s.reload[k] <= 0) {
+            spawner->SetSpawnSpeed[k] = kClosed;
+            countdown = std::max(countdown, kClosed);
+            continue;
+        }
+        spawner->SetSpawnSpeed[k] = s.reload[k];
+        if (countdown >= kClosed * 0.5f) countdown = openingDelay;  // it opens now
+    }
 }

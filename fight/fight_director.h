@@ -1,11 +1,14 @@
-// Raises the pressure of the fight as a run goes on: the longer the run (in between-fights
-// time) and the higher the score, the shorter the spawner's reload values and the faster
-// the enemies and guns the templates make. The pressure climbs in steps, and the director
-// writes the spawner's reload values only when it reaches a new step, so values set by hand
-// hold until then. The templates read `pressure` when they make an object.
+// Raises the pressure of the fight as a run goes on, by a table of stages in seconds of play
+// (game over does not count): each stage opens or closes the spawner's enemy slots, gives
+// their reload values and the pressure the templates read when they make an object (faster
+// enemies and shots, guns that reload sooner). The director writes the spawner only when a
+// new stage begins, so values set by hand hold until then. Between fights, from `floorFrom`
+// on, it also keeps at least `floor` enemies in play: when kills leave fewer, the open slot
+// among `floorSlots` that was next due sends its enemy at once.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/engine/component.h"
 
@@ -17,21 +20,33 @@ public:
     // 0 at the start of a run, 1 at full pressure; read by the templates.
     static inline float pressure = 0;
 
-    bool steering = true;  // off: the pressure stays where it is
-    float runTime = 0;     // seconds of between-fights time in this run
-    float secondsToFull = 600;
-    int scoreToFull = 1500;
-    float steps = 10;                       // the pressure climbs in this many steps
-    float spawnRateAtFull = 1.8f;           // slot reloads shrink by up to this factor
-    std::array<float, 5> baseSpawnSpeed{};  // slot reloads at pressure 0
+    struct Stage {
+        float from = 0;                 // seconds of play
+        std::array<float, 5> reload{};  // enemy slot reloads; 0 or less closes the slot
+        float pressure = 0;
+    };
+    std::vector<Stage> stages;  // in the order of `from`; the first one from 0
 
-    // The pressure for a run time and score, rounded down to a step.
-    float PressureFor(float seconds, int score) const;
+    bool steering = true;  // off: the stage stays where it is
+    float runTime = 0;     // seconds of play in this run
+    int stage = -1;        // the stage in force, -1 before the first
+    // A slot that opens sends its first enemy this long after its stage begins.
+    float openingDelay = 0.4f;
+
+    int floor = 0;                     // enemies ("Enemy") kept in play between fights; 0: none
+    float floorFrom = 15;              // seconds of play before the floor holds
+    std::array<bool, 5> floorSlots{};  // the slots that may be brought forward for it
+
+    // A closed slot's countdown: far beyond any run.
+    static constexpr float kClosed = 1e9f;
+
+    // The stage in force after `seconds` of play (-1 without stages).
+    int StageAt(float seconds) const;
 
     void Start() override;
     void Update() override;
-    void Apply();
+    void Apply(int index);
 
 private:
-    float applied_ = -1;
+    void KeepFloor();
 };

@@ -24,11 +24,15 @@ void Mover::Reflect(reflect::Builder<Mover>& b) {
         .field("frequency", &Mover::frequency)
         .field("phase", &Mover::phase)
         .field("hudBand", &Mover::hudBand)
-        .field("reach", &Mover::reach);
+        .field("reach", &Mover::reach)
+        .field("towardShip", &Mover::towardShip);
 }
 
 void Mover::Start() {
     anchor_ = gameObject().position().xy();
+    if (pattern == MovePattern::Fall && towardShip && !GameManager::gameover)
+        if (engine::ObjectRef ship = fight::FindShip(); ship && ship->position().y < anchor_.y)
+            drift_ = (ship->position().x - anchor_.x) / (anchor_.y - ship->position().y);
     if (pattern == MovePattern::Fall || hudBand <= 0) return;
     render::Camera* camera = render::Camera::main();
     if (!camera) return;
@@ -48,6 +52,7 @@ void Mover::Update() {
     if (pattern == MovePattern::Fall) {
         time_ += dt;
         anchor_.y -= speed * dt;
+        anchor_.x += drift_ * speed * dt;
         float sway = amplitude.x * std::sin(kTwoPi * frequency.x * time_ + phase);
         o.SetPosition({anchor_.x + sway, anchor_.y, p.z});
         return;

@@ -1,5 +1,6 @@
 // Scripted movement for enemies, mini-bosses and bosses, configured per template:
-//   Fall   - down at `speed`, swaying sideways by `amplitude.x` at `frequency.x` Hz;
+//   Fall   - down at `speed`, swaying sideways by `amplitude.x` at `frequency.x` Hz; with
+//            `towardShip` on a slant that crosses where the ship was when it came into play;
 //   Hover  - down at `speed` to `holdY`, then a Lissajous figure around that point
 //            (`amplitude`, `frequency` per axis, `phase` in radians);
 //   Strafe - down to `holdY`, then slides toward the ship's x at up to `speed`, bobbing by
@@ -36,8 +37,9 @@ public:
     engine::Vec2 amplitude{0, 0};
     engine::Vec2 frequency{0, 0};  // Hz
     float phase = 0;
-    float hudBand = 0;  // canvas units at the top taken by the heads-up display (0: none)
-    float reach = 0;    // how far the object's picture reaches above its centre
+    float hudBand = 0;        // canvas units at the top taken by the heads-up display (0: none)
+    float reach = 0;          // how far the object's picture reaches above its centre
+    bool towardShip = false;  // Fall: slant toward the ship's place at the start
 
     void Start() override;
     void Update() override;
@@ -46,4 +48,5 @@ private:
     engine::Vec2 anchor_;  // where the pattern is drawn around
     float time_ = 0;       // seconds since the pattern began (after the entry for hovering)
     bool entered_ = false;
+    float drift_ = 0;  // sideways units per unit of descent (a slanted fall)
 };

@@ -220,6 +220,17 @@ int World::CountWithTag(std::string_view tag) const {
     return n;
 }
 
+int World::CountStayingWithTag(std::string_view tag) const {
+    int n = 0;
+    for (auto* o : order_) {
+        if (!o || !o->activeInHierarchy_ || o->tag != tag) continue;
+        bool going = false;
+        for (const ObjectRef& r : pendingDestroy_) going = going || Resolve(r) == o;
+        if (!going) ++n;
+    }
+    return n;
+}
+
 // ---- the frame ------------------------------------------------------------------------------
 
 void World::RunPendingStarts() {

@@ -61,6 +61,8 @@ public:
     void DestroyImmediate(ObjectRef object);
     ObjectRef FindWithTag(std::string_view tag) const;
     int CountWithTag(std::string_view tag) const;
+    // Shown objects with the tag that are not due to go at the end of this frame.
+    int CountStayingWithTag(std::string_view tag) const;
     GameObject* Resolve(ObjectRef r) const {
         if (r.slot >= slots_.size() || r.generation == 0) return nullptr;
         const Slot& s = slots_[r.slot];

@@ -21,21 +21,22 @@ void BuildFight(GameplayScene& scene) {
     // The spawner carries the fight's audio player, so the scene's sound level applies.
     auto& spawnerObject = w.CreateObject("EnemySpawner", "FightAudio");
     spawnerObject.AddComponent<audio::AudioSource>();
+    // The director works before the spawner in each frame, so a slot it brings forward sends
+    // its enemy in the same frame.
+    auto& director = spawnerObject.AddComponent<FightDirector>();
+    for (const T::PaceStage& s : T::kPacing)
+        director.stages.push_back({s.from, s.reload, s.pressure});
+    director.floor = T::kEnemyFloor;
+    director.floorFrom = T::kEnemyFloorFrom;
+    director.floorSlots = T::kEnemyFloorSlots;
     auto& spawner = spawnerObject.AddComponent<Enemy>();
     for (int i = 0; i < 6; ++i) spawner.enemyTemplates[static_cast<size_t>(i)] = &EnemyTemplate(i);
     spawner.SpawnSpeed = T::kSpawnFirstDelay;
-    spawner.SetSpawnSpeed = T::kSpawnReload;
+    spawner.SetSpawnSpeed = T::kPacing[0].reload;
     spawner.powerups = T::kPickupFirstDelay;
     spawner.powerupspeed = T::kPickupReload;
     spawner.HealthPowerUP = &HealthPickup();
     spawner.PowerupShoot = &PowerPickup();
-
-    auto& director = spawnerObject.AddComponent<FightDirector>();
-    director.secondsToFull = T::kSecondsToFullPressure;
-    director.scoreToFull = T::kScoreToFullPressure;
-    director.steps = T::kPressureSteps;
-    director.spawnRateAtFull = T::kSpawnRateAtFull;
-    director.baseSpawnSpeed = T::kSpawnReload;
 
     EncounterHud hud = BuildEncounterHud(scene);
     auto ref = [](engine::GameObject* o) { return o ? o->ref() : engine::ObjectRef{}; };

@@ -1,4 +1,5 @@
 // Building blocks of the fight's templates and its particle effects.
+#include "fight/aim_at_ship.h"
 #include "fight/fight_director.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider2d.h"
@@ -41,6 +42,10 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name, e
     c.SetLocalPosition({local, 0});
     c.SetLocalRotation(rotation);
     return c;
+}
+
+void AimAtTheShip(engine::GameObject& firePoint) {
+    firePoint.AddComponent<AimAtShip>().cone = tuning::kAimCone;
 }
 
 void RemoveWhenOffscreen(engine::GameObject& o) {

@@ -16,11 +16,14 @@ namespace fight_content {
 // Enemy templates 0 to 5 of the spawner: rock ("Dodge"), chaser, shooting minion, seeker,
 // and the pair of slot 4 (raider, gunship).
 const engine::Template& EnemyTemplate(int index);
-// Shots: a slow pellet and a fast bolt ("Dodge", straight), a homing boss missile.
+// Shots: a slow pellet, a fast bolt and a heavy shell ("Dodge", straight), a homing boss
+// missile.
 const engine::Template& Pellet();
 const engine::Template& Bolt();
+const engine::Template& Shell();  // the warden's heavy, slower cannon shot
 const engine::Template& BossPlasma();
 const engine::Template& BossMissile();
+const engine::Template& BossMissileLaunch();  // the missile after its visible wind-up
 const engine::Template& HomingDrone();
 
 // Pickups and the boss's gem (the pooled star is the arena's, with the fight's behaviour).
@@ -66,6 +69,8 @@ void Sprite(engine::GameObject& o, const std::string& shape, engine::Vec2 size, 
             engine::Color color = {1, 1, 1, 1});
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vec2 local,
                           float rotation = 0);
+// A gun's fire point that turns to fire at the ship.
+void AimAtTheShip(engine::GameObject& firePoint);
 // Removal once the object has left the view (the play-area edges), for objects that enter
 // from above the top edge or that may leave by any side.
 void RemoveWhenOffscreen(engine::GameObject& o);

@@ -13,6 +13,7 @@
 #include "fight/rotate.h"
 #include "platform/engine/world.h"
 #include "platform/render/shapes.h"
+#include "run/game_manager.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
 #include "scenes/tuning/run_tuning.h"
@@ -66,7 +67,8 @@ engine::ObjectRef FirePoint(engine::GameObject& o, Gun g) {
 }
 
 // A ring of minions around the object: each drops a star when shot and fires pellets
-// straight down while the ring turns (each minion turns back against the ring).
+// straight down every `reload` seconds while the ring turns (each minion turns back against
+// the ring).
 // Returns how far the ring's minions reach above the object's centre as it turns.
 float MinionRing(engine::GameObject& o, int count, float radius, float spin, float reload) {
     auto& ring = Child(o, "MinionRing", {0, 0});
@@ -81,7 +83,7 @@ float MinionRing(engine::GameObject& o, int count, float radius, float spin, flo
         m.AddComponent<Rotate>().rotation = -spin;
         auto& gun = m.AddComponent<MinionShoot>();
         gun.firingspeed = reload * (0.5f + static_cast<float>(i) / static_cast<float>(count));
-        gun.setspeed = Sooner(reload);
+        gun.setspeed = reload;
         gun.bullet = &Pellet();
         auto& script = m.AddComponent<MinionScript>();
         script.Fx_Destroy = &StarBurst();
@@ -98,19 +100,36 @@ float MiniBossBody(engine::GameObject& o, const char* shape, engine::Vec2 size) 
     return PictureTop(shape, size);
 }
 
+// An encounter gun's reload: the tuning's, by the run's pressure and, from `byFight`, by the
+// encounters of its kind already won in the run.
+template <size_t N>
+float EncounterReload(float reload, const std::array<float, N>& byFight, int won) {
+    size_t i = std::min(static_cast<size_t>(std::max(0, won)), N - 1);
+    return Sooner(reload) * byFight[i];
+}
+float MiniBossReload(float reload) {
+    return EncounterReload(reload, T::kMiniBossReloadByFight, GameManager::minibosseskilled);
+}
+float BossReload(float reload) {
+    return EncounterReload(reload, T::kBossReloadByFight, GameManager::bosseskilled);
+}
+
 void TwinGuns(engine::GameObject& o, Gun a, Gun b, const engine::Template& shot,
-              const T::TwinGun& tuning) {
-    FirePoint(o, a);  // the weapon takes its first two children as fire points
-    FirePoint(o, b);
+              const T::TwinGun& tuning, bool aimed = false) {
+    // The weapon takes its first two children as fire points.
+    for (Gun g : {a, b}) {
+        engine::ObjectRef point = FirePoint(o, g);
+        if (aimed) AimAtTheShip(*point.get());
+    }
     auto& w = o.AddComponent<MiniBossWeapon>();
     w.bullet = &shot;
     w.firingspeed = tuning.firstDelay;
-    w.setspeed = {Sooner(tuning.reload[0]), Sooner(tuning.reload[1])};
+    w.setspeed = {MiniBossReload(tuning.reload[0]), MiniBossReload(tuning.reload[1])};
 }
 
 const engine::Template warden{
     "Warden", "MiniBoss", [](engine::GameObject& o) {
-        TwinGuns(o, {{-0.55f, -0.75f}}, {{0.55f, -0.75f}}, Bolt(), T::kWardenGuns);
+        TwinGuns(o, {{-0.75f, -0.7f}}, {{0.75f, -0.7f}}, Shell(), T::kWardenGuns, true);
         float reach = MiniBossBody(o, "fight.mb.warden", {1.7f, 1.7f});
         Move(o, MovePattern::Hover, T::kWardenMotion, reach);
     }};
@@ -120,7 +139,7 @@ const engine::Template hive{
         TwinGuns(o, {{-0.3f, -0.65f}, 15}, {{0.3f, -0.65f}, -15}, Pellet(), T::kHiveGuns);
         float reach = MiniBossBody(o, "fight.mb.hive", {1.4f, 1.4f});
         reach = std::max(reach, MinionRing(o, T::kHiveMinions, T::kHiveRingRadius, T::kHiveRingSpin,
-                                           T::kHiveMinionReload));
+                                           MiniBossReload(T::kHiveMinionReload)));
         Move(o, MovePattern::Orbit, T::kHiveMotion, reach);
     }};
 
@@ -159,10 +178,10 @@ void FourGunWeapon(engine::GameObject& o, const FourGunLayout& l, const T::FourG
     for (const Gun& g : {l.a, l.b, l.c1, l.c2, l.d1, l.d2}) FirePoint(o, g);
     auto& w = o.AddComponent<BossWeapon>();
     w.bullet = {l.shotA, l.shotB, l.shotC, l.shotD};
-    w.setspeed = Sooner(reload.a);
-    w.setspeed1 = Sooner(reload.b);
-    w.setspeed2 = Sooner(reload.c);
-    w.setspeed3 = Sooner(reload.d);
+    w.setspeed = BossReload(reload.a);
+    w.setspeed1 = BossReload(reload.b);
+    w.setspeed2 = BossReload(reload.c);
+    w.setspeed3 = BossReload(reload.d);
 }
 
 // PurpleBoss with its five fire points (made here, after any other children).
@@ -178,9 +197,9 @@ void PurpleWeapon(engine::GameObject& o, const FiveGunLayout& l, const T::ThreeT
     w.firePoint4 = FirePoint(o, l.p4);
     w.firePoint5 = FirePoint(o, l.p5);
     w.bullet = {l.shot0, l.shot1};
-    w.setspeed = Sooner(reload.t1);
-    w.setspeed2 = Sooner(reload.t2);
-    w.setspeed3 = Sooner(reload.t3);
+    w.setspeed = BossReload(reload.t1);
+    w.setspeed2 = BossReload(reload.t2);
+    w.setspeed3 = BossReload(reload.t3);
 }
 
 // A wide warship: a centre cannon, a nose launcher, twin plasma guns, angled outer guns.
@@ -194,7 +213,7 @@ const engine::Template dreadnought{
                        {{-1.1f, -0.6f}, -20},
                        {{1.1f, -0.6f}, 20},
                        &Bolt(),
-                       &BossMissile(),
+                       &BossMissileLaunch(),
                        &BossPlasma(),
                        &Bolt()},
                       T::kDreadnoughtGuns);
@@ -213,7 +232,7 @@ const engine::Template matriarch{
                       {{0.95f, -0.5f}, 30},
                       {{0, -0.6f}},
                       &BossPlasma(),
-                      &BossMissile()},
+                      &BossMissileLaunch()},
                      T::kMatriarchGuns);
         Move(o, MovePattern::Orbit, T::kMatriarchMotion, reach);
     }};
@@ -228,7 +247,7 @@ const engine::Template crab{"Crab", "BossEnemy", [](engine::GameObject& o) {
                                                {{-0.5f, -0.9f}, -40},
                                                {{0.5f, -0.9f}, 40},
                                                &BossPlasma(),
-                                               &BossMissile(),
+                                               &BossMissileLaunch(),
                                                &Bolt(),
                                                &Pellet()},
                                               T::kCrabGuns);
@@ -246,7 +265,7 @@ const engine::Template eye{"Eye", "BossEnemy", [](engine::GameObject& o) {
                                              {{0.7f, -0.7f}, 35},
                                              {{0, -0.95f}},
                                              &Pellet(),
-                                             &BossMissile()},
+                                             &BossMissileLaunch()},
                                             T::kEyeGuns);
                                Move(o, MovePattern::Hover, T::kEyeMotion, reach);
                            }};
@@ -262,13 +281,13 @@ const engine::Template fortress{
                        {{-1.0f, -0.4f}, -50},
                        {{1.0f, -0.4f}, 50},
                        &Bolt(),
-                       &BossMissile(),
+                       &BossMissileLaunch(),
                        &BossPlasma(),
                        &Pellet()},
                       T::kFortressGuns);
         float reach = BossBody(o, "fight.boss.fortress", {2.5f, 2.5f});
         reach = std::max(reach, MinionRing(o, T::kFortressEscorts, T::kFortressRingRadius, 35,
-                                           T::kHiveMinionReload));
+                                           BossReload(T::kHiveMinionReload)));
         Move(o, MovePattern::Hover, T::kFortressMotion, reach);
     }};
 
@@ -294,7 +313,7 @@ const engine::Template twinCore{"TwinCore", "BossEnemy", [](engine::GameObject& 
                                                   {{0.5f, -0.9f}, 25},
                                                   {{0, -1.2f}},
                                                   &Pellet(),
-                                                  &BossMissile()},
+                                                  &BossMissileLaunch()},
                                                  T::kTwinCorePurple);
                                     Move(o, MovePattern::Hover, T::kTwinCoreMotion, reach);
                                 }};

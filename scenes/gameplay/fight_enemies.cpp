@@ -4,7 +4,9 @@
 #include "fight/bullet_boss.h"
 #include "fight/enemy_ai.h"
 #include "fight/enemy_bullet.h"
+#include "fight/fight_director.h"
 #include "fight/homing.h"
+#include "fight/launch_windup.h"
 #include "fight/mini_boss_homing.h"
 #include "fight/minion_script.h"
 #include "fight/minion_shoot.h"
@@ -30,13 +32,14 @@ Mover& Fall(engine::GameObject& o, float speed, float sway, float swayHz) {
 }
 
 // Slot 0: a tumbling rock. Tagged "Dodge": it cannot be shot and costs 5 health on contact.
-const engine::Template rock{"Rock", "Dodge", [](engine::GameObject& o) {
-                                Body(o, {0.62f, 0.62f}, layer::kEnemy);
-                                Sprite(o, "fight.rock", {0.75f, 0.75f}, 10);
-                                Fall(o, T::kRockFallSpeed, T::kRockSway, T::kRockSwayHz);
-                                o.AddComponent<Rotate>().rotation = T::kRockSpin;
-                                RemoveWhenOffscreen(o);
-                            }};
+const engine::Template rock{
+    "Rock", "Dodge", [](engine::GameObject& o) {
+        Body(o, {0.62f, 0.62f}, layer::kEnemy);
+        Sprite(o, "fight.rock", {0.75f, 0.75f}, 10);
+        Fall(o, T::kRockFallSpeed, T::kRockSway, T::kRockSwayHz).towardShip = true;
+        o.AddComponent<Rotate>().rotation = T::kRockSpin;
+        RemoveWhenOffscreen(o);
+    }};
 
 // Slot 1: a dart that chases the ship.
 const engine::Template chaser{"Chaser", "Enemy", [](engine::GameObject& o) {
@@ -55,6 +58,7 @@ const engine::Template minion{
         Sprite(o, "fight.minion", {0.72f, 0.72f}, 10);
         Fall(o, T::kMinionFallSpeed, T::kMinionSway, T::kMinionSwayHz);
         auto& muzzle = Child(o, "Muzzle", {0, -0.38f});
+        if (FightDirector::pressure >= T::kMinionAimFrom) AimAtTheShip(muzzle);
         auto& gun = o.AddComponent<MinionShoot>();
         gun.firingspeed = T::kMinionFirstShot;
         gun.setspeed = Sooner(T::kMinionReload);
@@ -91,16 +95,17 @@ const engine::Template raider{"Raider", "Enemy", [](engine::GameObject& o) {
                                   RemoveWhenOffscreen(o);
                               }};
 
-// Slot 4, second of the pair: a slow gunship with one forward gun.
+// Slot 4, second of the pair: a slow gunship with one gun that fires shells at the ship.
 const engine::Template gunship{"Gunship", "Enemy", [](engine::GameObject& o) {
                                    Body(o, {0.72f, 0.62f}, layer::kEnemy);
                                    Sprite(o, "fight.gunship", {0.85f, 0.85f}, 10);
                                    Fall(o, T::kGunshipFallSpeed, 0, 0);
                                    auto& muzzle = Child(o, "Muzzle", {0, -0.45f});
+                                   AimAtTheShip(muzzle);
                                    auto& gun = o.AddComponent<MinionShoot>();
                                    gun.firingspeed = T::kGunshipFirstShot;
                                    gun.setspeed = Sooner(T::kGunshipReload);
-                                   gun.bullet = &Bolt();
+                                   gun.bullet = &Shell();
                                    gun.firePoint = muzzle.ref();
                                    RemoveWhenOffscreen(o);
                                }};
@@ -135,6 +140,12 @@ const engine::Template& Bolt() {
     return t;
 }
 
+const engine::Template& Shell() {
+    static const engine::Template t =
+        StraightShot("Shell", "fight.bolt", {0.26f, 0.46f}, T::kShellSpeed);
+    return t;
+}
+
 const engine::Template& BossPlasma() {
     static const engine::Template t =
         StraightShot("Plasma", "fight.plasma", {0.3f, 0.3f}, T::kBossPelletSpeed);
@@ -155,6 +166,21 @@ const engine::Template& BossMissile() {
             b.bulletcollision = &HitSpark();
             engine::Destroy(o.ref(), T::kBossMissileLife);
             RemoveWhenOffscreen(o);
+        }};
+    return t;
+}
+
+// How a boss's homing missile leaves its gun: a charge swells at the gun, riding along with
+// the boss, before the missile flies, so each launch can be seen coming.
+const engine::Template& BossMissileLaunch() {
+    static const engine::Template t{
+        "BossMissileCharge", "Untagged", [](engine::GameObject& o) {
+            Sprite(o, "fight.boss_missile", {0.32f, 0.42f}, 21);
+            auto& glow = Child(o, "Glow", {0, 0});
+            Sprite(glow, "fight.sparkle", {0.8f, 0.8f}, 20, T::kMissileChargeGlow);
+            auto& w = o.AddComponent<LaunchWindup>();
+            w.launch = &BossMissile();
+            w.windup = T::kBossMissileWindup;
         }};
     return t;
 }

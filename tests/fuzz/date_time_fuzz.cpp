@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         device::SetClock(&clock);
         const device::DateTime expiry = device::FromBinary(*packed);
         Check(expiry.year() >= 1 && expiry.year() <= 9999);
-        Check(device::ToBinary(expiry) == *packed);
+        // The moment comes back; its kind bits may differ (a plain tick count is taken as UTC
+        // and written back marked so).
+        Check(device::UnpackUtc(device::ToBinary(expiry)) == device::UnpackUtc(*packed));
         (void)OfferTimer::Countdown(expiry - clock.Now(), "d");
         (void)OfferTimer::Countdown(clock.Now() - expiry, "d");
     }

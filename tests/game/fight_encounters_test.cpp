@@ -8,6 +8,7 @@
 #include "fight/mini_boss.h"
 #include "fight/mini_boss_enemy.h"
 #include "fight/purple_boss.h"
+#include "scenes/tuning/fight_tuning.h"
 #include "tests/game/fight_test_world.h"
 
 namespace {
@@ -201,35 +202,106 @@ namespace {
 
 class DirectorTest : public FightWorld {};
 
-TEST_F(DirectorTest, PressureClimbsInStepsAndWritesTheSpawnerOnlyOnANewStep) {
+TEST_F(DirectorTest, StagesOpenSlotsAndWriteTheSpawnerOnlyWhenTheyBegin) {
     auto& o = world.CreateObject("Spawner");
     world.BeginBuild();
     auto& spawner = o.AddComponent<Enemy>();
+    spawner.SpawnSpeed = {0.5f, 2, 3, 4, 5};  // first delays
     auto& director = o.AddComponent<FightDirector>();
-    director.baseSpawnSpeed = {2, 4, 6, 8, 10};
-    director.secondsToFull = 100;
-    director.scoreToFull = 1000;
-    director.steps = 10;
-    director.spawnRateAtFull = 2;
+    director.stages = {
+        {0, {10, 0, 0, 0, 0}, 0}, {10, {8, 4, 0, 0, 0}, 0.2f}, {20, {6, 4, 0, 0, 0}, 0.5f}};
+    director.openingDelay = 0.4f;
     world.EndBuild();
     Frames(1);
+    // The opening stage keeps the first delay of the slot it opens and closes the others.
+    EXPECT_EQ(director.stage, 0);
     EXPECT_FLOAT_EQ(FightDirector::pressure, 0);
-    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[1], 4);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[0], 10);
+    EXPECT_GT(spawner.SpawnSpeed[0], 0);  // not yet
+    for (size_t k = 1; k < 5; ++k) EXPECT_GE(spawner.SpawnSpeed[k], FightDirector::kClosed);
 
-    spawner.SetSpawnSpeed[1] = 0.5f;  // by hand: holds while the step stays
+    spawner.SetSpawnSpeed[0] = 0.25f;  // by hand: holds while the stage stays
     Run(5);
-    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[1], 0.5f);
-    GameManager::score = 200;  // 0.1 from the score, ~0.03 from the time: one step up
-    Frames(1);
-    EXPECT_FLOAT_EQ(FightDirector::pressure, 0.1f);
-    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[1], 4 / 1.1f);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[0], 0.25f);
+    Run(5);  // stage 1: slot 1 opens, its first enemy shortly after
+    EXPECT_EQ(director.stage, 1);
+    EXPECT_FLOAT_EQ(FightDirector::pressure, 0.2f);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[0], 8);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[1], 4);
+    EXPECT_LE(spawner.SpawnSpeed[1], 0.4f);
+    EXPECT_GE(spawner.SpawnSpeed[2], FightDirector::kClosed);
+    Run(0.5f);
+    EXPECT_GT(spawner.SpawnSpeed[1], 3);  // it fired and reloaded
 
-    // Time counts only between fights, and the pressure never passes 1.
-    MiniBoss::MinibossIsdead = false;
+    // Play time counts, in fights too; game over does not.
+    GameManager::gameover = true;
     float t = director.runTime;
-    Run(10);
+    Run(20);
     EXPECT_FLOAT_EQ(director.runTime, t);
-    EXPECT_FLOAT_EQ(director.PressureFor(1e6f, 1 << 30), 1);
+    EXPECT_EQ(director.stage, 1);
+    GameManager::gameover = false;
+    MiniBoss::MinibossIsdead = false;
+    Run(10);
+    EXPECT_EQ(director.stage, 2);
+    EXPECT_FLOAT_EQ(spawner.SetSpawnSpeed[0], 6);
+    EXPECT_EQ(director.StageAt(1e6f), 2);  // the last stage holds
+}
+
+const engine::Template floorEnemy{"FloorEnemy", "Enemy", {}};
+
+TEST_F(DirectorTest, KeepsTheFloorBetweenFightsWithTheSlotsNextDue) {
+    auto& o = world.CreateObject("Spawner");
+    world.BeginBuild();
+    auto& director = o.AddComponent<FightDirector>();
+    director.stages = {{0, {0, 100, 100, 100, 0}, 0}};
+    director.floor = 3;
+    director.floorFrom = 1;
+    director.floorSlots = {true, true, false, true, true};
+    auto& spawner = o.AddComponent<Enemy>();
+    spawner.enemyTemplates = {&floorEnemy, &floorEnemy, &floorEnemy,
+                              &floorEnemy, &floorEnemy, &floorEnemy};
+    spawner.SpawnSpeed = {100, 50, 10, 60, 100};  // slot 0 and 4 closed by the stage
+    world.EndBuild();
+    Run(0.9f);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 0);  // not before floorFrom
+    Frames(12);                                 // past it
+    // The open slots allowed for it (1 and 3) send at once, one enemy each, and again in the
+    // next frame; slot 2 is not allowed, slots 0 and 4 are closed.
+    EXPECT_EQ(world.CountWithTag("Enemy"), 3);
+    EXPECT_GT(spawner.SpawnSpeed[1], 90);
+    EXPECT_GT(spawner.SpawnSpeed[3], 90);
+    EXPECT_LT(spawner.SpawnSpeed[2], 10);
+    EXPECT_GE(spawner.SpawnSpeed[0], FightDirector::kClosed);
+    EXPECT_GE(spawner.SpawnSpeed[4], FightDirector::kClosed);
+    Run(1);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 3);  // no more than the floor
+
+    // A kill is made good in the frame it happens; during a fight nothing is brought forward.
+    engine::Destroy(engine::FindWithTag("Enemy"));
+    Frames(1);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 3);
+    BossFight::bossIsdead = false;
+    engine::Destroy(engine::FindWithTag("Enemy"));
+    Frames(2);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 2);
+}
+
+TEST(DirectorStages, TheGamesPacingOnlyEverRises) {
+    // The scene's table: stages in order from 0; once open, a slot stays open and its reload
+    // never grows; the pressure never falls.
+    const auto& stages = tuning::kPacing;
+    EXPECT_EQ(stages[0].from, 0);
+    for (size_t i = 1; i < std::size(stages); ++i) {
+        SCOPED_TRACE(i);
+        const auto &a = stages[i - 1], &b = stages[i];
+        EXPECT_GT(b.from, a.from);
+        EXPECT_GE(b.pressure, a.pressure);
+        for (size_t k = 0; k < 5; ++k) {
+            if (a.reload[k] <= 0) continue;
+            EXPECT_GT(b.reload[k], 0) << "slot " << k << " closes again";
+            EXPECT_LE(b.reload[k], a.reload[k]) << "slot " << k;
+        }
+    }
 }
 
 }  // namespace
