@@ -29,13 +29,17 @@ void Enemy::Update() {
     if (GameManager::gameover) return;
     const float dt = engine::Time::deltaTime;
     const bool between = fight::BetweenFights();
-    for (int k = 0; k < 4; ++k)
+    using fight_slots::kEnemySlots, fight_slots::kPairSlot;
+    for (size_t k = 0; k < kPairSlot; ++k)
         if (fight::Countdown(SpawnSpeed[k], SetSpawnSpeed[k], dt, between))
             Spawn(enemyTemplates[k], kColumnMax[k]);
-    if (fight::Countdown(SpawnSpeed[4], SetSpawnSpeed[4], dt, BossFight::bossIsdead)) {
-        Spawn(enemyTemplates[4], kColumnMax[4]);
-        Spawn(enemyTemplates[5], kColumnMax[4]);
+    if (fight::Countdown(SpawnSpeed[kPairSlot], SetSpawnSpeed[kPairSlot], dt,
+                         BossFight::bossIsdead)) {
+        Spawn(enemyTemplates[kPairSlot], kColumnMax[kPairSlot]);
+        Spawn(enemyTemplates[kPairSlot + 1], kColumnMax[kPairSlot]);
     }
-    if (fight::Countdown(powerups[0], powerupspeed[0], dt)) Spawn(HealthPowerUP, kColumnMax[5]);
-    if (fight::Countdown(powerups[1], powerupspeed[1], dt)) Spawn(PowerupShoot, kColumnMax[6]);
+    if (fight::Countdown(powerups[0], powerupspeed[0], dt))
+        Spawn(HealthPowerUP, kColumnMax[kEnemySlots]);
+    if (fight::Countdown(powerups[1], powerupspeed[1], dt))
+        Spawn(PowerupShoot, kColumnMax[kEnemySlots + 1]);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "fight/fight_slots.h"
 #include "platform/engine/component.h"
 
 class Enemy : public engine::Component {
@@ -13,18 +14,19 @@ class Enemy : public engine::Component {
 public:
     static void Reflect(reflect::Builder<Enemy>& b);
 
-    // Entries 0 to 3 belong to enemy slots 0 to 3, entries 4 and 5 both to slot 4.
-    std::array<const engine::Template*, 6> enemyTemplates{};
-    std::array<float, 5> SpawnSpeed{};     // countdowns; configured values are first delays
-    std::array<float, 5> SetSpawnSpeed{};  // reload values
-    std::array<float, 2> powerups{};       // pickup countdowns; configured: first delays
-    std::array<float, 2> powerupspeed{};   // pickup reload values
-    const engine::Template* HealthPowerUP = nullptr;  // pickup slot 0
-    const engine::Template* PowerupShoot = nullptr;   // pickup slot 1 (tag "Powerup")
+    // One entry a slot (fight_slots.h); the pair's slot has the last two.
+    std::array<const engine::Template*, fight_slots::kEnemyTemplates> enemyTemplates{};
+    fight_slots::PerEnemySlot<float> SpawnSpeed{};     // countdowns; configured: first delays
+    fight_slots::PerEnemySlot<float> SetSpawnSpeed{};  // reload values
+    fight_slots::PerPickupSlot<float> powerups{};  // pickup countdowns; configured: first delays
+    fight_slots::PerPickupSlot<float> powerupspeed{};  // pickup reload values
+    const engine::Template* HealthPowerUP = nullptr;   // pickup slot 0
+    const engine::Template* PowerupShoot = nullptr;    // pickup slot 1 (tag "Powerup")
 
     // The columns of each slot, ends included: enemy slots 0 to 4, then pickups 0 and 1.
     static constexpr int kColumnMin = -2;
-    static constexpr std::array<int, 7> kColumnMax{3, 2, 2, 1, 1, 1, 1};
+    static constexpr std::array<int, fight_slots::kEnemySlots + fight_slots::kPickupSlots>
+        kColumnMax{3, 2, 2, 1, 1, 1, 1};
     static constexpr float kSpawnY = 5, kSpawnZ = 5;
 
     void Update() override;

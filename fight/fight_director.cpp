@@ -50,7 +50,7 @@ void FightDirector::KeepFloor() {
     if (missing <= 0 || !spawner) return;
     // The open slots next due send now, one enemy each (the spawner works after the director
     // in the frame).
-    std::array<bool, 5> sent{};
+    fight_slots::PerEnemySlot<bool> sent{};
     for (; missing > 0; --missing) {
         float* next = nullptr;
         for (size_t k = 0; k < floorSlots.size(); ++k) {

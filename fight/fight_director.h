@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "fight/fight_slots.h"
 #include "platform/engine/component.h"
 
 class FightDirector : public engine::Component {
@@ -21,8 +22,8 @@ public:
     static inline float pressure = 0;
 
     struct Stage {
-        float from = 0;                 // seconds of play
-        std::array<float, 5> reload{};  // enemy slot reloads; 0 or less closes the slot
+        float from = 0;                             // seconds of play
+        fight_slots::PerEnemySlot<float> reload{};  // slot reloads; 0 or less closes the slot
         float pressure = 0;
     };
     std::vector<Stage> stages;  // in the order of `from`; the first one from 0
@@ -33,9 +34,9 @@ public:
     // A slot that opens sends its first enemy this long after its stage begins.
     float openingDelay = 0.4f;
 
-    int floor = 0;                     // enemies ("Enemy") kept in play between fights; 0: none
-    float floorFrom = 15;              // seconds of play before the floor holds
-    std::array<bool, 5> floorSlots{};  // the slots that may be brought forward for it
+    int floor = 0;         // enemies ("Enemy") kept in play between fights; 0: none
+    float floorFrom = 15;  // seconds of play before the floor holds
+    fight_slots::PerEnemySlot<bool> floorSlots{};  // the slots that may be brought forward
 
     // A closed slot's countdown: far beyond any run.
     static constexpr float kClosed = 1e9f;

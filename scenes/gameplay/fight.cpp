@@ -30,7 +30,8 @@ void BuildFight(GameplayScene& scene) {
     director.floorFrom = T::kEnemyFloorFrom;
     director.floorSlots = T::kEnemyFloorSlots;
     auto& spawner = spawnerObject.AddComponent<Enemy>();
-    for (int i = 0; i < 6; ++i) spawner.enemyTemplates[static_cast<size_t>(i)] = &EnemyTemplate(i);
+    for (size_t i = 0; i < fight_slots::kEnemyTemplates; ++i)
+        spawner.enemyTemplates[i] = &EnemyTemplate(static_cast<int>(i));
     spawner.SpawnSpeed = T::kSpawnFirstDelay;
     spawner.SetSpawnSpeed = T::kPacing[0].reload;
     spawner.powerups = T::kPickupFirstDelay;

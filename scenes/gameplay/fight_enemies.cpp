@@ -110,8 +110,8 @@ const engine::Template gunship{"Gunship", "Enemy", [](engine::GameObject& o) {
                                    RemoveWhenOffscreen(o);
                                }};
 
-const std::array<const engine::Template*, 6> enemies{&rock,   &chaser, &minion,
-                                                     &seeker, &raider, &gunship};
+const std::array<const engine::Template*, fight_slots::kEnemyTemplates> enemies{
+    &rock, &chaser, &minion, &seeker, &raider, &gunship};
 
 engine::Template StraightShot(const char* name, const char* shape, engine::Vec2 size, float speed) {
     return {name, "Dodge", [=](engine::GameObject& o) {

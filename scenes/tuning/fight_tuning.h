@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "fight/fight_slots.h"
 #include "platform/engine/math.h"
 
 namespace tuning {
@@ -24,7 +25,7 @@ namespace tuning {
 // ship that never moves is worn down within a minute while one that moves lives on.
 struct PaceStage {
     float from;
-    std::array<float, 5> reload;
+    fight_slots::PerEnemySlot<float> reload;
     float pressure;
 };
 // clang-format off
@@ -45,12 +46,12 @@ inline constexpr PaceStage kPacing[] = {
 // clang-format on
 // First arrivals of the slots the opening stage opens: a minion to shoot at first, then a
 // chaser, then a rock to step aside from.
-inline constexpr std::array<float, 5> kSpawnFirstDelay{9.f, 4.5f, 1.5f, 0, 0};
+inline constexpr fight_slots::PerEnemySlot<float> kSpawnFirstDelay{9.f, 4.5f, 1.5f, 0, 0};
 // Between fights, from 15 s of play, at least three enemies are in play: when kills leave
 // fewer, the next due of the chaser and seeker slots sends at once (they do not shoot).
 inline constexpr int kEnemyFloor = 3;
 inline constexpr float kEnemyFloorFrom = 14;  // filled a moment before 15 s
-inline constexpr std::array<bool, 5> kEnemyFloorSlots{false, true, false, true, false};
+inline constexpr fight_slots::PerEnemySlot<bool> kEnemyFloorSlots{false, true, false, true, false};
 // Minions fire straight down until this pressure, then at the ship.
 inline constexpr float kMinionAimFrom = 0.05f;
 // Aimed guns turn at most this far from straight down.
@@ -59,8 +60,8 @@ inline constexpr float kAimCone = 30;  // degrees
 // Health comes often: a ship that moves makes good the shots it could not avoid, while most
 // of it falls beside a ship that never moves. The power shot is a treat that also shortens
 // encounters.
-inline constexpr std::array<float, 2> kPickupFirstDelay{12.f, 20.f};
-inline constexpr std::array<float, 2> kPickupReload{8.f, 16.f};
+inline constexpr fight_slots::PerPickupSlot<float> kPickupFirstDelay{12.f, 20.f};
+inline constexpr fight_slots::PerPickupSlot<float> kPickupReload{8.f, 16.f};
 inline constexpr float kPickupFallSpeed = 1.3f;
 // Stars are dropped at rest and fall under a tenth of gravity: about four seconds to cross
 // the view, time enough to fly into them. The gem drifts down slowly: it is the prize and the
