@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "arena/object_pooler.h"
 #include "fight/boss_enemy.h"
 #include "fight/boss_fight.h"
 #include "fight/fight_rules.h"
@@ -26,7 +27,6 @@
 #include "run/game_manager.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/scenes.h"
-#include "ships/object_pooler.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <new>
 #include <vector>
 
+#include "arena/object_pooler.h"
 #include "fight/boss_fight.h"
 #include "fight/enemy.h"
 #include "fight/mini_boss.h"
@@ -33,7 +34,6 @@
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 #include "scenes/tuning/ship_tuning.h"
-#include "ships/object_pooler.h"
 #include "ships/player_ship.h"
 
 #include "bench/count_allocations.h"

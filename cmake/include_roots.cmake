@@ -7,7 +7,7 @@
 #   game      the game's folders   components and scene content, over the platform
 #
 # The programs (app/), the tests and the benchmarks see both, from the repository's root.
-set(SPACESHOOTER_GAME_FOLDERS run ships fight missions hangar frontend services scenes)
+set(SPACESHOOTER_GAME_FOLDERS run services missions arena fight ships hangar frontend scenes)
 
 function(spaceshooter_include_root name)
   set(root ${CMAKE_BINARY_DIR}/include/${name})

@@ -34,8 +34,8 @@ target_include_directories(platform SYSTEM PUBLIC /usr/include/stb ${WEB_HEADERS
 target_link_libraries(platform PUBLIC box2d)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  run/*.cpp ships/*.cpp fight/*.cpp missions/*.cpp hangar/*.cpp frontend/*.cpp
-  services/*.cpp scenes/*.cpp)
+  run/*.cpp services/*.cpp missions/*.cpp arena/*.cpp fight/*.cpp ships/*.cpp hangar/*.cpp
+  frontend/*.cpp scenes/*.cpp)
 add_library(game OBJECT ${WEB_GAME_SOURCES})
 target_include_directories(game PUBLIC ${SPACESHOOTER_game_ROOT})
 target_link_libraries(game PUBLIC platform)
@@ -67,7 +67,7 @@ set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
 set(WEB_FONT_UNICODES "U+0020-007E,U+00A0-024F,U+0300-036F,U+0370-03FF,U+0400-04FF,\
 U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+25A0-25FF,U+FFFD")
 file(GLOB_RECURSE WEB_TEXT_SOURCES CONFIGURE_DEPENDS
-  run/*.cpp run/*.h ships/*.cpp ships/*.h fight/*.cpp fight/*.h missions/*.cpp
+  run/*.cpp run/*.h arena/*.cpp arena/*.h ships/*.cpp ships/*.h fight/*.cpp fight/*.h missions/*.cpp
   missions/*.h hangar/*.cpp hangar/*.h frontend/*.cpp frontend/*.h services/*.cpp services/*.h
   scenes/*.cpp scenes/*.h platform/ui/*.cpp platform/social/*.cpp)
 list(TRANSFORM WEB_TEXT_SOURCES PREPEND "--text-file=" OUTPUT_VARIABLE WEB_TEXT_ARGUMENTS)

@@ -1,12 +1,12 @@
 #include "fight/bullet_boss.h"
 
+#include "arena/respawn_shield.h"
 #include "fight/fight_effects.h"
 #include "fight/fight_rules.h"
 #include "fight/homing_steering.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/rigidbody2d.h"
 #include "run/game_manager.h"
-#include "ships/respawn_shield.h"
 
 REGISTER_COMPONENT(Bullet_Boss);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/object_pooler.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "run/accessibility.h"
-#include "ships/object_pooler.h"
 
 namespace fight {
 

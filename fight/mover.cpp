@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/play_area.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/render/camera.h"
 #include "run/game_manager.h"
-#include "ships/play_area.h"
 
 REGISTER_COMPONENT(Mover);
 

@@ -11,7 +11,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component.h"
 #include "platform/ui/widgets.h"
-#include "services/interstitial.h"
+#include "run/adverts.h"
 
 // What the three have in common; each names its own flag and grant.
 class ChallengeSkipBase : public engine::Component, public ads::Listener {

@@ -11,11 +11,11 @@
 #include "platform/prefs/current.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/widgets.h"
+#include "run/adverts.h"
 #include "run/safe_int.h"
 #include "run/ship_full_health.h"
 #include "run/store_keys.h"
 #include "run/time_manager.h"
-#include "services/interstitial.h"
 
 REGISTER_COMPONENT(GameManager);
 

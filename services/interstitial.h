@@ -4,11 +4,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
-
-// The ad service's identifier of this game, shared by every component that initialises it.
-inline constexpr const char* kAdGameId = "4410021";
-// The interstitial's placement: an advert that grants nothing.
-inline constexpr const char* kLevelCompletePlacement = "LevelComplete";
+#include "run/adverts.h"
 
 class Interstitial : public engine::Component {
     COMPONENT(Interstitial)
@@ -20,7 +16,3 @@ public:
     void Start() override;  // initialises the ad service, test mode off
     void showad();          // shows the interstitial unless the game is ad-free
 };
-
-// Asks the ad service to show "LevelComplete" and clears the rewarded-continue flag, so that
-// this advert's finished report grants no continue.
-void RequestLevelCompleteAd();

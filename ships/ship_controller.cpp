@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "arena/cam_shake.h"
+#include "arena/object_pooler.h"
+#include "arena/respawn_shield.h"
 #include "fight/magnet_script.h"
 #include "missions/mission_events.h"
 #include "platform/audio/audio_source.h"
@@ -13,10 +16,7 @@
 #include "platform/prefs/current.h"
 #include "platform/render/camera.h"
 #include "run/game_manager.h"
-#include "ships/cam_shake.h"
-#include "ships/object_pooler.h"
 #include "ships/player_ship.h"
-#include "ships/respawn_shield.h"
 
 REGISTER_COMPONENT(Player);
 REGISTER_COMPONENT(Player2);

@@ -7,11 +7,11 @@
 
 #include <vector>
 
+#include "arena/cam_shake.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
-#include "ships/cam_shake.h"
 #include "ships/ship_table.h"
 
 class ShipBase : public engine::Component {

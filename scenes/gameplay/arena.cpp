@@ -4,6 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "arena/boundaries.h"
+#include "arena/boundary.h"
+#include "arena/cam_shake.h"
+#include "arena/camer_controller.h"
+#include "arena/lower_boundary.h"
+#include "arena/object_pooler.h"
+#include "arena/pool_manager.h"
+#include "arena/respawn_shield.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -16,15 +24,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/tuning/run_tuning.h"
 #include "scenes/tuning/ship_tuning.h"
-#include "ships/boundaries.h"
-#include "ships/boundary.h"
-#include "ships/cam_shake.h"
-#include "ships/camer_controller.h"
-#include "ships/lower_boundary.h"
-#include "ships/object_pooler.h"
 #include "ships/player_ship.h"
-#include "ships/pool_manager.h"
-#include "ships/respawn_shield.h"
 
 namespace {
 

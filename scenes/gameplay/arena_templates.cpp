@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "arena/destroy_by_boundary.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/box_collider2d.h"
@@ -14,7 +15,6 @@
 #include "scenes/gameplay/hit_feedback.h"
 #include "scenes/tuning/ship_tuning.h"
 #include "ships/bullet.h"
-#include "ships/destroy_by_boundary.h"
 #include "ships/ship_table.h"
 
 namespace arena {

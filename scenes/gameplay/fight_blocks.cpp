@@ -1,4 +1,5 @@
 // Building blocks of the fight's templates and its particle effects.
+#include "arena/destroy_by_boundary.h"
 #include "fight/aim_at_ship.h"
 #include "fight/fight_director.h"
 #include "platform/engine/world.h"
@@ -9,7 +10,6 @@
 #include "scenes/gameplay/arena_templates.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/fight_tuning.h"
-#include "ships/destroy_by_boundary.h"
 
 namespace fight_content {
 

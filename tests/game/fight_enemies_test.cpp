@@ -1,5 +1,6 @@
 // The chaser's target rules, homing steering, the enemy bullet's launch, the minion's star
 // drop and the star magnet's shared flag.
+#include "arena/object_pooler.h"
 #include "fight/bullet_boss.h"
 #include "fight/enemy_ai.h"
 #include "fight/enemy_bullet.h"
@@ -9,7 +10,6 @@
 #include "fight/magnet_script.h"
 #include "fight/mini_boss_homing.h"
 #include "fight/minion_script.h"
-#include "ships/object_pooler.h"
 #include "tests/game/fight_test_world.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/play_area.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "scenes/gameplay/fight_content.h"
 #include "scenes/tuning/run_tuning.h"
-#include "ships/play_area.h"
 #include "tests/game/fight_test_world.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "arena/object_pooler.h"
 #include "fight/boss_fight.h"
 #include "fight/magnet_script.h"
 #include "fight/mini_boss.h"
@@ -12,7 +13,6 @@
 #include "run/game_manager.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/sound/game_sounds.h"
-#include "ships/object_pooler.h"
 #include "ships/player_ship.h"
 #include "tests/game/headless_world_test.h"
 

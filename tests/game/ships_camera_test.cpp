@@ -1,12 +1,12 @@
 // Camera drift, following, the camera shake and the tablet screens.
+#include "arena/boundaries.h"
+#include "arena/cam_shake.h"
+#include "arena/camer_controller.h"
+#include "arena/follow_player.h"
 #include "platform/device/device.h"
 #include "platform/prefs/current.h"
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
-#include "ships/boundaries.h"
-#include "ships/cam_shake.h"
-#include "ships/camer_controller.h"
-#include "ships/follow_player.h"
 #include "tests/game/headless_world_test.h"
 
 namespace {

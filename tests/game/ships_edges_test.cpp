@@ -1,10 +1,10 @@
 // Play-area edges: where each edge collider lies, and what leaving or entering one does.
+#include "arena/boundary.h"
+#include "arena/destroy_by_boundary.h"
+#include "arena/lower_boundary.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
-#include "ships/boundary.h"
-#include "ships/destroy_by_boundary.h"
-#include "ships/lower_boundary.h"
 #include "tests/game/headless_world_test.h"
 
 namespace {

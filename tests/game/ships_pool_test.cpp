@@ -1,9 +1,9 @@
 // The shared pool: free copies, an exhausted pool, growth, and what counts as free.
 #include <vector>
 
+#include "arena/object_pooler.h"
+#include "arena/pool_manager.h"
 #include "platform/engine/template.h"
-#include "ships/object_pooler.h"
-#include "ships/pool_manager.h"
 #include "tests/game/headless_world_test.h"
 
 namespace {

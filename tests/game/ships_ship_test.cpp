@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "arena/respawn_shield.h"
 #include "fight/bullet_boss.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider2d.h"
@@ -11,7 +12,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/widgets.h"
 #include "scenes/tuning/ship_tuning.h"
-#include "ships/respawn_shield.h"
 #include "tests/game/ships_arena_fixture.h"
 
 namespace {

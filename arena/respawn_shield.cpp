@@ -1,4 +1,4 @@
-#include "ships/respawn_shield.h"
+#include "arena/respawn_shield.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
-#include "ships/boundaries.h"
+#include "arena/boundaries.h"
 
 #include <algorithm>
 
+#include "arena/play_area.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "run/game_manager.h"
-#include "ships/play_area.h"
 
 REGISTER_COMPONENT(Boundaries);
 

@@ -1,4 +1,4 @@
-#include "ships/lower_boundary.h"
+#include "arena/lower_boundary.h"
 
 #include "platform/engine/game_object.h"
 

@@ -1,4 +1,4 @@
-#include "ships/cam_shake.h"
+#include "arena/cam_shake.h"
 
 #include "platform/device/device.h"
 #include "platform/prefs/current.h"

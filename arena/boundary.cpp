@@ -1,4 +1,4 @@
-#include "ships/boundary.h"
+#include "arena/boundary.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ships/object_pooler.h"
+#include "arena/object_pooler.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/template.h"

@@ -1,4 +1,4 @@
-#include "ships/pool_manager.h"
+#include "arena/pool_manager.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/template.h"

@@ -1,4 +1,4 @@
-#include "ships/play_area.h"
+#include "arena/play_area.h"
 
 #include "platform/engine/time.h"
 #include "platform/render/camera.h"

@@ -1,4 +1,4 @@
-#include "ships/camer_controller.h"
+#include "arena/camer_controller.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"

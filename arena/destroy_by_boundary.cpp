@@ -1,4 +1,4 @@
-#include "ships/destroy_by_boundary.h"
+#include "arena/destroy_by_boundary.h"
 
 #include "platform/engine/game_object.h"
 

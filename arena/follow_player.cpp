@@ -1,4 +1,4 @@
-#include "ships/follow_player.h"
+#include "arena/follow_player.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
