@@ -10,7 +10,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/tuning/fight_tuning.h"
 
-namespace T = tuning;
+namespace T = fight_tuning;
 using namespace fight_content;
 
 // Enemy spawner, pickups, mini-boss and boss encounters, backdrop.

@@ -10,7 +10,7 @@
 
 namespace fight_content {
 
-namespace T = tuning;
+namespace T = fight_tuning;
 
 void BuildBackdrop(GameplayScene& scene) {
     engine::World& w = *scene.world;

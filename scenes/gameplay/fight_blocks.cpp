@@ -45,7 +45,7 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name, e
 }
 
 void AimAtTheShip(engine::GameObject& firePoint) {
-    firePoint.AddComponent<AimAtShip>().cone = tuning::kAimCone;
+    firePoint.AddComponent<AimAtShip>().cone = fight_tuning::kAimCone;
 }
 
 void RemoveWhenOffscreen(engine::GameObject& o) {
@@ -53,11 +53,11 @@ void RemoveWhenOffscreen(engine::GameObject& o) {
 }
 
 float Faster(float speed) {
-    return speed * (1 + tuning::kSpeedGainAtFull * FightDirector::pressure);
+    return speed * (1 + fight_tuning::kSpeedGainAtFull * FightDirector::pressure);
 }
 
 float Sooner(float reload) {
-    return reload / (1 + (tuning::kGunRateAtFull - 1) * FightDirector::pressure);
+    return reload / (1 + (fight_tuning::kGunRateAtFull - 1) * FightDirector::pressure);
 }
 
 // ---- effects ---------------------------------------------------------------------------------

@@ -20,7 +20,7 @@
 
 namespace fight_content {
 
-namespace T = tuning;
+namespace T = fight_tuning;
 
 float PictureTop(const char* shape, engine::Vec2 size) {
     const render::Shape* picture = render::Shapes::Get(shape);

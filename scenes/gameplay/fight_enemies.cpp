@@ -18,7 +18,7 @@
 
 namespace fight_content {
 
-namespace T = tuning;
+namespace T = fight_tuning;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace fight_content {
 
-namespace T = tuning;
+namespace T = fight_tuning;
 
 namespace {
 void Drift(engine::GameObject& o, float speed, float sway) {

@@ -12,7 +12,7 @@ namespace {
 // Dropped stars fall gently until the magnet draws them.
 void StarBehaviour(engine::GameObject& star) {
     if (auto* rb = star.GetComponent<physics::Rigidbody2D>())
-        rb->gravityScale = tuning::kStarGravity;
+        rb->gravityScale = fight_tuning::kStarGravity;
     fight_content::OnLayer(star, fight_content::layer::kPickup);
     star.AddComponent<MagnetScript>();
 }

@@ -9,7 +9,7 @@
 #include "fight/fight_slots.h"
 #include "platform/engine/math.h"
 
-namespace tuning {
+namespace fight_tuning {
 
 // ---- pacing ---------------------------------------------------------------------------------
 // The run's pacing, one stage per row, in seconds of play (game over and the pause do not
@@ -184,4 +184,4 @@ inline constexpr float kNearStarsSpeed = -2.4f;
 inline constexpr float kNebulaWidth = 10;
 inline constexpr float kPlanetSpin = 3;  // degrees per second
 
-}  // namespace tuning
+}  // namespace fight_tuning

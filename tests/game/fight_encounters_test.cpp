@@ -289,7 +289,7 @@ TEST_F(DirectorTest, KeepsTheFloorBetweenFightsWithTheSlotsNextDue) {
 TEST(DirectorStages, TheGamesPacingOnlyEverRises) {
     // The scene's table: stages in order from 0; once open, a slot stays open and its reload
     // never grows; the pressure never falls.
-    const auto& stages = tuning::kPacing;
+    const auto& stages = fight_tuning::kPacing;
     EXPECT_EQ(stages[0].from, 0);
     for (size_t i = 1; i < std::size(stages); ++i) {
         SCOPED_TRACE(i);
