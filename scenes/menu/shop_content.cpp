@@ -8,6 +8,7 @@
 // start with the scene.
 #include "scenes/menu/shop_content.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,7 +187,7 @@ float TileX(int i) {
 void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
     SectionTitle(ui, content, kGemsTitleY, txt::kGemPacks, txt::kFreeShort, art::kCyan);
     const auto& packs = shop_catalogue::kGemPacks;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(packs)); ++i) {
         GameObject& tile =
             ui.Card("GemPack", content, kTop, {TileX(i), kGemsY}, kTileSize, Tone::Navy);
         const float iconSide = 64 + 8 * i;
@@ -202,8 +203,9 @@ void GemPacks(MenuUi& ui, GameObject& content, ShopUI& shop) {
 
 void StarExchanges(MenuUi& ui, GameObject& content, ShopUI& shop) {
     SectionTitle(ui, content, kExchangeTitleY, txt::kStarExchange, txt::kExchangeNote, art::kGold);
-    for (int i = 0; i < 4; ++i) {
-        const shop_catalogue::StarExchange& e = shop_catalogue::kStarExchanges[i];
+    const auto& exchanges = shop_catalogue::kStarExchanges;
+    for (int i = 0; i < static_cast<int>(std::size(exchanges)); ++i) {
+        const shop_catalogue::StarExchange& e = exchanges[i];
         GameObject& tile =
             ui.Card("Exchange", content, kTop, {TileX(i), kExchangeY}, kTileSize, Tone::Navy);
         const float iconSide = 64 + 8 * i;
