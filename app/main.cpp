@@ -28,6 +28,7 @@
 #include "platform/backend/stop_signals.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/net/curl_http.h"
 #include "platform/prefs/settings_file.h"
@@ -344,6 +345,7 @@ int RunGame(const CommandLine& cl) {
     device::DesktopSystem system;
     device::SetSystem(&system);
 
+    engine::Random::SeedEachRun(true);
     // The renderer's own test scene exists only when asked for by name.
     if (cl.app.startScene == "RenderShowcase") showcase::RegisterShowcaseScene();
     int code = sdl::RunWindowed(cl.app);

@@ -244,6 +244,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_start() {
 
 int main() {
     RegisterScenes();
+    engine::Random::SeedEachRun(true);
     engine::Debug::sink = [](std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);

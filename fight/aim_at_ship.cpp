@@ -5,6 +5,7 @@
 
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/portable_math.h"
 #include "run/game_manager.h"
 
 REGISTER_COMPONENT(AimAtShip);
@@ -17,7 +18,7 @@ float AimAtShip::RotationToward(engine::Vec2 from, engine::Vec2 to, float cone) 
     engine::Vec2 d = to - from;
     if (d.x == 0 && d.y == 0) return 0;
     // A facing of r degrees has its down direction at (sin r, -cos r).
-    float degrees = std::atan2(d.x, -d.y) * engine::kRadToDeg;
+    float degrees = engine::Atan2(d.x, -d.y) * engine::kRadToDeg;
     return std::clamp(degrees, -cone, cone);
 }
 

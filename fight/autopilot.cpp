@@ -6,6 +6,7 @@
 
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -119,14 +120,14 @@ float Autopilot::Score(engine::Vec2 point) const {
                 float t = threatHorizon * static_cast<float>(k) / 4;
                 engine::Vec2 d = point - (s.at + s.velocity * t);
                 float q = (d.x * d.x + d.y * d.y) / (s.reach * s.reach);
-                if (q < 9) score -= s.weight * std::exp(-q) / (1 + t);
+                if (q < 9) score -= s.weight * engine::Exp(-q) / (1 + t);
             }
             continue;
         }
         engine::Vec2 d = point - s.at;
         score += s.weight / (1 + d.x * d.x + d.y * d.y);
     }
-    if (aiming_) score += aimWeight_ * std::exp(-(point.x - aimX_) * (point.x - aimX_) / 0.4f);
+    if (aiming_) score += aimWeight_ * engine::Exp(-(point.x - aimX_) * (point.x - aimX_) / 0.4f);
     score -= 0.08f * (point.y - homeY) * (point.y - homeY);
     float side = std::fabs(point.x) - kViewHalfWidth;
     if (side > 0) score -= 4 * side * side;

@@ -6,6 +6,7 @@
 #include "arena/play_area.h"
 #include "fight/fight_rules.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/time.h"
 #include "platform/render/camera.h"
 #include "run/game_manager.h"
@@ -38,8 +39,8 @@ void Mover::Start() {
     if (!camera) return;
     // How far the figure rises above the holding line (all of them start on it).
     float rise = amplitude.y;  // strafing bobs by its amplitude
-    if (pattern == MovePattern::Hover) rise = amplitude.y * (1 - std::sin(phase));
-    if (pattern == MovePattern::Orbit) rise = amplitude.y * (1 - std::cos(phase));
+    if (pattern == MovePattern::Hover) rise = amplitude.y * (1 - engine::Sin(phase));
+    if (pattern == MovePattern::Orbit) rise = amplitude.y * (1 - engine::Cos(phase));
     holdY = std::min(holdY, PlayAreaTop(*camera, hudBand) - reach - rise);
 }
 
@@ -53,7 +54,7 @@ void Mover::Update() {
         time_ += dt;
         anchor_.y -= speed * dt;
         anchor_.x += drift_ * speed * dt;
-        float sway = amplitude.x * std::sin(kTwoPi * frequency.x * time_ + phase);
+        float sway = amplitude.x * engine::Sin(kTwoPi * frequency.x * time_ + phase);
         o.SetPosition({anchor_.x + sway, anchor_.y, p.z});
         return;
     }
@@ -69,12 +70,12 @@ void Mover::Update() {
     switch (pattern) {
         // Both figures start from the holding point, so the entry has no jump.
         case MovePattern::Hover:
-            o.SetPosition({anchor_.x + amplitude.x * (std::sin(wx) - std::sin(phase)),
-                           anchor_.y + amplitude.y * (std::sin(wy) - std::sin(phase)), p.z});
+            o.SetPosition({anchor_.x + amplitude.x * (engine::Sin(wx) - engine::Sin(phase)),
+                           anchor_.y + amplitude.y * (engine::Sin(wy) - engine::Sin(phase)), p.z});
             break;
         case MovePattern::Orbit:
-            o.SetPosition({anchor_.x + amplitude.x * (std::sin(wx) - std::sin(phase)),
-                           anchor_.y + amplitude.y * (std::cos(wx) - std::cos(phase)), p.z});
+            o.SetPosition({anchor_.x + amplitude.x * (engine::Sin(wx) - engine::Sin(phase)),
+                           anchor_.y + amplitude.y * (engine::Cos(wx) - engine::Cos(phase)), p.z});
             break;
         case MovePattern::Strafe: {
             float x = p.x;
@@ -83,7 +84,7 @@ void Mover::Update() {
                                            anchor_.x + amplitude.x);
                 x = engine::MoveTowards({x, 0}, {goal, 0}, speed * dt).x;
             }
-            o.SetPosition({x, anchor_.y + amplitude.y * std::sin(wy), p.z});
+            o.SetPosition({x, anchor_.y + amplitude.y * engine::Sin(wy), p.z});
             break;
         }
         case MovePattern::Fall:

@@ -8,6 +8,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/physics/run_state_hash.h"
 #include "platform/prefs/current.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/widgets.h"
@@ -145,13 +146,29 @@ engine::ObjectRef GameManager::ShipObject(int ship) const {
 
 // ---- creation and scene start ------------------------------------------------------------------
 
+namespace {
+// The run's values in its state hash.
+void AddRunValues(physics::StateHash& h) {
+    h.Add(GameManager::score);
+    h.Add(GameManager::PlayerHealth);
+    h.Add(GameManager::maxHealth);
+    h.Add(GameManager::StarsNow);
+    h.Add(GameManager::GemsNow);
+    h.Add(GameManager::bosseskilled);
+    h.Add(GameManager::minibosseskilled);
+    h.Add(GameManager::Enemies);
+}
+}  // namespace
+
 void GameManager::Awake() {
     gameover = false;
     ratepanel = false;
     PlayerReSpawn = false;
     SharedInstance = this;
 
-    randommusic = engine::Random::Range(0, 3);
+    engine::Random::BeginRun();
+    physics::RunStateValues::add = &AddRunValues;
+    randommusic = engine::Random::Looks().Range(0, 3);
 
     prefs::Store& store = prefs::Current();
     savedPlayer = store.GetInt(store_key::kSelectedPlayer, 0);

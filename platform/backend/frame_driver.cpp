@@ -1,6 +1,7 @@
 #include "platform/backend/frame_driver.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "platform/audio/mixer.h"
 #include "platform/backend/poll_services.h"
@@ -28,8 +29,16 @@ void FrameDriver::SetSideways(bool sideways) {
     world_.NotifyPause(sideways);
 }
 
+float FrameDriver::QuantiseFrameSeconds(float realSeconds) {
+    if (!(realSeconds > 0)) return 0;
+    // A frame of more than an hour is an hour: the game caps a frame's time far below that.
+    double micros = realSeconds < 3600.f ? static_cast<double>(realSeconds) * 1e6 + 0.5 : 3.6e9;
+    return static_cast<float>(static_cast<double>(static_cast<int64_t>(micros)) / 1e6);
+}
+
 void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     const auto start = Clock::now();
+    realSeconds = QuantiseFrameSeconds(realSeconds);
     if (sideways_) {
         realSeconds = 0;
         ui::ShowUprightCard(world_, true);  // again after a scene change

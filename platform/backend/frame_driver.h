@@ -54,8 +54,12 @@ public:
     void SetSideways(bool sideways);
     bool sideways() const { return sideways_; }
 
-    // Runs one frame of `realSeconds`. Without a presentation only the UI layout is built,
-    // at the screen's size, so that touches find the controls as a window would.
+    // A frame's real time as the simulation sees it: whole microseconds (negative and NaN
+    // times are none), so that a run can be played again from its frame times exactly.
+    static float QuantiseFrameSeconds(float realSeconds);
+
+    // Runs one frame of `realSeconds` (quantised first). Without a presentation only the UI layout
+    // is built, at the screen's size, so that touches find the controls as a window would.
     void Frame(float realSeconds, const Presentation* present = nullptr);
 
     engine::World& world() { return world_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/portable_math.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ void GameObject::SetLocalScale(Vec3 s) {
 Vec3 GameObject::TransformPoint(Vec3 local) const {
     Vec3 s = lossyScale();
     float r = rotation() * kDegToRad;
-    float c = std::cos(r), sn = std::sin(r);
+    float c = Cos(r), sn = Sin(r);
     float x = local.x * s.x, y = local.y * s.y;
     Vec3 p = position();
     return {p.x + x * c - y * sn, p.y + x * sn + y * c, p.z + local.z * s.z};
@@ -65,7 +66,7 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     Vec3 s = lossyScale();
     float r = -rotation() * kDegToRad;
-    float c = std::cos(r), sn = std::sin(r);
+    float c = Cos(r), sn = Sin(r);
     Vec3 p = position();
     float dx = world.x - p.x, dy = world.y - p.y;
     float x = dx * c - dy * sn, y = dx * sn + dy * c;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/portable_math.h"
+
 namespace engine {
 
 constexpr float kDegToRad = 0.017453292519943295f;
@@ -78,7 +80,7 @@ inline Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {
 // Unit vector of a facing of `degrees` about z: 0 degrees faces +y.
 inline Vec2 UpFromRotation(float degrees) {
     float r = degrees * kDegToRad;
-    return {-std::sin(r), std::cos(r)};
+    return {-Sin(r), Cos(r)};
 }
 
 }  // namespace engine

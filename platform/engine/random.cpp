@@ -1,8 +1,23 @@
 #include "platform/engine/random.h"
 
+#include <chrono>
+#include <string>
+
+#include "platform/engine/log.h"
+
 namespace engine {
 
-void Random::InitState(uint64_t seed) {
+namespace {
+// The looks' seed: a different stream from the same seed (a splitmix64 step).
+uint64_t LooksSeed(uint64_t seed) {
+    uint64_t z = seed + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+}  // namespace
+
+void RandomSource::Seed(uint64_t seed) {
     state_ = 0;
     inc_ = (seed << 1u) | 1u;
     Next();
@@ -10,7 +25,7 @@ void Random::InitState(uint64_t seed) {
     Next();
 }
 
-uint32_t Random::Next() {
+uint32_t RandomSource::Next() {
     uint64_t old = state_;
     state_ = old * 6364136223846793005ULL + inc_;
     auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
@@ -18,7 +33,7 @@ uint32_t Random::Next() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int RandomSource::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Multiply-shift keeps the result unbiased enough for game use and avoids modulo bias
@@ -27,12 +42,26 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r));
 }
 
-float Random::Value() {
+float RandomSource::Value() {
     return static_cast<float>(Next()) / 4294967295.0f;
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
+float RandomSource::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+void Random::InitState(uint64_t seed) {
+    seed_ = seed;
+    run_.Seed(seed);
+    looks_.Seed(LooksSeed(seed));
+}
+
+void Random::BeginRun() {
+    if (!seedEachRun_) return;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    InitState(LooksSeed(
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())));
+    Debug::Log("run seed " + std::to_string(seed_));
 }
 
 }  // namespace engine

@@ -6,9 +6,20 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/engine/portable_math.h"
+
 namespace physics {
 
 namespace {
+
+// Box2D's inline b2Rot::Set calls the C library's sinf/cosf, which differ in the last bit
+// between platforms; the game's own functions give the same rotation everywhere.
+b2Rot Rotation(float angle) {
+    b2Rot q;
+    q.s = engine::Sin(angle);
+    q.c = engine::Cos(angle);
+    return q;
+}
 
 // Box2D's default contact filter.
 bool ShouldCollide(const b2Filter& a, const b2Filter& b) {
@@ -91,7 +102,7 @@ void TriggerWorld::AddBody(TriggerBody& b, b2BodyType type, b2Vec2 position, flo
                            bool enabled) {
     b.type = type;
     b.xf.p = position;
-    b.xf.q.Set(angle);
+    b.xf.q = Rotation(angle);
     b.sweep.localCenter.SetZero();
     b.sweep.c0 = b.sweep.c = position;
     b.sweep.a0 = b.sweep.a = angle;
@@ -195,7 +206,7 @@ void TriggerWorld::SetEnabled(TriggerBody& b, bool enabled) {
 }
 
 void TriggerWorld::SetTransform(TriggerBody& b, b2Vec2 position, float angle) {
-    b.xf.q.Set(angle);
+    b.xf.q = Rotation(angle);
     b.xf.p = position;
     b.sweep.c = b2Mul(b.xf, b.sweep.localCenter);
     b.sweep.a = angle;
@@ -338,8 +349,9 @@ void TriggerWorld::Queue(const Contact& c, bool begin) {
 
 void TriggerWorld::TellQueued() {
     if (events_.empty()) return;
-    std::sort(events_.begin(), events_.end(),
-              [](const Event& x, const Event& y) { return x.order < y.order; });
+    // Stable: a pair that begins and ends within one step keeps the order it happened in.
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& x, const Event& y) { return x.order < y.order; });
     if (listener_)
         for (const Event& e : events_)
             listener_->OnContact(*bodies_[static_cast<size_t>(e.a)],
@@ -435,7 +447,7 @@ void TriggerWorld::Solve(float h) {
         // keeps it, and it is the rotation where the body was.
         b2Transform xf1;
         xf1.q = b->xf.q;
-        if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(a0)) b->xf.q.Set(a);
+        if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(a0)) b->xf.q = Rotation(a);
         b->xf.p = c - b2Mul(b->xf.q, b->sweep.localCenter);
         // Where it was, as Box2D works it out from the sweep.
         xf1.p = c0 - b2Mul(xf1.q, b->sweep.localCenter);

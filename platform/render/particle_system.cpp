@@ -36,13 +36,13 @@ void ParticleSystem::Emit(int count) {
     float facing = gameObject().rotation();
     for (int i = 0; i < count; ++i) {
         Particle p;
-        float angle = facing + engine::Random::Range(-settings.spreadDegrees * 0.5f,
-                                                     settings.spreadDegrees * 0.5f);
-        float speed = engine::Random::Range(settings.speedMin, settings.speedMax);
+        float angle = facing + engine::Random::Looks().Range(-settings.spreadDegrees * 0.5f,
+                                                             settings.spreadDegrees * 0.5f);
+        float speed = engine::Random::Looks().Range(settings.speedMin, settings.speedMax);
         p.position = origin;
         p.velocity = engine::UpFromRotation(angle) * speed;
-        p.lifetime = settings.lifetime * engine::Random::Range(0.7f, 1.f);
-        p.rotation = engine::Random::Range(0.f, 360.f);
+        p.lifetime = settings.lifetime * engine::Random::Looks().Range(0.7f, 1.f);
+        p.rotation = engine::Random::Looks().Range(0.f, 360.f);
         particles_.push_back(p);
     }
 }

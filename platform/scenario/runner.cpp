@@ -19,6 +19,7 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/input/text_input.h"
+#include "platform/physics/run_state_hash.h"
 #include "platform/render/bitmaps.h"
 #include "platform/scenario/path.h"
 #include "platform/scenario/scenario.h"
@@ -764,6 +765,10 @@ private:
 
     Outcome Print(const std::vector<Word>& w) {
         if (w.size() != 2) return Bad("usage: print PATH");
+        if (w[1].text == "hash") {  // the run's state hash, as a replay checks it
+            out_ << "hash = " << physics::RunStateHash(loop_.world()) << std::endl;
+            return Ok();
+        }
         Resolved r = Resolve(w[1].text);
         if (!r.error.empty()) return Bad(r.error);
         // At once, for whoever watches a long scenario (or waits for it to get somewhere).

@@ -14,6 +14,7 @@
 #include "arena/respawn_shield.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/portable_math.h"
 #include "platform/engine/time.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
@@ -51,7 +52,7 @@ ui::Animator& MakeCamera(GameplayScene& scene, GameObject& rig) {
     animator.clips.push_back(
         {"shake", tune::kShakeSeconds, [](GameObject& o, float t) {
              const float k = tune::kShakeAmplitude * (1 - t);
-             o.SetLocalPosition({k * std::sin(t * 47.f), k * std::cos(t * 61.f), 0});
+             o.SetLocalPosition({k * engine::Sin(t * 47.f), k * engine::Cos(t * 61.f), 0});
          }});
     scene.camera = &cam;
     return animator;

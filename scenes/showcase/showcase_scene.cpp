@@ -58,7 +58,7 @@ public:
                 if (p.y < -5.6f) p.y += 11.2f;
                 o->SetPosition(p);
                 o->Rotate(25 * dt * (i % 2 ? 1.f : -1.f));
-                if (engine::Random::Range(0, 200) == 0)
+                if (engine::Random::Looks().Range(0, 200) == 0)
                     if (auto* s = o->GetComponent<SpriteRenderer>()) s->Flash();
             }
         for (auto& b : bullets)
@@ -72,8 +72,8 @@ public:
         if (burstClock <= 0 && !bursts.empty()) {
             burstClock = 0.35f;
             if (auto* o = bursts[nextBurst++ % bursts.size()].get()) {
-                o->SetPosition(
-                    {engine::Random::Range(-2.4f, 2.4f), engine::Random::Range(-2.f, 4.f), 0});
+                o->SetPosition({engine::Random::Looks().Range(-2.4f, 2.4f),
+                                engine::Random::Looks().Range(-2.f, 4.f), 0});
                 if (auto* ps = o->GetComponent<ParticleSystem>()) ps->Play();
             }
         }
@@ -197,8 +197,9 @@ void BuildShowcase(engine::World& w, const ShowcaseSize& size) {
     auto& motion = controller.AddComponent<ShowcaseMotion>();
     for (int i = 0; i < size.stars; ++i) {
         auto& s = w.CreateObject("Star");
-        float scale = engine::Random::Range(0.02f, 0.09f);
-        s.SetPosition({engine::Random::Range(-3.f, 3.f), engine::Random::Range(-5.3f, 5.3f), 0});
+        float scale = engine::Random::Looks().Range(0.02f, 0.09f);
+        s.SetPosition({engine::Random::Looks().Range(-3.f, 3.f),
+                       engine::Random::Looks().Range(-5.3f, 5.3f), 0});
         s.SetLocalScale({scale, scale, 1});
         auto& r = s.AddComponent<SpriteRenderer>();
         r.shape = "glow";
@@ -208,7 +209,8 @@ void BuildShowcase(engine::World& w, const ShowcaseSize& size) {
     }
     for (int i = 0; i < size.enemies; ++i) {
         auto& e = w.CreateObject("Enemy", "Enemy");
-        e.SetPosition({engine::Random::Range(-2.5f, 2.5f), engine::Random::Range(-4.f, 5.5f), 0});
+        e.SetPosition({engine::Random::Looks().Range(-2.5f, 2.5f),
+                       engine::Random::Looks().Range(-4.f, 5.5f), 0});
         auto& r = e.AddComponent<SpriteRenderer>();
         r.shape = "showcase_saucer";
         r.size = {0.8f, 0.8f};
@@ -231,9 +233,9 @@ void BuildShowcase(engine::World& w, const ShowcaseSize& size) {
     for (int i = 0; i < size.bullets; ++i) {
         auto& b = w.CreateObject("Bullet", "Shootable");
         b.SetPosition(
-            {-2.2f + 1.1f * static_cast<float>(i % 5) + engine::Random::Range(-0.2f, 0.2f),
-             engine::Random::Range(-3.f, 5.f), 0});
-        b.SetRotation(engine::Random::Range(-12.f, 12.f));
+            {-2.2f + 1.1f * static_cast<float>(i % 5) + engine::Random::Looks().Range(-0.2f, 0.2f),
+             engine::Random::Looks().Range(-3.f, 5.f), 0});
+        b.SetRotation(engine::Random::Looks().Range(-12.f, 12.f));
         auto& r = b.AddComponent<SpriteRenderer>();
         r.shape = "showcase_bolt";
         r.size = {0.16f, 0.42f};
