@@ -214,11 +214,16 @@ protected:
             ASSERT_EQ(Show(ref.events), Show(ours.events)) << "step " << step;
             ASSERT_EQ(ref.world.GetContactCount(), ours.world.contactCount());
             for (const Pair& p : bodies) {
-                ASSERT_EQ(p.theirs->GetPosition().x, p.ours->position().x) << "step " << step;
-                ASSERT_EQ(p.theirs->GetPosition().y, p.ours->position().y) << "step " << step;
+                // Positions go through the rotation, whose sine and cosine are the game's own
+                // (the same on every platform) where Box2D's are the C library's: they may part
+                // in the last bits, and so may the velocities that touching bodies get.
+                ASSERT_NEAR(p.theirs->GetPosition().x, p.ours->position().x, 1e-5f)
+                    << "step " << step;
+                ASSERT_NEAR(p.theirs->GetPosition().y, p.ours->position().y, 1e-5f)
+                    << "step " << step;
                 ASSERT_EQ(p.theirs->GetAngle(), p.ours->angle()) << "step " << step;
-                ASSERT_EQ(p.theirs->GetLinearVelocity().x, p.ours->velocity.x);
-                ASSERT_EQ(p.theirs->GetLinearVelocity().y, p.ours->velocity.y);
+                ASSERT_NEAR(p.theirs->GetLinearVelocity().x, p.ours->velocity.x, 1e-5f);
+                ASSERT_NEAR(p.theirs->GetLinearVelocity().y, p.ours->velocity.y, 1e-5f);
             }
             seen += static_cast<int>(ours.events.size());
             ref.events.clear();
