@@ -99,8 +99,9 @@ TEST(PortableMath, SpecialValuesAreTheCLibrarys) {
     };
     for (const Case& c : cases) {
         EXPECT_LE(Ulps(c.ours, c.theirs), 1) << c.what << ": " << c.ours << " vs " << c.theirs;
-        if (!std::isnan(c.theirs))  // a NaN's sign means nothing
+        if (!std::isnan(c.theirs)) {  // a NaN's sign means nothing
             EXPECT_EQ(std::signbit(c.ours), std::signbit(c.theirs)) << c.what;
+        }
     }
 }
 
