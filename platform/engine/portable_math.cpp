@@ -16,7 +16,6 @@ constexpr double kTwoOverPi = 0.636619772367581343;
 constexpr double kHalfPi1 = 1.57079632673412561417e+00;
 constexpr double kHalfPi2 = 6.07710050630396597660e-11;
 constexpr double kHalfPi3 = 2.02226624879595063154e-21;
-constexpr double kLn2 = 0.693147180559945309;
 constexpr double kLn2Hi = 6.93147180369123816490e-01;  // low bits zero: k * hi is exact
 constexpr double kLn2Lo = 1.90821492927058770002e-10;
 constexpr double kInvLn2 = 1.442695040888963407;
