@@ -26,6 +26,7 @@
 #include "platform/backend/web/web_system.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/input/text_input.h"
 #include "platform/net/http.h"
 #include "platform/prefs/current.h"
