@@ -1,6 +1,8 @@
 #include "platform/engine/portable_math.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -19,6 +21,27 @@ constexpr double kHalfPi3 = 2.02226624879595063154e-21;
 constexpr double kLn2Hi = 6.93147180369123816490e-01;  // low bits zero: k * hi is exact
 constexpr double kLn2Lo = 1.90821492927058770002e-10;
 constexpr double kInvLn2 = 1.442695040888963407;
+
+// Series coefficients, made by the compiler in double (exact integers, one correctly rounded
+// division each): the same bits on every build.
+template <int N>
+constexpr std::array<double, N> InverseFactorials() {
+    std::array<double, N> c{};
+    double f = 1;
+    for (int n = 0; n < N; ++n) {
+        if (n > 0) f *= n;
+        c[static_cast<std::size_t>(n)] = 1.0 / f;
+    }
+    return c;
+}
+template <int N>
+constexpr std::array<double, N> InverseOdds() {  // 1/(2n+1)
+    std::array<double, N> c{};
+    for (int n = 0; n < N; ++n) c[static_cast<std::size_t>(n)] = 1.0 / (2 * n + 1);
+    return c;
+}
+constexpr auto kInvFactorial = InverseFactorials<15>();
+constexpr auto kInvOdd = InverseOdds<23>();
 
 bool IsNan(double v) {
     return v != v;
@@ -90,7 +113,10 @@ double AtanUnit(double t) {
     }
     double z = t * t;
     double p = 0;
-    for (int n = 22; n >= 0; --n) p = p * z + ((n & 1) ? -1.0 : 1.0) / (2 * n + 1);
+    for (int n = 22; n >= 0; --n) {
+        double c = kInvOdd[static_cast<std::size_t>(n)];
+        p = p * z + ((n & 1) ? -c : c);
+    }
     return offset + t * p;
 }
 double Atan(double t) {  // t >= 0, possibly infinite
@@ -98,14 +124,15 @@ double Atan(double t) {  // t >= 0, possibly infinite
     return AtanUnit(t);
 }
 
-// e^x for |x| up to about 709: x = k ln2 + r with |r| <= ln2/2, then the series (to r^16).
+// e^x for |x| up to about 709: x = k ln2 + r with |r| <= ln2/2, then the series to r^14
+// (the first left-out term is below 1e-18).
 double ExpDouble(double x) {
     if (x > 709.78) return std::numeric_limits<double>::infinity();
     if (x < -745.2) return 0;
     double k = Nearest(x * kInvLn2);
     double r = (x - k * kLn2Hi) - k * kLn2Lo;
-    double p = 1;
-    for (int n = 17; n >= 1; --n) p = 1 + p * r / n;
+    double p = 0;
+    for (int n = 14; n >= 0; --n) p = p * r + kInvFactorial[static_cast<std::size_t>(n)];
     auto ki = static_cast<int>(k);
     // Split the power of two so neither factor leaves double's normal range.
     if (ki > 1000) return p * Exp2Int(1000) * Exp2Int(ki - 1000);
@@ -131,7 +158,7 @@ double LogDouble(double x) {
     double s = (m - 1) / (m + 1);
     double z = s * s;
     double p = 0;
-    for (int n = 12; n >= 0; --n) p = p * z + 1.0 / (2 * n + 1);
+    for (int n = 12; n >= 0; --n) p = p * z + kInvOdd[static_cast<std::size_t>(n)];
     return e * kLn2Hi + (e * kLn2Lo + 2 * s * p);
 }
 

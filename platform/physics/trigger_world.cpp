@@ -344,14 +344,17 @@ void TriggerWorld::Queue(const Contact& c, bool begin) {
     if (!listener_) return;
     const TriggerBody& a = *bodies_[static_cast<size_t>(c.a)];
     const TriggerBody& b = *bodies_[static_cast<size_t>(c.b)];
-    events_.push_back({uint64_t{a.serial} << 32 | b.serial, c.a, c.b, begin});
+    events_.push_back({uint64_t{a.serial} << 32 | b.serial, static_cast<uint32_t>(events_.size()),
+                       c.a, c.b, begin});
 }
 
 void TriggerWorld::TellQueued() {
     if (events_.empty()) return;
-    // Stable: a pair that begins and ends within one step keeps the order it happened in.
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const Event& x, const Event& y) { return x.order < y.order; });
+    // A pair that begins and ends within one step keeps the order it happened in (not a stable
+    // sort: that takes memory every step).
+    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+        return x.order != y.order ? x.order < y.order : x.queued < y.queued;
+    });
     if (listener_)
         for (const Event& e : events_)
             listener_->OnContact(*bodies_[static_cast<size_t>(e.a)],

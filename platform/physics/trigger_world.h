@@ -117,6 +117,7 @@ private:
     };
     struct Event {
         uint64_t order;
+        uint32_t queued;  // place in the queue: the tie-break of one pair's events in a step
         int32_t a, b;
         bool begin;
     };
