@@ -11,6 +11,7 @@
 #include "fight/mini_boss.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/random.h"
+#include "platform/engine/reflect.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "run/game_manager.h"
@@ -23,18 +24,8 @@ struct RunResult {
     int score = 0, stars = 0, miniBosses = 0, bosses = 0;
 };
 
-// A run from the menu's play action: the run's counters start at 0.
-void ResetRunValues() {
-    GameManager::score = 0;
-    GameManager::StarsNow = 0;
-    GameManager::GemsNow = 0;
-    GameManager::bosseskilled = 0;
-    GameManager::minibosseskilled = 0;
-    GameManager::Enemies = 0;
-}
-
 RunResult Fly(headless::Loop& loop, unsigned seed, int ship, double capSeconds) {
-    ResetRunValues();
+    reflect::ResetSharedFields();  // a fresh run: every shared field as at start-up
     loop.store().Clear();
     loop.store().SetInt("SelectedPlayer", ship);
     engine::Random::InitState(seed);

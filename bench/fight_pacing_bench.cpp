@@ -32,6 +32,7 @@
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
+#include "platform/engine/reflect.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "run/game_manager.h"
@@ -125,17 +126,8 @@ std::string Encounter(const engine::World& w, Phase phase) {
     return phase == kBoss ? "boss:" : "mini:";
 }
 
-void ResetRunValues() {
-    GameManager::score = 0;
-    GameManager::StarsNow = 0;
-    GameManager::GemsNow = 0;
-    GameManager::bosseskilled = 0;
-    GameManager::minibosseskilled = 0;
-    GameManager::Enemies = 0;
-}
-
 RunResult Fly(headless::Loop& loop, unsigned seed, const Options& opt) {
-    ResetRunValues();
+    reflect::ResetSharedFields();  // a fresh run: every shared field as at start-up
     loop.store().Clear();
     loop.store().SetInt("SelectedPlayer", opt.ship);
     engine::Random::InitState(seed);
