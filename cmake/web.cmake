@@ -1,15 +1,19 @@
 # The browser build, configured by scripts/web with Emscripten's toolchain. The same sources
 # as the desktop game, less the desktop-only parts (SDL window, libcurl, SQLite store, the
 # headless runner), plus the browser backend in platform/backend/web/. Libraries come from
-# SPACESHOOTER_WEB_DEPS (Box2D compiled from Debian's source package by scripts/web).
+# SPACESHOOTER_WEB_DEPS (Box2D and zlib compiled from Debian's source packages by scripts/web).
 set(SPACESHOOTER_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "Where scripts/web installed the libraries compiled for the browser")
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/backend/web)
 
-# Box2D as compiled for the browser.
+# Box2D and zlib as compiled for the browser.
 add_library(box2d STATIC IMPORTED)
 set_target_properties(box2d PROPERTIES
   IMPORTED_LOCATION ${SPACESHOOTER_WEB_DEPS}/lib/libbox2d.a
+  INTERFACE_INCLUDE_DIRECTORIES ${SPACESHOOTER_WEB_DEPS}/include)
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES
+  IMPORTED_LOCATION ${SPACESHOOTER_WEB_DEPS}/lib/libz.a
   INTERFACE_INCLUDE_DIRECTORIES ${SPACESHOOTER_WEB_DEPS}/include)
 
 # Header-only libraries from the system, each from its own folder (never /usr/include as a
@@ -150,3 +154,9 @@ target_link_options(boss_fight_work_bench PRIVATE -sENVIRONMENT=node -sALLOW_MEM
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 add_dependencies(boss_fight_work_bench web_fonts)
+
+# Programs the tests run under Node.js (tests/web/node/), on the real file system.
+add_executable(zlib_round_trip tests/web/node/zlib_round_trip.cpp)
+target_link_libraries(zlib_round_trip PRIVATE ZLIB::ZLIB)
+set_target_properties(zlib_round_trip PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_options(zlib_round_trip PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
