@@ -1,6 +1,6 @@
 # The browser build, configured by scripts/web with Emscripten's toolchain. The same sources
 # as the desktop game, less the desktop-only parts (SDL window, libcurl, SQLite store, the
-# headless runner), plus the browser backend in platform/backend/web/. Libraries come from
+# scenario runner), plus the browser backend in platform/backend/web/. Libraries come from
 # SPACESHOOTER_WEB_DEPS (Box2D and zlib compiled from Debian's source packages by scripts/web).
 set(SPACESHOOTER_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "Where scripts/web installed the libraries compiled for the browser")
@@ -28,14 +28,16 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
   platform/engine/*.cpp platform/physics/*.cpp platform/input/*.cpp platform/render/*.cpp
   platform/ui/*.cpp platform/audio/*.cpp platform/ads/*.cpp platform/social/*.cpp
-  platform/device/*.cpp platform/net/*.cpp platform/recording/*.cpp)
-file(GLOB WEB_DRIVER_SOURCES CONFIGURE_DEPENDS platform/backend/*.cpp)
+  platform/device/*.cpp platform/net/*.cpp platform/recording/*.cpp platform/replay/*.cpp)
+# The frame driver, and the headless loop a replay plays in.
+file(GLOB WEB_DRIVER_SOURCES CONFIGURE_DEPENDS platform/backend/*.cpp
+  platform/backend/headless/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/net/curl_.*|.*/device/desktop_.*")
 add_library(platform STATIC ${WEB_PLATFORM_SOURCES} ${WEB_DRIVER_SOURCES}
   platform/prefs/current.cpp platform/prefs/log.cpp platform/prefs/value_table.cpp)
 target_include_directories(platform PUBLIC ${SPACESHOOTER_platform_ROOT} ${WEB_DIR}/compat)
 target_include_directories(platform SYSTEM PUBLIC /usr/include/stb ${WEB_HEADERS})
-target_link_libraries(platform PUBLIC box2d)
+target_link_libraries(platform PUBLIC box2d ZLIB::ZLIB)
 include(${CMAKE_SOURCE_DIR}/cmake/simulation_version_target.cmake)
 spaceshooter_simulation_version(platform)
 
@@ -157,8 +159,15 @@ target_link_options(boss_fight_work_bench PRIVATE -sENVIRONMENT=node -sALLOW_MEM
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 add_dependencies(boss_fight_work_bench web_fonts)
 
-# Programs the tests run under Node.js (tests/web/node/), on the real file system.
+# Programs the tests run under Node.js, on the real file system: the replay check (a
+# recording played headless, as `spaceshooter --replay FILE` plays it: tests/replays/) and a
+# round trip through the browser's zlib (tests/web/node/).
+add_executable(spaceshooter-replay app/web_replay_main.cpp app/recordings.cpp)
+target_link_libraries(spaceshooter-replay PRIVATE game platform)
 add_executable(zlib_round_trip tests/web/node/zlib_round_trip.cpp)
 target_link_libraries(zlib_round_trip PRIVATE ZLIB::ZLIB)
-set_target_properties(zlib_round_trip PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set_target_properties(spaceshooter-replay zlib_round_trip PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_options(spaceshooter-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+  -sALLOW_MEMORY_GROWTH=1)
 target_link_options(zlib_round_trip PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)

@@ -11,7 +11,9 @@
 #include "platform/physics/physics2d.h"
 #include "platform/prefs/current.h"
 #include "platform/prefs/memory_store.h"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/prefs/sqlite_store.h"
+#endif
 
 namespace headless {
 
@@ -22,10 +24,14 @@ Loop::Loop(const LoopOptions& options)
       previousSocial_(&social::Current()),
       previousClock_(&device::CurrentClock()),
       previousSystem_(device::InstalledSystem()) {
+#if defined(__EMSCRIPTEN__)
+    store_ = std::make_unique<prefs::MemoryStore>();  // the browser build has no SQLite store
+#else
     if (options.prefsPath.empty())
         store_ = std::make_unique<prefs::MemoryStore>();
     else
         store_ = std::make_unique<prefs::SqliteStore>(options.prefsPath);
+#endif
     prefs::SetCurrent(store_.get());
     live_ = options.http || options.social;
     net::SetCurrent(options.http ? options.http : &http_);

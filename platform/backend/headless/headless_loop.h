@@ -32,7 +32,7 @@ public:
 };
 
 struct LoopOptions {
-    std::string prefsPath;  // empty: a store in memory
+    std::string prefsPath;  // empty: a store in memory (always so in the browser build)
     // Real services in place of the scripted ones (null: scripted). With either, each frame
     // also waits out its real time, so that the outside world can answer meanwhile.
     net::Http* http = nullptr;
