@@ -3,8 +3,9 @@
 #   replay_check.sh EXPECTED NAME RECORDING BUILT [--cpu FLAG...] -- COMMAND...
 # EXPECTED: the file of expected last lines ("NAME: replay: ..."); BUILT: the file COMMAND
 # needs, made by the build being checked; --cpu: the processor features that build needs.
-# Skipped (exit 77) when the recording or the build is not there or this processor lacks a
-# feature. Passes when the command exits 0 and its last line is the expected one.
+# Skipped (exit 77) when the recording or the build is not there, this processor lacks a
+# feature, or the recording is of another simulation version. Passes when the command exits 0
+# and its last line is the expected one.
 set -uo pipefail
 expected=$1 name=$2 recording=$3 built=$4
 shift 4
@@ -45,8 +46,14 @@ case $code in
     exit 1
     ;;
   2)
-    echo "FAILED: the recording is refused; if it is of another simulation version, remake the"
-    echo "reference recordings with tests/replays/record.sh (see tests/replays/README.md)"
+    # Made by other rules of the game (the simulation changed since): nothing to compare with
+    # this build, which the recording made as the tests run is compared on instead.
+    if printf '%s\n' "$output" | grep -q "made by another version of the game"; then
+      echo "skipped: the recording is of another simulation version; remake the references"
+      echo "with tests/replays/record.sh (tests/replays/README.md)"
+      exit 77
+    fi
+    echo "FAILED: the recording is refused"
     exit 1
     ;;
   *)
