@@ -46,6 +46,20 @@ struct SharedValue {
     std::string text;
 };
 
+// The adverts as a run finds them: which service shows them, and what it has in hand.
+struct AdvertsState {
+    enum Service : uint8_t { kOther = 0, kHouse = 1 };
+    uint8_t service = kOther;
+    bool initialized = false;  // the house adverts
+    std::vector<std::string> known, newlyKnown;
+    int adNumber = 0;
+    struct Report {
+        uint8_t kind = 0, result = 0;
+        std::string text;
+    };
+    std::vector<Report> queued;  // reports not yet delivered
+};
+
 // Everything a run reads as it begins, taken as its scene is about to be built.
 struct RunStart {
     std::string simulation;
@@ -64,6 +78,7 @@ struct RunStart {
     uint64_t runSeed = 0;
     int64_t deviceClockTicks = 0;
     std::vector<StoredValue> store;
+    AdvertsState adverts;
     std::vector<SharedValue> shared;
     // The same fields as the run's first frame begins: what the scene's building and the
     // moments before its first frame made of them (a demo's autopilot switched on, say).

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/ads/house_ads.h"
 #include "platform/device/clock.h"
 #include "platform/engine/random.h"
 #include "platform/engine/reflect.h"
@@ -143,7 +144,29 @@ void CaptureRunStart(RunStart& s, bool sideways) {
         }
         s.store.push_back(std::move(v));
     }
+    s.adverts = CaptureAdverts();
     CaptureShared(s.shared);
+}
+
+AdvertsState CaptureAdverts() {
+    AdvertsState a;
+    ads::Service& service = ads::Current();
+    for (const ads::Service::QueuedReport& q : service.queuedReports())
+        a.queued.push_back({q.kind, q.result, q.text});
+    if (const auto* house = dynamic_cast<const ads::HouseAds*>(&service)) {
+        const ads::HouseAds::State state = house->state();
+        a.service = AdvertsState::kHouse;
+        a.initialized = state.initialized;
+        a.known = state.known;
+        a.newlyKnown = state.newlyKnown;
+        a.adNumber = state.adNumber;
+    }
+    return a;
+}
+
+void ApplyAdverts(const AdvertsState& a, ads::HouseAds& house) {
+    house.Restore({a.initialized, a.known, a.newlyKnown, a.adNumber});
+    for (const AdvertsState::Report& q : a.queued) house.QueueReport({q.kind, q.text, q.result});
 }
 
 void CaptureShared(std::vector<SharedValue>& values) {

@@ -83,6 +83,13 @@ public:
         loop_ = std::make_unique<headless::Loop>();
         FillStore(rec_.start);
         loop_->clock().Set(device::DateTime{rec_.start.deviceClockTicks});
+        if (rec_.start.adverts.service == AdvertsState::kHouse) {
+            loop_->UseHouseAds();
+            ApplyAdverts(rec_.start.adverts, *loop_->houseAds());
+        } else {
+            for (const AdvertsState::Report& q : rec_.start.adverts.queued)
+                loop_->ads().QueueReport({q.kind, q.text, q.result});
+        }
         engine::Random::SeedEachRun(false);
         if (rec_.start.runSeeded) engine::Random::SeedNextRun(rec_.start.runSeed);
         engine::World& world = loop_->world();
