@@ -47,6 +47,7 @@ struct InputValues {
           wantedText(input::TextInput::wanted()),
           seedEachRun(engine::Random::seedsEachRun()) {}
     void Restore() const {
+        engine::Random::CancelNextRunSeed();  // a replay that never began its run
         input::Input::SetTouch(touch.position, touch.phase);
         if (!hadTouch) input::Input::ClearTouch();
         input::TextInput::Reset();
