@@ -166,6 +166,7 @@ void WriteStart(ByteWriter& w, const RunStart& s) {
     WriteAdverts(w, s.adverts);
     WriteShared(w, s.shared);
     WriteShared(w, s.sharedAtFirstFrame);
+    for (uint64_t v : s.randomAtFirstFrame) w.U64(v);
 }
 
 bool ReadStart(ByteReader& r, RunStart& s) {
@@ -215,6 +216,7 @@ bool ReadStart(ByteReader& r, RunStart& s) {
     ReadAdverts(r, s.adverts);
     ReadShared(r, s.shared);
     ReadShared(r, s.sharedAtFirstFrame);
+    for (uint64_t& v : s.randomAtFirstFrame) v = r.U64();
     for (float f : {s.timeScale, s.fixedDeltaTime, s.deltaTime, s.unscaledDeltaTime})
         if (!std::isfinite(f)) r.Fail();
     if (!std::isfinite(s.time) || !std::isfinite(s.unscaledTime)) r.Fail();

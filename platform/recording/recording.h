@@ -12,7 +12,7 @@
 
 namespace replay {
 
-constexpr uint16_t kFormatVersion = 1;
+constexpr uint16_t kFormatVersion = 2;
 // What a file may unpack to at most; reading stops inflating there.
 constexpr size_t kMaxUnpackedBytes = 8u << 20;
 // A state hash follows every this many frames.
@@ -83,6 +83,8 @@ struct RunStart {
     // The same fields as the run's first frame begins: what the scene's building and the
     // moments before its first frame made of them (a demo's autopilot switched on, say).
     std::vector<SharedValue> sharedAtFirstFrame;
+    // The random generators then (seed, run state and increment, looks state and increment).
+    uint64_t randomAtFirstFrame[5] = {};
 };
 
 struct RunEnd {

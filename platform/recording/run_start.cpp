@@ -1,5 +1,7 @@
 #include "platform/recording/run_start.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/ads/house_ads.h"
@@ -146,6 +148,22 @@ void CaptureRunStart(RunStart& s, bool sideways) {
     }
     s.adverts = CaptureAdverts();
     CaptureShared(s.shared);
+}
+
+void CaptureFirstFrame(RunStart& s) {
+    CaptureShared(s.sharedAtFirstFrame);
+    const engine::RandomSource& run = engine::Random::Run();
+    const engine::RandomSource& looks = engine::Random::Looks();
+    const uint64_t random[5] = {engine::Random::seed(), run.state(), run.increment(), looks.state(),
+                                looks.increment()};
+    std::copy(std::begin(random), std::end(random), s.randomAtFirstFrame);
+}
+
+void ApplyFirstFrame(const RunStart& s) {
+    ApplyShared(s.sharedAtFirstFrame);
+    const uint64_t* r = s.randomAtFirstFrame;
+    engine::Random::SetState(r[0], engine::RandomSource(r[1], r[2]),
+                             engine::RandomSource(r[3], r[4]));
 }
 
 AdvertsState CaptureAdverts() {

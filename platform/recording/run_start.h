@@ -19,6 +19,10 @@ void FillStore(const RunStart& start);
 // The adverts' service as the run finds it; and put back into a replay's house adverts.
 AdvertsState CaptureAdverts();
 void ApplyAdverts(const AdvertsState& state, ads::HouseAds& house);
+// What a run's first frame begins from, beyond its scene's start: the class-wide fields and
+// the random generators as they are then.
+void CaptureFirstFrame(RunStart& start);
+void ApplyFirstFrame(const RunStart& start);
 // The components' class-wide fields alone.
 void CaptureShared(std::vector<SharedValue>& values);
 void ApplyShared(const std::vector<SharedValue>& values);

@@ -118,7 +118,7 @@ public:
         while (next_ < items_.size() && items_[next_].tag != Tag::Frame) Apply(items_[next_++]);
         if (next_ >= items_.size()) return false;
         const Item& frame = items_[next_++];
-        if (frame_ == 0) ApplyShared(rec_.start.sharedAtFirstFrame);
+        if (frame_ == 0) ApplyFirstFrame(rec_.start);
         const float seconds = static_cast<float>(static_cast<double>(frame.micros) / 1e6);
         loop_->clock().Advance(device::TimeSpan::FromSeconds(seconds));
         loop_->driver().ReplayFrame(seconds, frame.touch, present);
