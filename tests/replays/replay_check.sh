@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Replays one reference recording on one build and checks what it prints:
+# Replays one recording on one build and checks what it prints:
 #   replay_check.sh EXPECTED NAME RECORDING BUILT [--cpu FLAG...] -- COMMAND...
 # EXPECTED: the file of expected last lines ("NAME: replay: ..."); BUILT: the file COMMAND
 # needs, made by the build being checked; --cpu: the processor features that build needs.
 # Skipped (exit 77) when the recording or the build is not there, this processor lacks a
-# feature, or the recording is of another simulation version. Passes when the command exits 0
-# and its last line is the expected one.
+# feature, or the recording is of another simulation version or file format. Passes when the
+# command exits 0 and its last line is the expected one.
 set -uo pipefail
 expected=$1 name=$2 recording=$3 built=$4
 shift 4
@@ -48,8 +48,9 @@ case $code in
   2)
     # Made by other rules of the game (the simulation changed since): nothing to compare with
     # this build, which the recording made as the tests run is compared on instead.
-    if printf '%s\n' "$output" | grep -q "made by another version of the game"; then
-      echo "skipped: the recording is of another simulation version; remake the references"
+    if printf '%s\n' "$output" |
+      grep -qE "made by another version of the game|the recording is in format [0-9]+; this game"; then
+      echo "skipped: the recording is of another version of the game; remake the references"
       echo "with tests/replays/record.sh (tests/replays/README.md)"
       exit 77
     fi

@@ -2,7 +2,7 @@
 # replay_check.sh, the replay tests' judge, on programs that answer as a replay would: it
 # passes only a replay that exits 0 with the expected last line, fails a differing hash, a
 # refused file, a crash or another last line, and skips what is not there to check (and a
-# recording of another simulation version).
+# recording of another simulation version or file format).
 set -uo pipefail
 check=$(dirname "$0")/replay_check.sh
 work=$(mktemp -d)
@@ -31,6 +31,8 @@ case_ fail "a hash differs" "replay: 120 frames, score 3, stars 1, hashes 1 of 2
 case_ fail "a bad file" "cannot replay: the recording is cut short" 2
 case_ skip "of another simulation version" \
   "cannot replay: the recording was made by another version of the game (simulation a, this one is b)" 2
+case_ skip "of another file format" \
+  "cannot replay: the recording is in format 1; this game reads format 2" 2
 case_ fail "a crash" "$line" 139
 case_ fail "another last line" "replay: 120 frames, score 4, stars 1, hashes 2 of 2" 0
 case_ fail "no last line" "" 0
