@@ -117,7 +117,12 @@ prepare_store() {  # store, lines of the scenario...
 start_game() {  # name, store
   "$game" --prefs "$2" --window-height 1200 --record "$work/$1.rec" >"$work/$1.log" 2>&1 &
   pid=$!
-  window=$(xdotool search --sync --pid "$pid" | head -n1)
+  window=$(timeout 30 xdotool search --sync --pid "$pid" | head -n1) || true
+  if [ -z "$window" ]; then
+    echo "record: the game's window did not open:" >&2
+    cat "$work/$1.log" >&2
+    exit 1
+  fi
   xdotool windowfocus --sync "$window"
   sleep 2
 }
