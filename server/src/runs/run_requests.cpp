@@ -165,16 +165,16 @@ Reply RunRequests::upload(std::string_view code, std::string_view query, const s
     if (store_.knows_recording(digest)) return not_verified("this recording was accepted before");
     const std::int64_t now_ms = now_ms_();
     std::string token_hash;
-    const Verification verification = pool_->verify(
-        std::make_shared<const std::string>(body),
-        [&](const WorkerSummary& summary) -> std::optional<std::string> {
-            std::optional<StoredTicket> ticket;
-            if (summary.ticket != kOfflineTicket) {
-                token_hash = sha256_hex(summary.ticket);
-                ticket = store_.find_ticket(token_hash);
-            }
-            return refuse_before_flight(summary, ticket, now_ms);
-        });
+    const Verification verification =
+        pool_->verify(std::make_shared<const std::string>(body),
+                      [&](const WorkerSummary& summary) -> std::optional<std::string> {
+                          std::optional<StoredTicket> ticket;
+                          if (summary.ticket != kOfflineTicket) {
+                              token_hash = sha256_hex(summary.ticket);
+                              ticket = store_.find_ticket(token_hash);
+                          }
+                          return refuse_before_flight(summary, ticket, now_ms);
+                      });
     switch (verification.status) {
         case Verification::Status::busy:
             return busy("every verification worker is busy; try again in a moment");

@@ -53,8 +53,7 @@ public:
     virtual AcceptOutcome accept_run(std::string_view token_hash, std::string_view digest,
                                      std::string_view name, const VerifiedRun& run) = 0;
     // The name's best verified run, with the recording when `with_recording`.
-    virtual std::optional<VerifiedRun> verified_run(std::string_view name,
-                                                    bool with_recording) = 0;
+    virtual std::optional<VerifiedRun> verified_run(std::string_view name, bool with_recording) = 0;
 };
 
 }  // namespace online

@@ -82,8 +82,7 @@ public:
                                      std::strerror(error));
         }
         // The worker waits for its input: the limits are in place before it reads a byte.
-        set_cpu_limit(static_cast<rlim_t>(std::ceil(limits.cpu_floor_seconds)),
-                      kLongestCpuSeconds);
+        set_cpu_limit(static_cast<rlim_t>(std::ceil(limits.cpu_floor_seconds)), kLongestCpuSeconds);
         if (kCapMemory) {
             const rlimit memory{limits.memory_bytes, limits.memory_bytes};
             ::prlimit(pid_, RLIMIT_AS, &memory, nullptr);
@@ -170,8 +169,8 @@ Verification fly_in_worker(const VerifierLimits& limits, const std::string& reco
         const int ready = ::poll(fds, input_open ? 2 : 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR) return failed("cannot wait for the verification worker");
         if (input_open && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = ::write(input.write_end(), recording.data() + written,
-                                      recording.size() - written);
+            const ssize_t n =
+                ::write(input.write_end(), recording.data() + written, recording.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == recording.size()) {
                 input.close_write();  // all sent, or the worker stopped reading (it says why)
@@ -222,7 +221,8 @@ struct VerifierPool::Job {
 };
 
 VerifierPool::VerifierPool(VerifierLimits limits) : limits_(std::move(limits)) {
-    for (int i = 0; i < std::max(1, limits_.workers); ++i) threads_.emplace_back([this] { serve(); });
+    for (int i = 0; i < std::max(1, limits_.workers); ++i)
+        threads_.emplace_back([this] { serve(); });
 }
 
 VerifierPool::~VerifierPool() {

@@ -39,10 +39,10 @@ long cpu_cap_seconds(const VerifierLimits& limits, std::uint32_t frames);
 
 struct Verification {
     enum class Status {
-        flown,          // summary and result hold what the worker reported
-        refused,        // `reason` says why the run is not verified (before or during flight)
-        busy,           // every worker is busy and the queue is full: try again later
-        failed,         // the worker could not be run or did not finish in time (`reason`)
+        flown,    // summary and result hold what the worker reported
+        refused,  // `reason` says why the run is not verified (before or during flight)
+        busy,     // every worker is busy and the queue is full: try again later
+        failed,   // the worker could not be run or did not finish in time (`reason`)
     };
     Status status = Status::failed;
     std::optional<WorkerSummary> summary;

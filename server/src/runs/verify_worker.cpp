@@ -82,7 +82,8 @@ int run_verify_worker(std::FILE* in, std::FILE* out) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
         recording.append(buffer, n);
         if (recording.size() > kMostUploadBytes) {
-            std::fputs(format_bad_line("the recording is larger than an upload may be").c_str(), out);
+            std::fputs(format_bad_line("the recording is larger than an upload may be").c_str(),
+                       out);
             return 0;
         }
     }

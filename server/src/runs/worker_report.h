@@ -19,11 +19,11 @@ namespace online {
 struct WorkerSummary {
     std::uint64_t seed = 0;
     std::uint32_t frames = 0;
-    double seconds = 0;          // the frames' times added up
-    double longest_frame = 0;    // the longest frame time, before the game's cap
-    std::int32_t score = 0;      // what the file says the run scored
+    double seconds = 0;        // the frames' times added up
+    double longest_frame = 0;  // the longest frame time, before the game's cap
+    std::int32_t score = 0;    // what the file says the run scored
     std::int32_t stars = 0;
-    std::string ticket;          // the board's run ticket, or "offline"
+    std::string ticket;  // the board's run ticket, or "offline"
 };
 
 struct WorkerResult {

@@ -34,8 +34,8 @@ void RedisStore::save_ticket(std::string_view token_hash, const StoredTicket& ti
     const std::string issued = std::to_string(ticket.issued_at_ms);
     const std::string expires = std::to_string(ticket.expires_at_ms);
     throw_if_error(*call({"HSET", key, "seed", seed, "issued", issued, "expires", expires}));
-    const std::string keep_ms =
-        std::to_string(std::max<std::int64_t>(1, ticket.expires_at_ms + kForgetTicketsAfterMs - now_ms));
+    const std::string keep_ms = std::to_string(
+        std::max<std::int64_t>(1, ticket.expires_at_ms + kForgetTicketsAfterMs - now_ms));
     throw_if_error(*call({"PEXPIRE", key, keep_ms}));
 }
 
@@ -73,11 +73,10 @@ AcceptOutcome RedisStore::accept_run(std::string_view token_hash, std::string_vi
     const std::string score = std::to_string(run.score);
     const std::string stars = std::to_string(run.stars);
     const std::string verified_at = std::to_string(run.verified_at);
-    RedisReply reply = eval(accept_run_,
-                            {ticket_key, digests_key_, runs_key_, recordings_key_, version_key_},
-                            {token_hash.empty() ? "0" : "1", digest, name, score, stars,
-                             run.proof == RunProof::offline ? "1" : "0", verified_at,
-                             run.recording});
+    RedisReply reply =
+        eval(accept_run_, {ticket_key, digests_key_, runs_key_, recordings_key_, version_key_},
+             {token_hash.empty() ? "0" : "1", digest, name, score, stars,
+              run.proof == RunProof::offline ? "1" : "0", verified_at, run.recording});
     const std::string_view outcome = reply_text(*reply);
     if (outcome == "accepted") return AcceptOutcome::accepted;
     if (outcome == "ticket_used") return AcceptOutcome::ticket_used;

@@ -74,7 +74,8 @@ AcceptOutcome SqliteStore::accept_run(std::string_view token_hash, std::string_v
             }
         }
         SqliteStatement keep_digest(
-            db, "INSERT INTO run_digests (digest, accepted_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+            db,
+            "INSERT INTO run_digests (digest, accepted_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
         keep_digest.bind_text(1, digest).bind(2, run.verified_at).run();
         if (db.changes() == 0) {
             outcome = AcceptOutcome::already_known;
