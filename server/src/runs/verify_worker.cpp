@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <span>
 
+#include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
 #include "runs/upload_limits.h"
 #include "runs/worker_report.h"
+#include "scenes/scenes.h"
 
 namespace online {
 namespace {
@@ -22,19 +23,21 @@ std::string summarise(const std::string& recording, bool& flyable) {
     replay::Summary summary;
     std::string why;
     if (!replay::ReadSummary(bytes_of(recording), &summary, &why)) return format_bad_line(why);
-    // The longest frame time, before the game's cap: the player reads the recorded times.
-    std::unique_ptr<replay::Player> player = replay::Player::Open(bytes_of(recording), &why);
-    if (!player) return format_bad_line(why);
-    double longest = 0;
-    for (std::uint32_t i = 0; i < player->frames(); ++i) {
-        longest = std::max<double>(longest, player->FrameSeconds(i));
+    // The longest frame time as recorded, before the game's cap.
+    replay::Recording unpacked;
+    if (!replay::Unpack(bytes_of(recording), &unpacked, &why)) return format_bad_line(why);
+    replay::StreamReader stream(unpacked.stream);
+    replay::Item item;
+    std::uint32_t longest_micros = 0;
+    while (stream.Next(item)) {
+        if (item.tag == replay::Tag::Frame) longest_micros = std::max(longest_micros, item.micros);
     }
-    player.reset();
     WorkerSummary out;
     out.seed = summary.seed;
+    out.seeded = unpacked.start.runSeeded;
     out.frames = summary.frames;
     out.seconds = summary.seconds;
-    out.longest_frame = longest;
+    out.longest_frame = static_cast<double>(longest_micros) / 1e6;
     out.score = summary.score;
     out.stars = summary.stars;
     out.ticket = summary.ticket;
@@ -68,7 +71,17 @@ std::string fly(const std::string& recording) {
 
 }  // namespace
 
+void register_game() {
+    // The game's scenes and the hooks that start a run as its menu does.
+    static const bool registered = [] {
+        RegisterScenes();
+        return true;
+    }();
+    (void)registered;
+}
+
 std::string verify_report(const std::string& recording, bool fly_it) {
+    register_game();
     bool flyable = false;
     std::string report = summarise(recording, flyable);
     if (flyable && fly_it) report += fly(recording);
@@ -87,6 +100,7 @@ int run_verify_worker(std::FILE* in, std::FILE* out) {
             return 0;
         }
     }
+    register_game();
     bool flyable = false;
     // The summary goes first, on its own, so the server can refuse the run before its flight.
     std::fputs(summarise(recording, flyable).c_str(), out);
