@@ -30,8 +30,9 @@ work=$(mktemp -d)
 xvfb=""
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  set +e  # everything is undone, whatever of it is already gone
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
