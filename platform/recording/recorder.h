@@ -14,6 +14,9 @@
 
 #include "platform/recording/recording.h"
 
+namespace ads {
+class Service;
+}
 namespace engine {
 class World;
 }
@@ -52,6 +55,9 @@ public:
     static void Note(Event e);
     // The program ends in good order: that recorder's recording is complete.
     static void EndActive();
+    // The advert service is about to deliver its queued reports (the house adverts' own are
+    // not kept: a replay's house adverts make them again).
+    static void AdvertsDelivering(const ads::Service& service);
 
     // While one lives, events reach no recorder (a replay plays its own).
     class NotesOff {
@@ -68,6 +74,11 @@ public:
 private:
     void Begin(const std::string& scene, bool sideways);
     void Finish(bool complete);
+    // An answer reaching the run recorded as `run`, if it is still being recorded.
+    static void Answered(uint64_t run, const ServiceAnswer& answer);
+    static void InstallTaps();
+
+    static inline uint64_t runsBegun_ = 0;
 
     static inline Recorder* active_ = nullptr;
     bool recording_ = false;
@@ -82,6 +93,8 @@ private:
     uint32_t frames_ = 0;
     uint64_t micros_ = 0;
     RunFigures figures_;
+    uint64_t run_ = 0;           // which run of the program this is (runsBegun_ then)
+    uint32_t requestsSent_ = 0;  // the game's HTTP requests since the run began
 };
 
 // Whose figures a recording's end block holds: those after the last frame that left the run

@@ -152,24 +152,8 @@ Bytes WithTouchMoved(const Bytes& file, uint32_t fromFrame) {
     replay::Item item;
     uint32_t frame = 0;
     while (r.Next(item)) {
-        switch (item.tag) {
-            case replay::Tag::Frame:
-                if (++frame >= fromFrame) item.touch.x += 50;
-                w.Frame(item.micros, item.touch);
-                break;
-            case replay::Tag::Event:
-                w.Note(item.event);
-                break;
-            case replay::Tag::Screen:
-                w.Screen(item.screen);
-                break;
-            case replay::Tag::Text:
-                w.Text(item.textKind, item.text);
-                break;
-            case replay::Tag::Hash:
-                w.Hash(item.hash);
-                break;
-        }
+        if (item.tag == replay::Tag::Frame && ++frame >= fromFrame) item.touch.x += 50;
+        w.Write(item);
     }
     rec.stream = std::move(stream);
     return replay::Pack(rec);
