@@ -16,28 +16,15 @@
 #include "platform/recording/recorder.h"
 #include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
+#include "tests/replay/recorded_runs.h"
 #include "platform/scenario/scenario.h"
 #include "scenes/scenes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// The recordings a scenario's runs leave, in order.
-std::vector<Bytes> Record(const std::string& lines) {
-    RegisterScenes();
-    reflect::ResetSharedFields();
-    std::vector<Bytes> files;
-    const int listener = replay::Recorder::Listen(
-        [&files](std::span<const uint8_t> f) { files.emplace_back(f.begin(), f.end()); });
-    std::ostringstream out, err;
-    scenario::Options options;
-    options.out = &out;
-    options.err = &err;
-    EXPECT_EQ(scenario::RunText(lines, "recorded.scn", options), scenario::kPassed) << err.str();
-    replay::Recorder::StopListening(listener);
-    return files;
-}
+using recorded_runs::Bytes;
+using recorded_runs::Record;
+using recorded_runs::Unpacked;
 
 // The autopilot flies; the player pauses, the game goes to the background and comes back,
 // loses and regains the focus.
@@ -92,13 +79,6 @@ const char* const kContinuedRun =
     "wait 5.5\n"
     "expect GameManager.PlayerHealth == 100\n"
     "wait 2\n";
-
-replay::Recording Unpacked(const Bytes& file) {
-    replay::Recording rec;
-    std::string why;
-    EXPECT_TRUE(replay::UnpackAnyVersion(file, &rec, &why)) << why;
-    return rec;
-}
 
 TEST(Replay, ARecordedRunReplaysWithEveryHashMatchingAndTheSameFigures) {
     const auto files = Record(kFlownRun);
