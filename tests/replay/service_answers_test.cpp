@@ -26,8 +26,10 @@ using recorded_runs::Bytes;
 using recorded_runs::Record;
 using recorded_runs::Unpacked;
 
-// Put into the run's scene by the test: asks a server for a bonus as the run begins (adding
-// it to the score when it comes), and notes in which of its frames the ship came back.
+// Put into the run's scene by the test: as the run begins it asks a server for a bonus, logs in
+// to the social network and asks it for a graph field, each adding to the score when it comes
+// (the login only once the player is logged in); and it notes in which of its frames the ship
+// came back.
 class BonusProbe : public engine::Component {
     COMPONENT(BonusProbe)
 public:
@@ -37,6 +39,13 @@ public:
         net::Get("https://board.example/bonus", [](bool ok, const std::string& body,
                                                    const std::string&) {
             if (ok) GameManager::score += std::atoi(body.c_str());
+        });
+        social::Current().LogInWithReadPermissions({"public_profile"}, [](const auto& result) {
+            if (!result.cancelled && social::Current().IsLoggedIn()) GameManager::score += 7;
+        });
+        social::Current().GraphRequest("/me?fields=bonus", [](const social::GraphResult& r) {
+            if (r.ok() && r.fields.count("bonus"))
+                GameManager::score += std::atoi(r.fields.at("bonus").c_str());
         });
     }
     void Update() override {
@@ -61,15 +70,19 @@ void WithBonusProbe() {
     BonusProbe::respawnedAt = -1;
 }
 
-// The run ends at once; mid-run the bonus is answered and the scripted service reports the
-// video ready; the finger presses the continue button, the video plays out, the ship respawns.
+// The run ends at once; mid-run the bonus, the login and the graph are answered and the
+// scripted service reports the video ready; the finger presses the continue button, the video
+// plays out, the ship respawns.
 const char* const kAnsweredRun =
     "seed 3\n"
     "load SampleScene\n"
     "set GameManager.PlayerHealth 0\n"
     "frame 3\n"
     "http reply ok \"120\"\n"
-    "frame 2\n"
+    "frame 1\n"
+    "social login ok player7\n"
+    "social graph \"/me?fields=bonus\" ok \"{\\\"bonus\\\": \\\"5\\\"}\"\n"
+    "frame 1\n"
     "ad ready rewardedVideo\n"
     "frame 2\n"
     "touch tap RewardedAdsButton.myButton\n"
@@ -132,15 +145,23 @@ TEST_F(ServiceAnswers, AnAdvertAndAnHttpAnswerMidRunReplayAtTheirFrame) {
         else if (item.tag == replay::Tag::Answer)
             answers.emplace_back(frames, item.answer);
     using S = replay::ServiceAnswer::Service;
-    ASSERT_GE(answers.size(), 4u);  // the bonus; ready, started, finished
+    ASSERT_GE(answers.size(), 6u);  // the bonus, the login, the graph; ready, started, finished
     EXPECT_EQ(answers[0].first, 3u);
     EXPECT_EQ(answers[0].second.service, S::Http);
     EXPECT_EQ(answers[0].second.request, 0u);
     EXPECT_TRUE(answers[0].second.ok);
     EXPECT_EQ(answers[0].second.body, "120");
-    EXPECT_EQ(answers[1].first, 5u);
-    EXPECT_EQ(answers[1].second.service, S::Advert);
-    EXPECT_EQ(answers[1].second.placement, "rewardedVideo");
+    EXPECT_EQ(answers[1].first, 4u);
+    EXPECT_EQ(answers[1].second.service, S::Login);
+    EXPECT_TRUE(answers[1].second.ok);
+    EXPECT_EQ(answers[1].second.userId, "player7");
+    EXPECT_EQ(answers[2].second.service, S::Graph);
+    EXPECT_EQ(answers[2].second.path, "/me?fields=bonus");
+    ASSERT_EQ(answers[2].second.fields.size(), 1u);
+    EXPECT_EQ(answers[2].second.fields[0].second, "5");
+    EXPECT_EQ(answers[3].first, 5u);
+    EXPECT_EQ(answers[3].second.service, S::Advert);
+    EXPECT_EQ(answers[3].second.placement, "rewardedVideo");
     const auto& finished = answers.back().second;
     EXPECT_EQ(finished.service, S::Advert);
     EXPECT_EQ(finished.advertKind, 3);    // finished
@@ -168,6 +189,8 @@ TEST_F(ServiceAnswers, WithoutTheRecordedAnswersTheReplayDiffers) {
         {"all answers", [](const auto&) { return true; }, false},
         {"the advert reports", [](const auto& a) { return a.service == S::Advert; }, false},
         {"the HTTP answer", [](const auto& a) { return a.service == S::Http; }, true},
+        {"the social answers",
+         [](const auto& a) { return a.service == S::Login || a.service == S::Graph; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
