@@ -88,7 +88,7 @@ void Recorder::AdvertsDelivering(const ads::Service& service) {
         a.service = ServiceAnswer::Service::Advert;
         a.advertKind = q.kind;
         a.advertResult = q.result;
-        a.placement = Bounded(q.text, a.cut);
+        a.placement = q.text;  // the writer bounds it
         Answered(run, a);
     }
 }

@@ -298,6 +298,9 @@ void StreamWriter::Hash(uint64_t h) {
 namespace {
 
 constexpr uint8_t kAnswerOk = 1, kAnswerCut = 2, kAnswerCancelled = 4, kAnswerPicture = 8;
+constexpr uint8_t kHttpFlags = kAnswerOk | kAnswerCut;
+constexpr uint8_t kLoginFlags = kAnswerOk | kAnswerCut | kAnswerCancelled;
+constexpr uint8_t kGraphFlags = kAnswerOk | kAnswerCut | kAnswerPicture;
 constexpr uint64_t kMaxAnswerEntries = 1024;
 
 void AnswerText(ByteWriter& w, std::string_view text) {
@@ -311,13 +314,15 @@ void StreamWriter::Answer(const ServiceAnswer& a) {
     ByteWriter w(out_);
     w.U8(static_cast<uint8_t>(Tag::Answer));
     w.U8(static_cast<uint8_t>(a.service));
-    const auto flags = static_cast<uint8_t>(
-        (a.ok ? kAnswerOk : 0) | (a.cut ? kAnswerCut : 0) | (a.cancelled ? kAnswerCancelled : 0) |
-        (a.picture ? kAnswerPicture : 0));
+    const auto flags = [&a](uint8_t kept) {
+        return static_cast<uint8_t>(kept & ((a.ok ? kAnswerOk : 0) | (a.cut ? kAnswerCut : 0) |
+                                            (a.cancelled ? kAnswerCancelled : 0) |
+                                            (a.picture ? kAnswerPicture : 0)));
+    };
     switch (a.service) {
         case S::Http:
             w.Var(a.request);
-            w.U8(flags);
+            w.U8(flags(kHttpFlags));
             AnswerText(w, a.body);
             AnswerText(w, a.error);
             break;
@@ -327,7 +332,7 @@ void StreamWriter::Answer(const ServiceAnswer& a) {
             AnswerText(w, a.placement);
             break;
         case S::Login:
-            w.U8(flags);
+            w.U8(flags(kLoginFlags));
             AnswerText(w, a.error);
             AnswerText(w, a.userId);
             w.Var(std::min<size_t>(a.permissions.size(), kMaxAnswerEntries));
@@ -335,7 +340,7 @@ void StreamWriter::Answer(const ServiceAnswer& a) {
                 AnswerText(w, a.permissions[i]);
             break;
         case S::Graph:
-            w.U8(flags);
+            w.U8(flags(kGraphFlags));
             AnswerText(w, a.path);
             AnswerText(w, a.error);
             AnswerText(w, a.body);
@@ -410,7 +415,7 @@ void ReadAnswer(ByteReader& r, ServiceAnswer& a) {
             const uint64_t request = r.Var();
             if (request > UINT32_MAX) r.Fail();
             a.request = static_cast<uint32_t>(request);
-            takeFlags(kAnswerOk | kAnswerCut);
+            takeFlags(kHttpFlags);
             a.body = r.Text(kMaxAnswerBytes);
             a.error = r.Text(kMaxAnswerBytes);
             break;
@@ -422,14 +427,14 @@ void ReadAnswer(ByteReader& r, ServiceAnswer& a) {
             a.placement = r.Text(kMaxAnswerBytes);
             break;
         case S::Login:
-            takeFlags(kAnswerOk | kAnswerCancelled);
+            takeFlags(kLoginFlags);
             a.error = r.Text(kMaxAnswerBytes);
             a.userId = r.Text(kMaxAnswerBytes);
             for (uint64_t i = count(); i > 0 && r.ok(); --i)
                 a.permissions.push_back(r.Text(kMaxAnswerBytes));
             break;
         case S::Graph:
-            takeFlags(kAnswerOk | kAnswerCut | kAnswerPicture);
+            takeFlags(kGraphFlags);
             a.path = r.Text(kMaxAnswerBytes);
             a.error = r.Text(kMaxAnswerBytes);
             a.body = r.Text(kMaxAnswerBytes);

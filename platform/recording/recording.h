@@ -140,7 +140,7 @@ struct ServiceAnswer {
     // it (ok, body, error: a failed status is in the error, "HTTP/1.1 404").
     uint32_t request = 0;
     bool ok = false;
-    bool cut = false;  // the body (Http), the raw result or the picture (Graph) was cut
+    bool cut = false;  // a text was cut (Http, Login, Graph)
     std::string body;
     std::string error;  // Http, Login, Graph
     // Advert: ads::Service::QueuedReport's kind (ready, error, started, finished), the
@@ -157,6 +157,7 @@ struct ServiceAnswer {
     bool picture = false;
     int pictureWidth = 0, pictureHeight = 0;
     std::string pictureBytes;
+    bool operator==(const ServiceAnswer&) const = default;
 };
 
 struct Item {

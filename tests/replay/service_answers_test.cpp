@@ -203,4 +203,78 @@ TEST_F(ServiceAnswers, WithoutTheRecordedAnswersTheReplayDiffers) {
     }
 }
 
+// A board download larger than a recording keeps is kept cut, and says so; the run replays as
+// long as what it read of the answer is in the part kept.
+TEST_F(ServiceAnswers, AnAnswerOverTheBoundIsKeptCut) {
+    std::string run = kAnsweredRun;
+    const std::string reply = "http reply ok \"120\"";
+    run.replace(run.find(reply), reply.size(),
+                "http reply ok \"120" + std::string(3 * replay::kMaxAnswerBytes, ' ') + "\"");
+    const auto files = Record(run, WithBonusProbe);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_LT(files[0].size(), replay::kMaxAnswerBytes);  // the blanks pack small
+
+    const replay::Recording rec = Unpacked(files[0]);
+    replay::StreamReader reader(rec.stream);
+    replay::Item item;
+    while (reader.Next(item) && item.tag != replay::Tag::Answer) {
+    }
+    ASSERT_EQ(item.tag, replay::Tag::Answer);
+    EXPECT_TRUE(item.answer.cut);
+    EXPECT_EQ(item.answer.body.size(), replay::kMaxAnswerBytes);
+    EXPECT_EQ(item.answer.body.substr(0, 4), "120 ");
+    EXPECT_EQ(ReplayProbed(files[0]).result.outcome, replay::Result::Outcome::Matched);
+}
+
+// Every kind of answer reads back as it was written, in a whole file.
+TEST(ServiceAnswerFormat, EveryKindOfAnswerReadsBackAsWritten) {
+    using S = replay::ServiceAnswer::Service;
+    auto answer = [](S service) {
+        replay::ServiceAnswer a;
+        a.service = service;
+        return a;
+    };
+    replay::ServiceAnswer http = answer(S::Http);
+    http.request = 3;
+    http.body = "{\"error\":\"gone\"}";
+    http.error = "HTTP/1.1 404";
+    replay::ServiceAnswer advert = answer(S::Advert);
+    advert.advertKind = 3;
+    advert.advertResult = 1;
+    advert.placement = "rewardedVideo";
+    replay::ServiceAnswer login = answer(S::Login);
+    login.ok = true;
+    login.userId = "player7";
+    login.permissions = {"public_profile", "user_friends"};
+    replay::ServiceAnswer cancelled = answer(S::Login);
+    cancelled.cancelled = true;
+    replay::ServiceAnswer graph = answer(S::Graph);
+    graph.ok = graph.cut = graph.picture = true;
+    graph.path = "/7/picture?type=square";
+    graph.body = "raw";
+    graph.fields = {{"id", "7"}, {"first_name", "Ann"}};
+    graph.pictureWidth = 50;
+    graph.pictureHeight = 40;
+    graph.pictureBytes = std::string("\x89PNG\0\1", 6);
+    const std::vector<replay::ServiceAnswer> answers = {http, advert, login, cancelled, graph};
+
+    replay::Recording rec;
+    rec.start.simulation = std::string(replay::SimulationVersion());
+    replay::StreamWriter w(rec.stream);
+    for (const auto& a : answers) w.Answer(a);
+    w.Frame(16667, {});
+    rec.end.frames = 1;
+    rec.end.micros = 16667;
+    replay::Recording back;
+    std::string why;
+    ASSERT_TRUE(replay::Unpack(replay::Pack(rec), &back, &why)) << why;
+    replay::StreamReader r(back.stream);
+    replay::Item item;
+    for (const auto& a : answers) {
+        ASSERT_TRUE(r.Next(item));
+        ASSERT_EQ(item.tag, replay::Tag::Answer);
+        EXPECT_TRUE(item.answer == a) << static_cast<int>(a.service);
+    }
+}
+
 }  // namespace
