@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 namespace net {
 
 void ScriptedHttp::Transmit(Request request, Callback done) {

@@ -139,8 +139,8 @@ void Recorder::InstallTaps() {
     };
     social::Service::graphTap = [](const std::string& path, social::Service::GraphDone& done) {
         if (!active_ || !active_->recording_) return;
-        done = [run = active_->run_, path, inner = std::move(done)](
-                   const social::GraphResult& result) {
+        done = [run = active_->run_, path,
+                inner = std::move(done)](const social::GraphResult& result) {
             ServiceAnswer a;
             a.service = ServiceAnswer::Service::Graph;
             a.path = Bounded(path, a.cut);

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             replay::StreamWriter(one).Answer(item.answer);
             replay::StreamReader reread(one);
             replay::Item same;
-            Check(reread.Next(same) && same.answer == item.answer && reread.position() == one.size());
+            Check(reread.Next(same) && same.answer == item.answer &&
+                  reread.position() == one.size());
         }
         Check(items.ok() && frames == rec.end.frames);
     } else {

@@ -59,11 +59,10 @@ TEST(ScriptedHttp, RepliesByNumberInAnyOrderAndEachOnce) {
     net::ScriptedHttp http;
     std::vector<std::string> seen;
     for (const char* who : {"a", "b", "c"})
-        http.Get(std::string("http://") + who,
-                 [&seen, who](bool ok, const std::string& body, const std::string& error) {
-                     seen.push_back(std::string(who) + (ok ? ":ok:" : ":fail:") + body + "|" +
-                                    error);
-                 });
+        http.Get(std::string("http://") + who, [&seen, who](bool ok, const std::string& body,
+                                                            const std::string& error) {
+            seen.push_back(std::string(who) + (ok ? ":ok:" : ":fail:") + body + "|" + error);
+        });
     EXPECT_TRUE(http.Reply(2, false, "<h1>gone</h1>", "HTTP/1.1 404"));
     EXPECT_TRUE(http.Reply(0, true, "first", ""));
     EXPECT_FALSE(http.Reply(2, true, "again", ""));  // it has its answer

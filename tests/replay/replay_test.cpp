@@ -16,9 +16,9 @@
 #include "platform/recording/recorder.h"
 #include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
-#include "tests/replay/recorded_runs.h"
 #include "platform/scenario/scenario.h"
 #include "scenes/scenes.h"
+#include "tests/replay/recorded_runs.h"
 
 namespace {
 

@@ -36,10 +36,10 @@ public:
     static void Reflect(reflect::Builder<BonusProbe>&) {}
     static inline int updates = 0, respawnedAt = -1;
     void Start() override {
-        net::Get("https://board.example/bonus", [](bool ok, const std::string& body,
-                                                   const std::string&) {
-            if (ok) GameManager::score += std::atoi(body.c_str());
-        });
+        net::Get("https://board.example/bonus",
+                 [](bool ok, const std::string& body, const std::string&) {
+                     if (ok) GameManager::score += std::atoi(body.c_str());
+                 });
         social::Current().LogInWithReadPermissions({"public_profile"}, [](const auto& result) {
             if (!result.cancelled && social::Current().IsLoggedIn()) GameManager::score += 7;
         });
@@ -62,10 +62,11 @@ REGISTER_COMPONENT(BonusProbe);
 void WithBonusProbe() {
     const engine::SceneDef* run = engine::World::FindScene("SampleScene");
     ASSERT_NE(run, nullptr);
-    engine::World::RegisterScene({run->name, run->buildIndex, [build = run->build](engine::World& world) {
-                                      build(world);
-                                      world.CreateObject("BonusProbe").AddComponent<BonusProbe>();
-                                  }});
+    engine::World::RegisterScene(
+        {run->name, run->buildIndex, [build = run->build](engine::World& world) {
+             build(world);
+             world.CreateObject("BonusProbe").AddComponent<BonusProbe>();
+         }});
     BonusProbe::updates = 0;
     BonusProbe::respawnedAt = -1;
 }
