@@ -1,9 +1,9 @@
 // Records the runs played through a frame driver: it begins as a run's scene is built, takes
 // each frame's time and touch, what happens between frames and the answers of services that
-// reach the run (HTTP, adverts, the social network), hashes the run's state every 60 frames, and ends when the run's scene goes or the program ends in good order. A finished
-// recording goes, packed, to every listener (the session's --record file, the run library).
-// Once running it writes into room reserved beforehand: no allocation per frame but for the
-// frames an answer reaches.
+// reach the run (HTTP, adverts, the social network), hashes the run's state every 60 frames, and
+// ends when the run's scene goes or the program ends in good order. A finished recording goes,
+// packed, to every listener (the session's --record file, the run library). Once running it writes
+// into room reserved beforehand: no allocation per frame but for the frames an answer reaches.
 #pragma once
 
 #include <cstdint>
