@@ -146,6 +146,7 @@ private:
         if (c == "key") return KeyCommand(w);
         if (c == "focus") return FocusCommand(w);
         if (c == "background" || c == "foreground") return BackgroundCommand(w);
+        if (c == "sideways") return SidewaysCommand(w);
         if (c == "call") return Call(w);
         if (c == "set") return Set(w);
         if (c == "expect") return Expect(w);
@@ -248,15 +249,46 @@ private:
         return Ok();
     }
 
+    // The screen's size, and optionally the margins a notch or the system's bars keep from
+    // view and the device's own pixels (a browser that draws at a lower resolution).
     Outcome ScreenSize(const std::vector<Word>& w) {
+        constexpr const char* kUsage =
+            "usage: screen W H [safe LEFT TOP RIGHT BOTTOM] [device W H] (pixels; sizes are "
+            "whole numbers above 0, margins 0 or more)";
         std::optional<int64_t> width, height;
-        if (w.size() == 3) {
+        if (w.size() >= 3) {
             width = Whole(w[1], 1, 100000);
             height = Whole(w[2], 1, 100000);
         }
-        if (!width || !height) return Bad("usage: screen W H (pixels, whole numbers above 0)");
+        if (!width || !height) return Bad(kUsage);
+        float safe[4] = {0, 0, 0, 0};
+        std::optional<int64_t> deviceWidth = 0, deviceHeight = 0;
+        size_t i = 3;
+        if (i < w.size() && w[i].text == "safe" && !w[i].quoted) {
+            if (i + 5 > w.size()) return Bad(kUsage);
+            for (int k = 0; k < 4; ++k) {
+                auto m = NumberIn(w[i + 1 + k], 0, limits::kMaxScreenPixels);
+                if (!m) return Bad(kUsage);
+                safe[k] = static_cast<float>(*m);
+            }
+            i += 5;
+        }
+        if (i < w.size() && w[i].text == "device" && !w[i].quoted) {
+            if (i + 3 != w.size()) return Bad(kUsage);
+            deviceWidth = Whole(w[i + 1], 1, 100000);
+            deviceHeight = Whole(w[i + 2], 1, 100000);
+            if (!deviceWidth || !deviceHeight) return Bad(kUsage);
+            i += 3;
+        }
+        if (i != w.size()) return Bad(kUsage);
         engine::Screen::width = static_cast<int>(*width);
         engine::Screen::height = static_cast<int>(*height);
+        engine::Screen::safeLeft = safe[0];
+        engine::Screen::safeTop = safe[1];
+        engine::Screen::safeRight = safe[2];
+        engine::Screen::safeBottom = safe[3];
+        engine::Screen::deviceWidth = static_cast<int>(*deviceWidth);
+        engine::Screen::deviceHeight = static_cast<int>(*deviceHeight);
         return Ok();
     }
 
@@ -456,6 +488,15 @@ private:
         return Ok();
     }
 
+    // The phone turned on its side or upright again, between frames, as the backends tell
+    // it: on its side the game stands still under the card that asks to turn it back.
+    Outcome SidewaysCommand(const std::vector<Word>& w) {
+        if (w.size() != 2 || w[1].quoted || (w[1].text != "on" && w[1].text != "off"))
+            return Bad("usage: sideways on|off");
+        loop_.driver().SetSideways(w[1].text == "on");
+        return Ok();
+    }
+
     // ---- fields and operations ----------------------------------------------------------
 
     Outcome Call(const std::vector<Word>& w) {
@@ -502,6 +543,7 @@ private:
             if (what == "log" || what == "nolog") return ExpectLog(w);
             if (what == "ad") return ExpectAd(w);
             if (what == "http") return ExpectHttp(w);
+            if (what == "hash") return ExpectHash(w);
         }
         if (w.size() != 4) return Bad("usage: expect PATH OP VALUE");
         auto op = ParseOp(w[2].text);
@@ -515,6 +557,19 @@ private:
         if (!error.empty()) return Bad(what + ": " + error);
         if (held) return Ok();
         return Failed(what + " " + OpText(*op) + " " + Quote(w[3]), Format(v));
+    }
+
+    // The run's state hash (as `print hash` prints it), equal or not to a number.
+    Outcome ExpectHash(const std::vector<Word>& w) {
+        uint64_t want = 0;
+        const std::string& t = w.size() == 4 ? w[3].text : std::string();
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), want);
+        if (w.size() != 4 || (w[2].text != "==" && w[2].text != "!=") || w[3].quoted || t.empty() ||
+            ec != std::errc() || end != t.data() + t.size())
+            return Bad("usage: expect hash ==|!= N (a whole number not below 0)");
+        const uint64_t now = physics::RunStateHash(loop_.world());
+        if ((now == want) == (w[2].text == "==")) return Ok();
+        return Failed("hash " + w[2].text + " " + t, std::to_string(now));
     }
 
     Outcome ExpectCount(const std::vector<Word>& w) {
