@@ -196,31 +196,37 @@ private:
 
 constexpr const char* kPhaseNames[] = {"began", "moved", "stationary", "ended", "cancelled"};
 
-// The runner's touch as the game will take it in the next frame.
+// The touch the game will take in the next frame unless a line changes it.
 struct ScriptedTouch {
     bool down = false;
     TouchSample touch;
 };
 
-// The lines that make the runner's touch the recorded one for the next frame, then what it
-// leaves for the frame after: a touch on the screen rests there (the runner keeps an ended
-// touch on the screen, a backend lifts it, so the recording's next frame says `touch none`).
-void TouchLines(const TouchSample& recorded, ScriptedTouch& runner, Writer& w) {
+ScriptedTouch TouchNow() {
+    ScriptedTouch t;
+    t.down = input::Input::touchCount() > 0;
+    const input::Touch touch = input::Input::GetTouch(0);
+    t.touch = {t.down, static_cast<uint8_t>(touch.phase), touch.position.x, touch.position.y};
+    return t;
+}
+
+// The line, if any, that makes the touch the game takes in a frame the recorded one, where the
+// frame before left `before` (a touch rests after its frame, the runner keeps an ended one on
+// the screen where a backend lifts it, and the game may move it itself: the autopilot).
+void TouchLines(const TouchSample& recorded, const ScriptedTouch& before, Writer& w) {
     if (!recorded.down) {
-        if (runner.down) w.Line("touch none");
-        runner.down = false;
+        if (before.down) w.Line("touch none");
         return;
     }
-    if (!runner.down || !(runner.touch == recorded)) {
-        const std::string x = FloatWord(recorded.x), y = FloatWord(recorded.y);
-        if (x.empty() || y.empty())
-            w.Note("a touch position that is not a number");
-        else
-            w.Line(std::string("touch ") + kPhaseNames[recorded.phase] + " " + x + " " + y);
-    }
-    runner.down = true;
-    runner.touch = recorded;
-    runner.touch.phase = static_cast<uint8_t>(input::TouchPhase::Stationary);
+    if (before.down && before.touch.phase == recorded.phase &&
+        std::bit_cast<uint32_t>(before.touch.x) == std::bit_cast<uint32_t>(recorded.x) &&
+        std::bit_cast<uint32_t>(before.touch.y) == std::bit_cast<uint32_t>(recorded.y))
+        return;
+    const std::string x = FloatWord(recorded.x), y = FloatWord(recorded.y);
+    if (x.empty() || y.empty())
+        w.Note("a touch position that is not a number");
+    else
+        w.Line(std::string("touch ") + kPhaseNames[recorded.phase] + " " + x + " " + y);
 }
 
 void EventLine(const Item& item, Writer& w) {
@@ -390,12 +396,12 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
     // holds what they were as the first frame began), and where the run ends.
     std::vector<SharedValue> afterLoad;
     std::vector<std::string> endLines;
+    std::vector<ScriptedTouch> touchAfter;  // the touch each frame left for the next
     {
         std::unique_ptr<Player> player = Player::Open(file, &out->why);
         if (!player) return false;
         CaptureShared(afterLoad);
-        while (player->Step(nullptr)) {
-        }
+        while (player->Step(nullptr)) touchAfter.push_back(TouchNow());
         out->frames = player->frame();
         out->matched = player->matching();
         endLines = EndLines(player->driver().world());
@@ -414,20 +420,20 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
 
     StreamReader reader(rec.stream);
     Item item;
-    ScriptedTouch touch;
-    bool first = true;
+    size_t frame = 0;
     while (reader.Next(item)) {
         if (item.tag == Tag::Hash) continue;
         if (item.tag != Tag::Frame) {
             EventLine(item, w);
             continue;
         }
-        if (first) {
-            w.SetShared(rec.start.sharedAtFirstFrame, afterLoad);
-            first = false;
-        }
-        TouchLines(item.touch, touch, w);
+        if (frame == 0) w.SetShared(rec.start.sharedAtFirstFrame, afterLoad);
+        // A fresh scenario begins with no touch on the screen.
+        TouchLines(
+            item.touch,
+            frame > 0 && frame <= touchAfter.size() ? touchAfter[frame - 1] : ScriptedTouch{}, w);
         w.Frame(item.micros);
+        ++frame;
     }
     w.Flush();
     reflect::ResetSharedFields();
