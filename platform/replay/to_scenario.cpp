@@ -1,5 +1,6 @@
 #include "platform/replay/to_scenario.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -301,6 +302,49 @@ void Header(const Recording& rec, std::string_view source, Writer& w) {
         "the run ended.");
 }
 
+std::string Joined(const std::vector<std::string>& items) {
+    std::string s;
+    for (const std::string& i : items) s += (s.empty() ? "" : ",") + i;
+    return scenario::QuoteText(s);
+}
+
+// The adverts as the run found them: the house adverts' own state, and reports not yet
+// delivered.
+void AdvertLines(const AdvertsState& a, Writer& w) {
+    if (a.service == AdvertsState::kHouse)
+        w.Line(std::string("ad house state ") + (a.initialized ? "true" : "false") + " " +
+               std::to_string(a.adNumber) + " " + Joined(a.known) + " " + Joined(a.newlyKnown));
+    static const char* const kKinds[] = {"ready", "error", "started", "finished"};
+    static const char* const kResults[] = {"failed", "skipped", "finished"};
+    for (const AdvertsState::Report& r : a.queued) {
+        if (r.kind > 3 || r.result > 2) continue;
+        w.Line(std::string("ad queue ") + kKinds[r.kind] + " " + scenario::QuoteText(r.text) +
+               (r.kind == 3 ? std::string(" ") + kResults[r.result] : std::string()));
+    }
+}
+
+// The random generators as `random` sets them.
+struct RandomNow {
+    uint64_t values[5] = {};
+    static RandomNow Take() {
+        const engine::RandomSource& run = engine::Random::Run();
+        const engine::RandomSource& looks = engine::Random::Looks();
+        return {{engine::Random::seed(), run.state(), run.increment(), looks.state(),
+                 looks.increment()}};
+    }
+    static void Put(const RandomNow& r) {
+        const uint64_t* v = r.values;
+        engine::Random::SetState(v[0], engine::RandomSource(v[1], v[2]),
+                                 engine::RandomSource(v[3], v[4]));
+    }
+};
+
+std::string RandomLine(const uint64_t values[5]) {
+    std::string line = "random";
+    for (int i = 0; i < 5; ++i) line += " " + std::to_string(values[i]);
+    return line;
+}
+
 // The store, the clock and the screen, the program's time and random state, the
 // class-wide fields: where the recorded run began, as the runner sets it up.
 void StartLines(const RunStart& s, const std::vector<SharedValue>& fresh, Writer& w) {
@@ -332,24 +376,23 @@ void StartLines(const RunStart& s, const std::vector<SharedValue>& fresh, Writer
     screen.tag = Tag::Screen;
     screen.screen = s.screen;
     EventLine(screen, w);
+    AdvertLines(s.adverts, w);
     if (!s.focused) w.Line("focus lost");
     if (s.sideways) w.Line("sideways on");
 
-    // The run's generators: a run that seeded itself did so from its seed; else they must
-    // stand where `seed N` puts them.
+    // The run's generators: a run that seeded itself did so from its seed as it began (as
+    // `seed N` does); else they stood where `seed N` puts them, or `random` puts them there.
     const uint64_t seed = s.runSeeded ? s.runSeed : s.seed;
-    if (!s.runSeeded) {
-        const engine::RandomSource run = engine::Random::Run(), looks = engine::Random::Looks();
-        const uint64_t kept = engine::Random::seed();
-        engine::Random::InitState(seed);
-        const bool seedStart = engine::Random::Run().state() == s.runState &&
-                               engine::Random::Run().increment() == s.runIncrement &&
-                               engine::Random::Looks().state() == s.looksState &&
-                               engine::Random::Looks().increment() == s.looksIncrement;
-        engine::Random::SetState(kept, run, looks);
-        if (!seedStart) w.Note("the random generators did not stand at their seed's start");
-    }
-    w.Line("seed " + std::to_string(seed));
+    const RandomNow kept = RandomNow::Take();
+    engine::Random::InitState(seed);
+    const RandomNow seeded = RandomNow::Take();
+    RandomNow::Put(kept);
+    const uint64_t atBuild[5] = {s.seed, s.runState, s.runIncrement, s.looksState,
+                                 s.looksIncrement};
+    if (s.runSeeded || std::equal(atBuild, atBuild + 5, seeded.values))
+        w.Line("seed " + std::to_string(seed));
+    else
+        w.Line(RandomLine(atBuild));
 
     if (s.timeScale != 1) w.Line("set Time.timeScale " + FloatWord(s.timeScale));
     if (s.fixedDeltaTime != 0.02f) w.Line("set Time.fixedDeltaTime " + FloatWord(s.fixedDeltaTime));
@@ -397,10 +440,12 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
     std::vector<SharedValue> afterLoad;
     std::vector<std::string> endLines;
     std::vector<ScriptedTouch> touchAfter;  // the touch each frame left for the next
+    RandomNow randomAfterLoad;
     {
         std::unique_ptr<Player> player = Player::Open(file, &out->why);
         if (!player) return false;
         CaptureShared(afterLoad);
+        randomAfterLoad = RandomNow::Take();
         while (player->Step(nullptr)) touchAfter.push_back(TouchNow());
         out->frames = player->frame();
         out->matched = player->matching();
@@ -427,7 +472,13 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
             EventLine(item, w);
             continue;
         }
-        if (frame == 0) w.SetShared(rec.start.sharedAtFirstFrame, afterLoad);
+        if (frame == 0) {
+            w.SetShared(rec.start.sharedAtFirstFrame, afterLoad);
+            // Something the scene's building did not do moved the generators on (a seed
+            // given after it, say): they are put where the first frame found them.
+            const uint64_t* r = rec.start.randomAtFirstFrame;
+            if (!std::equal(r, r + 5, randomAfterLoad.values)) w.Line(RandomLine(r));
+        }
         // A fresh scenario begins with no touch on the screen.
         TouchLines(
             item.touch,

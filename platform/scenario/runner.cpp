@@ -137,6 +137,7 @@ private:
         if (w[0].quoted) return Bad("a command must not be quoted");
         if (c == "prefs") return Prefs(w);
         if (c == "seed") return Seed(w);
+        if (c == "random") return RandomState(w);
         if (c == "screen") return ScreenSize(w);
         if (c == "load") return Load(w);
         if (c == "frame") return FrameCommand(w);
@@ -251,6 +252,26 @@ private:
 
     // The screen's size, and optionally the margins a notch or the system's bars keep from
     // view and the device's own pixels (a browser that draws at a lower resolution).
+    // Both generators put in a given state at once: where a converted recording's first
+    // frame found them.
+    Outcome RandomState(const std::vector<Word>& w) {
+        uint64_t n[5] = {};
+        bool ok = w.size() == 6;
+        for (size_t i = 1; ok && i < 6; ++i) {
+            const std::string& t = w[i].text;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n[i - 1]);
+            ok = !w[i].quoted && !t.empty() && ec == std::errc() && end == t.data() + t.size();
+        }
+        // A generator's increment is odd, as seeding makes it.
+        if (!ok || n[2] % 2 == 0 || n[4] % 2 == 0)
+            return Bad(
+                "usage: random SEED RUN_STATE RUN_INCREMENT LOOKS_STATE LOOKS_INCREMENT (whole "
+                "numbers not below 0, the increments odd)");
+        engine::Random::SetState(n[0], engine::RandomSource(n[1], n[2]),
+                                 engine::RandomSource(n[3], n[4]));
+        return Ok();
+    }
+
     Outcome ScreenSize(const std::vector<Word>& w) {
         constexpr const char* kUsage =
             "usage: screen W H [safe LEFT TOP RIGHT BOTTOM] [device W H] (pixels; sizes are "
@@ -654,6 +675,8 @@ private:
             loop_.UseHouseAds();
             return Ok();
         }
+        if (w.size() >= 2 && w[1].text == "house" && !w[1].quoted) return HouseAdsState(w);
+        if (w.size() >= 2 && w[1].text == "queue" && !w[1].quoted) return QueueAdReport(w);
         if (w.size() == 3 && w[1].text == "ready") {
             loop_.ads().MakeReady(w[2].text);
             return Ok();
@@ -671,6 +694,58 @@ private:
             return Ok();
         }
         return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed | ad house");
+    }
+
+    static std::vector<std::string> Placements(const std::string& list) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        while (start < list.size()) {
+            size_t comma = list.find(',', start);
+            if (comma == std::string::npos) comma = list.size();
+            if (comma > start) out.push_back(list.substr(start, comma - start));
+            start = comma + 1;
+        }
+        return out;
+    }
+
+    // The house adverts as a converted recording's run found them: initialised or not, how
+    // many shown so far, the placements named so far and those still to be reported ready.
+    Outcome HouseAdsState(const std::vector<Word>& w) {
+        constexpr const char* kUsage =
+            "usage: ad house state true|false SHOWN \"PLACEMENT,...\" \"PLACEMENT,...\"";
+        if (w.size() != 7 || w[2].text != "state" || (w[3].text != "true" && w[3].text != "false"))
+            return Bad(kUsage);
+        auto shown = Whole(w[4], 0, INT32_MAX);
+        if (!shown) return Bad(kUsage);
+        loop_.UseHouseAds();
+        loop_.houseAds()->Restore({w[3].text == "true", Placements(w[5].text),
+                                   Placements(w[6].text), static_cast<int>(*shown)});
+        return Ok();
+    }
+
+    // A report of the advert service that waits to be delivered at the next frame, as a
+    // converted recording's run found it.
+    Outcome QueueAdReport(const std::vector<Word>& w) {
+        static const char* const kKinds[] = {"ready", "error", "started", "finished"};
+        static const char* const kResults[] = {"failed", "skipped", "finished"};
+        int kind = -1, result = 0;
+        if (w.size() == 4 || w.size() == 5)
+            for (int k = 0; k < 4; ++k)
+                if (w[2].text == kKinds[k]) kind = k;
+        if (kind == 3) {
+            result = -1;
+            for (int r = 0; r < 3 && w.size() == 5; ++r)
+                if (w[4].text == kResults[r]) result = r;
+        } else if (w.size() != 4) {
+            kind = -1;
+        }
+        if (kind < 0 || result < 0)
+            return Bad(
+                "usage: ad queue ready|error|started \"TEXT\" | ad queue finished \"PLACEMENT\" "
+                "finished|skipped|failed");
+        ads::Current().QueueReport(
+            {static_cast<uint8_t>(kind), w[3].text, static_cast<uint8_t>(result)});
+        return Ok();
     }
 
     // With the real online services in use, nothing scripted is there to answer or check.

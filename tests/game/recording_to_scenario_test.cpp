@@ -188,6 +188,31 @@ TEST(RecordingToScenario, TouchesAreCarriedToTheBitAndAnEndedTouchLeavesTheScree
     EXPECT_EQ(moved.code, scenario::kExpectFailed) << moved.err;
 }
 
+// The ship left idle is worn down; the player watches the game's own advert to the end and
+// flies on: the house adverts are the real game's, so their film and reward come from the
+// frames and touches alone.
+constexpr const char* kAdvertContinue = R"(prefs clear
+seed 3
+ad house
+load SampleScene
+wait 60
+frame 3
+touch tap RewardedAdsButton.myButton
+frame 2
+touch none
+wait 5.5
+wait 1
+)";
+
+TEST(RecordingToScenario, AnAdvertContinueIsPlayedByTheRecordedTouches) {
+    const std::string scenario = Convert(Record(kAdvertContinue));
+    EXPECT_NE(scenario.find("\nad house state false 0 \"\" \"\"\n"), std::string::npos);
+    EXPECT_NE(scenario.find("\nexpect GameManager.PlayerHealth == 100\n"), std::string::npos);
+    EXPECT_NE(scenario.find("\nexpect GameManager.gameover == false\n"), std::string::npos);
+    const Played played = Play(scenario);
+    EXPECT_EQ(played.code, scenario::kPassed) << played.err;
+}
+
 TEST(RecordingToScenario, AFileThatIsNoPlayableRecordingIsRefused) {
     std::vector<uint8_t> file = Record(kDraggedRun);
     ASSERT_GT(file.size(), 40u);
