@@ -40,9 +40,4 @@ struct Conversion {
 // (ResetSharedFields), and leaves them there.
 bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversion* out);
 
-// Numbers as the runner reads them back to the same bits: the fewest digits for which the
-// text, read as the runner reads numbers, is the same float (or double). No exponent sign.
-std::string FloatWord(float value);
-std::string DoubleWord(double value);
-
 }  // namespace replay

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/engine/random.h"
-#include "platform/replay/to_scenario.h"
+#include "platform/replay/scenario_words.h"
 #include "platform/scenario/value.h"
 
 namespace {
