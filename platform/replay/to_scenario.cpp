@@ -239,7 +239,8 @@ void Header(const Recording& rec, std::string_view source, Writer& w) {
            ".");
     w.Line("# Recorded " + UtcText(s.startedAtUnixMs) + " by simulation " + s.simulation +
            ", seed " + std::to_string(s.runSeeded ? s.runSeed : s.seed) + ", " +
-           (s.ticket == "offline" ? std::string("offline") : "run ticket " + s.ticket) + ".");
+           // The ticket itself is the board's, not for a file passed around.
+           (s.ticket == "offline" ? "offline" : "with a run ticket of the online board") + ".");
     w.Line("# " + std::to_string(e.frames) + " frames (" + seconds + " s) with ship " +
            std::to_string(e.figures.ship + 1) + ": score " + std::to_string(e.figures.score) +
            ", stars " + std::to_string(e.figures.stars) + ", gems " +

@@ -109,6 +109,7 @@ wait 4 dt 0.0125
 )";
 
 TEST(RecordingToScenario, AConvertedRunPlaysExactlyToItsEnd) {
+    replay::Recorder::SetTicket("ticket-9f8e7d6c");  // the board's ticket for this run
     const std::string scenario = Convert(Record(kEventfulRun));
     // What happened between frames is in the file as the runner's own commands.
     for (const char* line :
@@ -118,8 +119,11 @@ TEST(RecordingToScenario, AConvertedRunPlaysExactlyToItsEnd) {
           "\nprefs set Volume float 0.35\n", "\nseed 31\n", "\nset Autopilot.enabled true\n",
           "\nframe 100 dt 0.02\n"})
         EXPECT_NE(scenario.find(line), std::string::npos) << line << scenario.substr(0, 2000);
-    // The board's write code is the player's own, and decides nothing in a run.
+    // The board's write code and the run's ticket are the player's own, and decide nothing
+    // in a run.
     EXPECT_EQ(scenario.find("boardWriteCode"), std::string::npos);
+    EXPECT_EQ(scenario.find("9f8e7d6c"), std::string::npos);
+    EXPECT_NE(scenario.find("with a run ticket of the online board"), std::string::npos);
     const Played played = Play(scenario);
     EXPECT_EQ(played.code, scenario::kPassed) << played.err;
 
