@@ -235,8 +235,11 @@ void Header(const Recording& rec, std::string_view source, Writer& w) {
     const RunEnd& e = rec.end;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(e.micros) / 1e6);
-    w.Line("# A recorded run as a scenario, converted from the recording " + std::string(source) +
-           ".");
+    // A name is one line of the comment, whatever the file is called.
+    std::string name(source);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    w.Line("# A recorded run as a scenario, converted from the recording " + name + ".");
     w.Line("# Recorded " + UtcText(s.startedAtUnixMs) + " by simulation " + s.simulation +
            ", seed " + std::to_string(s.runSeeded ? s.runSeed : s.seed) + ", " +
            // The ticket itself is the board's, not for a file passed around.
@@ -402,7 +405,7 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
     Header(rec, source, w);
     StartLines(rec.start, fresh, w);
     reflect::ResetSharedFields();  // the set lines were tried on them
-    w.Line("load " + rec.start.scene);
+    w.Line("load " + KeyWord(rec.start.scene));
 
     StreamReader reader(rec.stream);
     Item item;

@@ -217,8 +217,13 @@ TEST(RecordingToScenario, AnAdvertContinueIsPlayedByTheRecordedTouches) {
     EXPECT_EQ(played.code, scenario::kPassed) << played.err;
 }
 
-TEST(RecordingToScenario, AFileThatIsNoPlayableRecordingIsRefused) {
+TEST(RecordingToScenario, AFileThatIsNoPlayableRecordingIsRefusedAndANameStaysAComment) {
     std::vector<uint8_t> file = Record(kDraggedRun);
+    // Whatever the recording is called, its name stays inside the header comment.
+    replay::Conversion named;
+    ASSERT_TRUE(replay::ToScenario(file, "bug\nset GameManager.score 9.rec", &named));
+    EXPECT_EQ(named.scenario.find("\nset GameManager.score 9"), std::string::npos);
+
     ASSERT_GT(file.size(), 40u);
     struct Case {
         const char* what;
