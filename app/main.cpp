@@ -5,7 +5,7 @@
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
 //                [--online-settings FILE] [--record FILE]
-//   spaceshooter --replay FILE
+//   spaceshooter --replay FILE [--to-scenario OUT]
 //   spaceshooter --print-settings-path
 //   spaceshooter --help | -h | --version
 #include <fcntl.h>
@@ -95,6 +95,9 @@ Recordings:
                         "replay: N frames, score S, stars T, hashes M of M" and exits 0
                         when every state check matched, 3 when one did not, 2 for a file
                         that cannot be played
+  --to-scenario OUT     with --replay: write the run as a scenario file OUT instead (its
+                        frames, touches and events, then expectations of where it ended),
+                        which --scenario OUT plays exactly as the replay does
 
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
@@ -135,8 +138,9 @@ std::string HelpText() {
 struct CommandLine {
     sdl::AppOptions app;
     std::optional<std::string> scenarioFile;
-    std::string recordFile;  // --record: the session's latest run goes there
-    std::string replayFile;  // --replay: played again, nothing else runs
+    std::string recordFile;      // --record: the session's latest run goes there
+    std::string replayFile;      // --replay: played again, nothing else runs
+    std::string toScenarioFile;  // --to-scenario: the replayed run written as a scenario
     bool verbose = false;
     bool scenarioWindow = false;
     bool help = false;
@@ -217,7 +221,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
             if (arg == "--icon-size") cl.iconSizeGiven = true;
         } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--online" ||
-                   arg == "--online-settings" || arg == "--record" || arg == "--replay") {
+                   arg == "--online-settings" || arg == "--record" || arg == "--replay" ||
+                   arg == "--to-scenario") {
             auto v = value();
             if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
             if (arg == "--scenario") {
@@ -226,6 +231,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 cl.recordFile = *v;
             } else if (arg == "--replay") {
                 cl.replayFile = *v;
+            } else if (arg == "--to-scenario") {
+                cl.toScenarioFile = *v;
             } else if (arg == "--online-settings") {
                 cl.onlineSettings = *v;
             } else if (arg == "--prefs") {
@@ -261,6 +268,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                                   (cl.scenarioWindow ? "--window takes only --window-height"
                                                      : "runs without one")};
     }
+    if (!cl.toScenarioFile.empty() && cl.replayFile.empty())
+        return ParseError{"--to-scenario goes with --replay"};
     if (!cl.replayFile.empty()) {
         if (cl.scenarioWindow) return ParseError{"--replay --window is not available yet"};
         if (cl.scenarioFile || !cl.windowOptions.empty() || !cl.recordFile.empty() ||
@@ -400,7 +409,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
-    if (!cl.replayFile.empty()) return ReplayFile(cl.replayFile);
+    if (!cl.replayFile.empty())
+        return cl.toScenarioFile.empty() ? ReplayFile(cl.replayFile)
+                                         : ReplayToScenario(cl.replayFile, cl.toScenarioFile);
     // The board scripts/online-server started for this run, unless --online names one.
     if (const char* online = std::getenv("SPACESHOOTER_ONLINE");
         online && *online && cl.onlineUrl.empty() && !cl.scenarioFile &&
