@@ -32,7 +32,10 @@ file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
 # The frame driver, and the headless loop a replay plays in.
 file(GLOB WEB_DRIVER_SOURCES CONFIGURE_DEPENDS platform/backend/*.cpp
   platform/backend/headless/*.cpp)
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/net/curl_.*|.*/device/desktop_.*")
+# A recording made a scenario is the desktop's (the scenario runner's words; Emscripten
+# 3.1.6's C++ library has no std::to_chars for floats).
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
+  ".*/net/curl_.*|.*/device/desktop_.*|.*/replay/(to_scenario|scenario_words)\\.cpp")
 add_library(platform STATIC ${WEB_PLATFORM_SOURCES} ${WEB_DRIVER_SOURCES}
   platform/prefs/current.cpp platform/prefs/log.cpp platform/prefs/value_table.cpp)
 target_include_directories(platform PUBLIC ${SPACESHOOTER_platform_ROOT} ${WEB_DIR}/compat)
@@ -162,7 +165,8 @@ add_dependencies(boss_fight_work_bench web_fonts)
 # Programs the tests run under Node.js, on the real file system: the replay check (a
 # recording played headless, as `spaceshooter --replay FILE` plays it: tests/replays/) and a
 # round trip through the browser's zlib (tests/web/node/).
-add_executable(spaceshooter-replay app/web_replay_main.cpp app/recordings.cpp)
+add_executable(spaceshooter-replay app/web_replay_main.cpp app/recordings.cpp
+  app/recording_file.cpp)
 target_link_libraries(spaceshooter-replay PRIVATE game platform)
 add_executable(zlib_round_trip tests/web/node/zlib_round_trip.cpp)
 target_link_libraries(zlib_round_trip PRIVATE ZLIB::ZLIB)
