@@ -19,10 +19,9 @@ void WatchRuns::Reflect(reflect::Builder<WatchRuns>& b) {
 
 namespace {
 
-void Offer(const engine::ObjectRef& button, bool offered, bool kept) {
-    if (!button) return;
-    if (button->activeSelf() != offered) button->SetActive(offered);
-    if (auto* b = button->GetComponent<ui::Button>()) b->interactable = kept;
+void SetInteractable(const engine::ObjectRef& button, bool interactable) {
+    if (auto* b = button ? button->GetComponent<ui::Button>() : nullptr)
+        b->interactable = interactable;
 }
 
 }  // namespace
@@ -33,9 +32,8 @@ void WatchRuns::OnEnable() {
 
 void WatchRuns::Refresh() {
     runs::RunLibrary* library = runs::Current();
-    const bool offered = library && runs::CanWatch();
-    Offer(WatchBestButton, offered, offered && library->HasBestRun());
-    Offer(WatchLastButton, offered, offered && library->HasLastRun());
+    SetInteractable(WatchBestButton, library && library->HasBestRun());
+    SetInteractable(WatchLastButton, library && library->HasLastRun());
 }
 
 void WatchRuns::WatchBestRun() {

@@ -1,6 +1,6 @@
 // WATCH BEST RUN and WATCH LAST RUN on the statistics panel: each plays a kept run again in the
 // replay view, and the way out of it comes back to this panel. A button is greyed out while no
-// such run is kept; both step aside where nothing can show a replay.
+// such run is kept. (The menu has them only where the program can show a replay.)
 #pragma once
 
 #include "platform/engine/component.h"

@@ -10,6 +10,8 @@ namespace replay_view {
 namespace {
 // Frames run in one Advance at most: a slow picture at 4x falls behind rather than freezing.
 constexpr int kMostFramesAtOnce = 16;
+// Frame times are whole microseconds: a frame due within a microsecond is due.
+constexpr double kTolerance = 1e-6;
 }  // namespace
 
 bool ReplayView::ValidSpeed(int speed) {
@@ -65,7 +67,7 @@ void ReplayView::Advance(double realSeconds, const backend::Presentation* presen
     int count = 0;
     double spend = 0;
     for (uint32_t i = player_->frame(); i < player_->frames() && count < kMostFramesAtOnce; ++i) {
-        if (spend + Wait(i) > due_) break;
+        if (spend + Wait(i) > due_ + kTolerance) break;
         spend += Wait(i);
         ++count;
     }
