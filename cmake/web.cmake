@@ -24,7 +24,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
   platform/engine/*.cpp platform/physics/*.cpp platform/input/*.cpp platform/render/*.cpp
   platform/ui/*.cpp platform/audio/*.cpp platform/ads/*.cpp platform/social/*.cpp
-  platform/device/*.cpp platform/net/*.cpp platform/recording/*.cpp)
+  platform/device/*.cpp platform/net/*.cpp platform/recording/*.cpp platform/runs/*.cpp)
 file(GLOB WEB_DRIVER_SOURCES CONFIGURE_DEPENDS platform/backend/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/net/curl_.*|.*/device/desktop_.*")
 add_library(platform STATIC ${WEB_PLATFORM_SOURCES} ${WEB_DRIVER_SOURCES}

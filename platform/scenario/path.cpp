@@ -9,6 +9,7 @@
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/scenario/kept_runs.h"
 #include "platform/scenario/words.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -322,12 +323,25 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
             return {Property([] { return Value::Int(device::requests().lastVibrationMs); })};
         if (name == "openedURL")
             return {Property([] { return Value::Text(device::requests().openedURL); })};
+    } else if (group == "Runs") {
+        // Only while the scenario keeps its runs (`runs keep`).
+        if (KeptRuns* kept = KeptRuns::active()) {
+            if (name == "kept") return {Property([kept] { return Value::Int(kept->kept()); })};
+            if (name == "best") return {Property([kept] { return Value::Int(kept->bestScore()); })};
+            if (name == "watched")
+                return {Property([kept] { return Value::Int(kept->watched()); })};
+            if (name == "watchedScore")
+                return {Property([kept] { return Value::Int(kept->watchedScore()); })};
+        } else {
+            return {{}, "Runs." + std::string(name) + " needs `runs keep` first"};
+        }
     }
     return {{}, "no platform value " + std::string(group) + "." + std::string(name)};
 }
 
 bool IsPlatformGroup(std::string_view s) {
-    return s == "Time" || s == "Application" || s == "Screen" || s == "Scene" || s == "Device";
+    return s == "Time" || s == "Application" || s == "Screen" || s == "Scene" || s == "Device" ||
+           s == "Runs";
 }
 
 Place FieldPlace(const reflect::TypeDesc* type, void* address) {

@@ -21,6 +21,7 @@
 #include "platform/input/text_input.h"
 #include "platform/physics/run_state_hash.h"
 #include "platform/render/bitmaps.h"
+#include "platform/scenario/kept_runs.h"
 #include "platform/scenario/path.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scenario/value.h"
@@ -137,6 +138,7 @@ private:
         if (w[0].quoted) return Bad("a command must not be quoted");
         if (c == "prefs") return Prefs(w);
         if (c == "seed") return Seed(w);
+        if (c == "runs") return RunsCommand(w);
         if (c == "screen") return ScreenSize(w);
         if (c == "load") return Load(w);
         if (c == "frame") return FrameCommand(w);
@@ -245,6 +247,12 @@ private:
         if (t.empty() || w[1].quoted || ec != std::errc() || end != t.data() + t.size())
             return Bad("usage: seed N (a whole number not below 0)");
         pendingSeed_ = seed;
+        return Ok();
+    }
+
+    Outcome RunsCommand(const std::vector<Word>& w) {
+        if (w.size() != 2 || w[1].quoted || w[1].text != "keep") return Bad("usage: runs keep");
+        if (!keptRuns_) keptRuns_ = std::make_unique<KeptRuns>();
         return Ok();
     }
 
@@ -822,6 +830,7 @@ private:
     std::function<int()> stopSignal_;
     int stopped_ = 0;  // the signal that stopped the scenario
     std::optional<uint64_t> pendingSeed_;
+    std::unique_ptr<KeptRuns> keptRuns_;   // `runs keep`
     std::optional<engine::Vec2> tapLift_;  // where a tap begun this frame is lifted
     int commands_ = 0;
 };

@@ -1,0 +1,36 @@
+// `runs keep`: the scenario keeps the runs it plays, in memory, as the window keeps them on
+// disk, and offers to watch them; a request to watch is counted (a scenario shows no replay
+// view). Read back as Runs.kept, Runs.best, Runs.watched and Runs.watchedScore.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/runs/run_library.h"
+#include "platform/runs/shelf.h"
+
+namespace scenario {
+
+class KeptRuns {
+public:
+    KeptRuns();
+    ~KeptRuns();
+    KeptRuns(const KeptRuns&) = delete;
+    KeptRuns& operator=(const KeptRuns&) = delete;
+
+    // The one of the scenario running now, if it keeps runs.
+    static KeptRuns* active();
+
+    int kept() const;
+    int bestScore();  // -1 without a best run
+    int watched() const { return watched_; }
+    int watchedScore() const { return watchedScore_; }
+
+private:
+    runs::MemoryShelf shelf_;
+    runs::RunLibrary library_{shelf_};
+    int listener_ = -1;
+    int watched_ = 0, watchedScore_ = -1;
+};
+
+}  // namespace scenario
