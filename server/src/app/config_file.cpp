@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 12> kKnownKeys = {
     "token_lifetime", "threads", "public_name", "trust_proxy", "max_connections_per_client",
     "tls_cert",       "tls_key"};
 // The board's rights, size and the pacing of clients.
-constexpr std::array<std::string_view, 9> kBoardGuardKeys = {"admin_code",
+constexpr std::array<std::string_view, 12> kBoardGuardKeys = {"admin_code",
                                                              "max_entries",
                                                              "adds_per_second",
                                                              "add_burst",
@@ -26,7 +26,10 @@ constexpr std::array<std::string_view, 9> kBoardGuardKeys = {"admin_code",
                                                              "login_attempts_per_client",
                                                              "login_window",
                                                              "login_pause",
-                                                             "pace_loopback"};
+                                                             "pace_loopback",
+                                                             "verify",
+                                                             "verify_workers",
+                                                             "verify_queue"};
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
