@@ -9,6 +9,7 @@
 #include "scenes/online/online_scene.h"
 #include "scenes/sound/game_sounds.h"
 #include "services/interstitial.h"
+#include "services/run_tickets.h"
 
 namespace {
 
@@ -33,4 +34,5 @@ void RegisterScenes() {
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
     engine::World::RegisterScene({"01_MainMenu", 2, BuildOnlineScene});
     RegisterRunRecording();
+    run_tickets::Install();
 }

@@ -19,6 +19,8 @@ public:
     // Completes the oldest request that has no answer yet; false when none is waiting.
     // The callback runs at the next Poll.
     bool ReplyOldest(bool ok, std::string bodyOrError);
+    // The same with the server's status and body (a status outside 2xx fails, body and all).
+    bool ReplyOldestWithStatus(int status, std::string body);
     size_t waitingCount() const { return waiting_.size(); }
 
     // Addresses sent since the last call of TakeSent, oldest first.

@@ -71,8 +71,10 @@ void Recorder::EndActive() {
 
 void Recorder::SceneBuilding(const std::string& scene, bool sideways) {
     if (recording_) Finish(true);
-    if (RunHooks::registered() && RunHooks::isRunScene(scene) && anyoneListening())
+    if (RunHooks::registered() && RunHooks::isRunScene(scene) && anyoneListening()) {
+        if (RunHooks::runBeginning) RunHooks::runBeginning();
         Begin(scene, sideways);
+    }
 }
 
 void Recorder::Begin(const std::string& scene, bool sideways) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/backend/headless/headless_loop.h"
@@ -634,10 +635,30 @@ private:
                    "(--online-settings)");
     }
 
+    static std::optional<int> StatusCode(const std::string& text) {
+        if (text.size() != 3) return std::nullopt;
+        int status = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return std::nullopt;
+            status = status * 10 + (c - '0');
+        }
+        if (status < 100 || status > 599) return std::nullopt;
+        return status;
+    }
+
     Outcome HttpCommand(const std::vector<Word>& w) {
         if (auto refused = RefusedWhenLive("http")) return *refused;
+        if (w.size() == 5 && w[1].text == "reply" && w[2].text == "status") {
+            const std::optional<int> status = StatusCode(w[3].text);
+            if (!status) return Bad("an HTTP status is a whole number from 100 to 599");
+            if (!loop_.http().ReplyOldestWithStatus(*status, w[4].text))
+                return Failed("a pending HTTP request", "none");
+            return Ok();
+        }
         if (w.size() != 4 || w[1].text != "reply" || (w[2].text != "ok" && w[2].text != "fail"))
-            return Bad("usage: http reply ok \"BODY\" | http reply fail \"ERROR\"");
+            return Bad(
+                "usage: http reply ok \"BODY\" | http reply fail \"ERROR\" | "
+                "http reply status CODE \"BODY\"");
         if (!loop_.http().ReplyOldest(w[2].text == "ok", w[3].text))
             return Failed("a pending HTTP request", "none");
         return Ok();
