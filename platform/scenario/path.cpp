@@ -6,9 +6,11 @@
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/runs/run_library.h"
 #include "platform/scenario/kept_runs.h"
 #include "platform/scenario/words.h"
 #include "platform/ui/rect_transform.h"
@@ -323,6 +325,10 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
             return {Property([] { return Value::Int(device::requests().lastVibrationMs); })};
         if (name == "openedURL")
             return {Property([] { return Value::Text(device::requests().openedURL); })};
+    } else if (group == "Random") {
+        // The run's seed, in decimal (it may not fit a whole number of the scenario's).
+        if (name == "seed")
+            return {Property([] { return Value::Text(std::to_string(engine::Random::seed())); })};
     } else if (group == "Runs") {
         // Only while the scenario keeps its runs (`runs keep`).
         if (KeptRuns* kept = KeptRuns::active()) {
@@ -332,6 +338,14 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
                 return {Property([kept] { return Value::Int(kept->watched()); })};
             if (name == "watchedScore")
                 return {Property([kept] { return Value::Int(kept->watchedScore()); })};
+            if (name == "lastTicket")
+                return {Property([] {
+                    replay::Summary summary;
+                    runs::RunLibrary* library = runs::Current();
+                    return Value::Text(library && library->LastRun(nullptr, &summary)
+                                           ? summary.ticket
+                                           : std::string());
+                })};
         } else {
             return {{}, "Runs." + std::string(name) + " needs `runs keep` first"};
         }
@@ -341,7 +355,7 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
 
 bool IsPlatformGroup(std::string_view s) {
     return s == "Time" || s == "Application" || s == "Screen" || s == "Scene" || s == "Device" ||
-           s == "Runs";
+           s == "Runs" || s == "Random";
 }
 
 Place FieldPlace(const reflect::TypeDesc* type, void* address) {
