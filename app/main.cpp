@@ -1,10 +1,11 @@
 // The game executable. Options are parsed here; the rest lives in the platform and the game.
 //   spaceshooter [--fullscreen | --windowed] [--prefs PATH] [--scene NAME]
 //                [--screenshot FILE --after SECONDS] [--frames-report] [--online URL]
-//                [--window-height PIXELS] [--no-vsync] [--verbose]
+//                [--window-height PIXELS] [--no-vsync] [--verbose] [--record FILE]
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
-//                [--online-settings FILE]
+//                [--online-settings FILE] [--record FILE]
+//   spaceshooter --replay FILE
 //   spaceshooter --print-settings-path
 //   spaceshooter --help | -h | --version
 #include <fcntl.h>
@@ -20,6 +21,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "recordings.h"
 
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -85,6 +88,14 @@ Scenario:
                         settings file names (real HTTP and social login; frames then take
                         their real time) instead of the scripted ones
 
+Recordings:
+  --record FILE         also write the session's latest run to FILE (in the window and
+                        with --scenario); each run recorded replaces the one before
+  --replay FILE         play a recording again headless, as fast as it can; prints
+                        "replay: N frames, score S, stars T, hashes M of M" and exits 0
+                        when every state check matched, 3 when one did not, 2 for a file
+                        that cannot be played
+
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
                         with --scenario: an empty store in memory)
@@ -124,6 +135,8 @@ std::string HelpText() {
 struct CommandLine {
     sdl::AppOptions app;
     std::optional<std::string> scenarioFile;
+    std::string recordFile;  // --record: the session's latest run goes there
+    std::string replayFile;  // --replay: played again, nothing else runs
     bool verbose = false;
     bool scenarioWindow = false;
     bool help = false;
@@ -204,11 +217,15 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
             if (arg == "--icon-size") cl.iconSizeGiven = true;
         } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--online" ||
-                   arg == "--online-settings") {
+                   arg == "--online-settings" || arg == "--record" || arg == "--replay") {
             auto v = value();
             if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
             if (arg == "--scenario") {
                 cl.scenarioFile = *v;
+            } else if (arg == "--record") {
+                cl.recordFile = *v;
+            } else if (arg == "--replay") {
+                cl.replayFile = *v;
             } else if (arg == "--online-settings") {
                 cl.onlineSettings = *v;
             } else if (arg == "--prefs") {
@@ -243,6 +260,13 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 return ParseError{"'" + o + "' is an option of the game's window; --scenario " +
                                   (cl.scenarioWindow ? "--window takes only --window-height"
                                                      : "runs without one")};
+    }
+    if (!cl.replayFile.empty()) {
+        if (cl.scenarioWindow) return ParseError{"--replay --window is not available yet"};
+        if (cl.scenarioFile || !cl.windowOptions.empty() || !cl.recordFile.empty() ||
+            !cl.app.prefsPath.empty())
+            return ParseError{"--replay takes no other options: it plays the recording alone"};
+        return std::nullopt;
     }
     if (cl.scenarioWindow && !cl.scenarioFile) return ParseError{"--window goes with --scenario"};
     if (cl.afterGiven && cl.app.screenshotFile.empty())
@@ -376,6 +400,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
+    if (!cl.replayFile.empty()) return ReplayFile(cl.replayFile);
     // The board scripts/online-server started for this run, unless --online names one.
     if (const char* online = std::getenv("SPACESHOOTER_ONLINE");
         online && *online && cl.onlineUrl.empty() && !cl.scenarioFile &&
@@ -404,6 +429,11 @@ int main(int argc, char** argv) {
         std::puts(file.c_str());
         return 0;
     }
+    if (!cl.recordFile.empty())
+        if (auto why = RecordRunsTo(cl.recordFile)) {
+            std::fprintf(stderr, "spaceshooter: --record: %s\n", why->c_str());
+            return kUsageError;
+        }
     // From here on the program ends in good order on SIGINT and SIGTERM, banking the run.
     backend::CatchStopSignals();
     if (cl.scenarioFile) {

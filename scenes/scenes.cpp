@@ -2,6 +2,7 @@
 
 #include "platform/ads/house_ad_film.h"
 #include "platform/engine/world.h"
+#include "run/run_recording.h"
 #include "scenes/ads/house_film.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menu/menu_scene.h"
@@ -31,4 +32,5 @@ void RegisterScenes() {
     engine::World::RegisterScene({"MainMenu", 0, BuildMainMenu});
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
     engine::World::RegisterScene({"01_MainMenu", 2, BuildOnlineScene});
+    RegisterRunRecording();
 }

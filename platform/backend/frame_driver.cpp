@@ -21,8 +21,24 @@ double Seconds(Clock::duration d) {
 }
 }  // namespace
 
+FrameDriver::~FrameDriver() {
+    if (recordRuns_) world_.beforeSceneBuild = nullptr;
+}
+
+void FrameDriver::RecordRuns(bool on) {
+    if (on == recordRuns_) return;
+    recordRuns_ = on;
+    if (on)
+        world_.beforeSceneBuild = [this](const std::string& scene) {
+            recorder_.SceneBuilding(scene, sideways_);
+        };
+    else
+        world_.beforeSceneBuild = nullptr;
+}
+
 void FrameDriver::SetSideways(bool sideways) {
     if (sideways == sideways_) return;
+    replay::Recorder::Note(sideways ? replay::Event::SidewaysOn : replay::Event::SidewaysOff);
     sideways_ = sideways;
     feeder_.Cancel();  // a finger on the screen as it turns lets go
     ui::ShowUprightCard(world_, sideways);
@@ -37,14 +53,46 @@ float FrameDriver::QuantiseFrameSeconds(float realSeconds) {
 }
 
 void FrameDriver::Frame(float realSeconds, const Presentation* present) {
+    RunFrame(realSeconds, present, nullptr);
+}
+
+void FrameDriver::ReplayFrame(float seconds, const replay::TouchSample& touch,
+                              const Presentation* present) {
+    RunFrame(seconds, present, &touch);
+}
+
+void FrameDriver::SettleAfterLoad() {
+    input::TextInput::EndFrame();
+    ShowStoreTrouble(world_);
+    BuildDrawList(nullptr);
+}
+
+void FrameDriver::RunFrame(float realSeconds, const Presentation* present,
+                           const replay::TouchSample* replayed) {
     const auto start = Clock::now();
     realSeconds = QuantiseFrameSeconds(realSeconds);
+    const float recordedSeconds = realSeconds;  // what a recording holds: before any cap
     if (sideways_) {
         realSeconds = 0;
         ui::ShowUprightCard(world_, true);  // again after a scene change
     }
     PollServices();
-    if (!scriptedTouch_) feeder_.BeginFrame();
+    if (replayed) {
+        input::Input::SetTouch({replayed->x, replayed->y},
+                               static_cast<input::TouchPhase>(replayed->phase));
+        if (!replayed->down) input::Input::ClearTouch();
+    } else if (!scriptedTouch_) {
+        feeder_.BeginFrame();
+    }
+    if (recorder_.recording()) {
+        replay::TouchSample touch;
+        touch.down = input::Input::touchCount() > 0;
+        const input::Touch t = input::Input::GetTouch(0);
+        touch.phase = static_cast<uint8_t>(t.phase);
+        touch.x = t.position.x;
+        touch.y = t.position.y;
+        recorder_.FrameBegins(recordedSeconds, touch);
+    }
     // Last frame's layout is what the player saw and touched.
     uiInput_.Process(canvasDrawer_, layoutHeight_);
     world_.Frame(realSeconds);
@@ -52,6 +100,7 @@ void FrameDriver::Frame(float realSeconds, const Presentation* present) {
     input::Input::AfterFrame(scriptedTouch_);
     input::TextInput::EndFrame();  // typed text nobody took this frame
     ShowStoreTrouble(world_);
+    recorder_.FrameEnded(world_);
     const auto simEnd = Clock::now();
     BuildDrawList(present);
     simSeconds_ = Seconds(simEnd - start);

@@ -11,10 +11,14 @@
 // advance, the touch rests or lifts, typed text nobody took is dropped, the store's troubles
 // are shown, and the draw list is built: world and UI when the frame is presented, else the UI
 // layout alone (its hit targets).
+//
+// With RecordRuns on, every run played through the driver is recorded (replay/recorder.h):
+// the frame's time and touch as taken here, whatever loop calls it.
 #pragma once
 
 #include "platform/engine/world.h"
 #include "platform/input/touch_feeder.h"
+#include "platform/recording/recorder.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/texture_atlas.h"
@@ -40,6 +44,9 @@ struct Presentation {
 class FrameDriver {
 public:
     explicit FrameDriver(engine::World& world) : world_(world) {}
+    ~FrameDriver();
+    FrameDriver(const FrameDriver&) = delete;
+    FrameDriver& operator=(const FrameDriver&) = delete;
 
     // Backends queue pointer events and steering here between frames.
     input::TouchFeeder& touches() { return feeder_; }
@@ -62,6 +69,19 @@ public:
     // is built, at the screen's size, so that touches find the controls as a window would.
     void Frame(float realSeconds, const Presentation* present = nullptr);
 
+    // A recorded frame played again: its time and, in place of the queued input, the touch
+    // the recording holds.
+    void ReplayFrame(float seconds, const replay::TouchSample& touch,
+                     const Presentation* present = nullptr);
+    // After a run has been started outside a frame: what the end of the frame that started it
+    // would have done (the store's troubles, the UI layout touches find).
+    void SettleAfterLoad();
+
+    // Records the runs played from now on (for whoever listens, see replay::Recorder).
+    void RecordRuns(bool on);
+    const replay::Recorder& recorder() const { return recorder_; }
+    replay::Recorder& recorder() { return recorder_; }
+
     engine::World& world() { return world_; }
     const render::DrawList& list() const { return list_; }
     render::DrawList& list() { return list_; }
@@ -76,6 +96,8 @@ public:
     double drawListSeconds() const { return drawListSeconds_; }
 
 private:
+    void RunFrame(float realSeconds, const Presentation* present,
+                  const replay::TouchSample* replayed);
     void BuildDrawList(const Presentation* present);
 
     engine::World& world_;
@@ -84,6 +106,8 @@ private:
     ui::CanvasDrawer canvasDrawer_;
     render::WorldDrawer worldDrawer_;
     render::DrawList list_;
+    replay::Recorder recorder_;
+    bool recordRuns_ = false;
     bool scriptedTouch_ = false;
     bool sideways_ = false;
     int layoutHeight_ = 0;

@@ -6,11 +6,14 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/recording/recorder.h"
 #include "platform/ui/back_control.h"
 
 namespace backend {
 
-bool TogglePause(engine::World& world) {
+namespace {
+
+bool PauseOrResume(engine::World& world) {
     const reflect::ClassDesc* cls = reflect::FindClass("PauseMenu");
     if (!cls) return false;
     engine::Component* target = nullptr;
@@ -25,8 +28,16 @@ bool TogglePause(engine::World& world) {
     return m->invoke(target, {}).empty();
 }
 
+}  // namespace
+
+bool TogglePause(engine::World& world) {
+    replay::Recorder::Note(replay::Event::PauseKey);
+    return PauseOrResume(world);
+}
+
 bool PressBackKey(FrameDriver& driver) {
-    return ui::PressBackControl(driver.layout()) || TogglePause(driver.world());
+    replay::Recorder::Note(replay::Event::BackKey);
+    return ui::PressBackControl(driver.layout()) || PauseOrResume(driver.world());
 }
 
 }  // namespace backend

@@ -30,6 +30,10 @@ void SetSystem(System* system) {
     installed = system;
 }
 
+System* InstalledSystem() {
+    return installed;
+}
+
 bool IsSafeWebAddress(const std::string& url) {
     bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     if (!web || url.size() > 4096) return false;

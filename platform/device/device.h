@@ -36,6 +36,7 @@ const Requests& requests();
 void ResetRequests();
 // Does not take ownership; nullptr: record only.
 void SetSystem(System* system);
+System* InstalledSystem();
 
 // True for an http or https address without blanks or control characters.
 bool IsSafeWebAddress(const std::string& url);

@@ -57,7 +57,14 @@ void Random::InitState(uint64_t seed) {
 }
 
 void Random::BeginRun() {
+    if (nextRunSeeded_) {
+        nextRunSeeded_ = false;
+        InitState(nextRunSeed_);
+        ++runsSeeded_;
+        return;
+    }
     if (!seedEachRun_) return;
+    ++runsSeeded_;
     auto now = std::chrono::system_clock::now().time_since_epoch();
     InitState(LooksSeed(
         static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())));

@@ -40,8 +40,23 @@ public:
     static uint64_t seed() { return seed_; }
     // The real game gives each run a fresh seed; scenarios and tests keep theirs.
     static void SeedEachRun(bool fresh) { seedEachRun_ = fresh; }
+    static bool seedsEachRun() { return seedEachRun_; }
     // Called as a run begins.
     static void BeginRun();
+    // The next BeginRun seeds the run with `seed`, whatever SeedEachRun says (a replayed run
+    // takes the seed its recording began with).
+    static void SeedNextRun(uint64_t seed) {
+        nextRunSeed_ = seed;
+        nextRunSeeded_ = true;
+    }
+    // Runs BeginRun has given a seed of their own so far.
+    static uint64_t runsSeeded() { return runsSeeded_; }
+    // Puts both generators in a state taken before (where a recorded run began).
+    static void SetState(uint64_t seed, const RandomSource& run, const RandomSource& looks) {
+        seed_ = seed;
+        run_ = run;
+        looks_ = looks;
+    }
 
     static int Range(int minInclusive, int maxExclusive) {
         return run_.Range(minInclusive, maxExclusive);
@@ -58,6 +73,9 @@ public:
 private:
     static inline uint64_t seed_ = 0;
     static inline bool seedEachRun_ = false;
+    static inline bool nextRunSeeded_ = false;
+    static inline uint64_t nextRunSeed_ = 0;
+    static inline uint64_t runsSeeded_ = 0;
     // The state a program starts in before anything seeds it.
     static inline RandomSource run_{0x853c49e6748fea9bULL, 0xda3e39cb94b95bdbULL};
     static inline RandomSource looks_{0x9e3779b97f4a7c15ULL};

@@ -621,6 +621,7 @@ void World::PerformSceneLoad(const SceneDef& def) {
     current = this;
     fixedAccumulator_ = 0;
     sceneName_ = copy.name;
+    if (beforeSceneBuild) beforeSceneBuild(sceneName_);
     BeginBuild();
     if (copy.build) copy.build(*this);
     EndBuild();

@@ -125,6 +125,9 @@ public:
 
     std::unique_ptr<PhysicsHooks> physics;
     std::function<void()> onSceneLoaded;  // after a scene has been built and started
+    // As a scene is about to be built, the scene before it gone (a recorder takes the state a
+    // run begins from here).
+    std::function<void(const std::string& scene)> beforeSceneBuild;
 
     // Fixed steps run so far, and how far game time has gone into the next step (0 to 1):
     // what drawing needs to place moving bodies between their last two steps.

@@ -34,6 +34,8 @@ public:
 
     // The element with the text focus takes what was typed since it last looked.
     static std::vector<TextEvent> Take();
+    // What waits to be taken this frame (a recorder notes it as the frame begins).
+    static const std::vector<TextEvent>& Queued() { return queue_; }
     // The frame driver, at the end of each frame.
     static void EndFrame() { queue_.clear(); }
     // A fresh program start: nothing wanted, nothing queued.

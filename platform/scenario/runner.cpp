@@ -78,6 +78,7 @@ public:
           loop_(headless::LoopOptions{options.prefsPath, options.http, options.social}),
           stopSignal_(options.stopSignal) {
         loop_.AttachWindow(options.window);
+        loop_.driver().RecordRuns(true);  // for whoever listens (--record)
     }
 
     // However the lines end (all held, one failed, a signal), the program then ends as the

@@ -15,7 +15,13 @@
 
 namespace headless {
 
-Loop::Loop(const LoopOptions& options) {
+Loop::Loop(const LoopOptions& options)
+    : previousStore_(&prefs::Current()),
+      previousHttp_(&net::Current()),
+      previousAds_(&ads::Current()),
+      previousSocial_(&social::Current()),
+      previousClock_(&device::CurrentClock()),
+      previousSystem_(device::InstalledSystem()) {
     if (options.prefsPath.empty())
         store_ = std::make_unique<prefs::MemoryStore>();
     else
@@ -41,11 +47,12 @@ Loop::~Loop() {
     driver_.reset();
     world_.reset();
     engine::World::current = previousWorld_;
-    device::SetClock(nullptr);
-    social::SetCurrent(nullptr);
-    ads::SetCurrent(nullptr);
-    net::SetCurrent(nullptr);
-    prefs::SetCurrent(nullptr);
+    device::SetSystem(previousSystem_);
+    device::SetClock(previousClock_);
+    social::SetCurrent(previousSocial_);
+    ads::SetCurrent(previousAds_);
+    net::SetCurrent(previousHttp_);
+    prefs::SetCurrent(previousStore_);
 }
 
 void Loop::UseHouseAds() {

@@ -1,9 +1,9 @@
 // The deterministic loop without window or sound device: used by the scenario runner and the
 // benchmarks. It makes a world with physics, installs a preferences store (in memory, or SQLite
 // at a given path) and scripted services (HTTP, adverts, social network, a clock that moves
-// only with the frames, device requests recorded only); when it ends the built-in ones are
-// back in place. Each frame has the real length it is given, nothing is read from the
-// system clock.
+// only with the frames, device requests recorded only); when it ends the ones before it are
+// back in place (the built-in ones, or a window's real ones while a replay plays in it). Each frame
+// has the real length it is given, nothing is read from the system clock.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "platform/ads/scripted_ads.h"
 #include "platform/backend/frame_driver.h"
 #include "platform/device/clock.h"
+#include "platform/device/device.h"
 #include "platform/engine/world.h"
 #include "platform/net/scripted_http.h"
 #include "platform/prefs/prefs_store.h"
@@ -74,6 +75,13 @@ private:
     social::ScriptedSocial social_;
     device::ManualClock clock_;
     engine::World* previousWorld_ = nullptr;
+    // What was installed before, given back at the end.
+    prefs::Store* previousStore_ = nullptr;
+    net::Http* previousHttp_ = nullptr;
+    ads::Service* previousAds_ = nullptr;
+    social::Service* previousSocial_ = nullptr;
+    device::Clock* previousClock_ = nullptr;
+    device::System* previousSystem_ = nullptr;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<backend::FrameDriver> driver_;
     Window* window_ = nullptr;

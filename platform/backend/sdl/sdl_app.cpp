@@ -316,6 +316,7 @@ bool App::StartGame() {
     engine::World::current = world_.get();
     world_->physics = std::make_unique<physics::Physics2D>(*world_);
     driver_ = std::make_unique<backend::FrameDriver>(*world_);
+    driver_->RecordRuns(true);
     std::string scene = ChooseStartScene(options_);
     if (!world_->LoadSceneNow(scene)) {
         std::fprintf(stderr, "spaceshooter: there is no scene named '%s'\n", scene.c_str());

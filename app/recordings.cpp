@@ -1,0 +1,94 @@
+#include "recordings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <system_error>
+#include <vector>
+
+#include "platform/recording/recorder.h"
+#include "platform/recording/recording.h"
+#include "platform/replay/replay.h"
+
+namespace {
+
+constexpr int kMatched = 0;
+constexpr int kBadFile = 2;
+constexpr int kDiffers = 3;
+
+// Written beside the file and renamed over it, so that the file is always a whole recording.
+bool WriteWhole(const std::string& file, std::span<const uint8_t> bytes, std::string* why) {
+    const std::string part = file + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            *why = std::strerror(errno);
+            std::remove(part.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        *why = ec.message();
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordRunsTo(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "'" + file + "' is a folder";
+    const std::string part = file + ".part";
+    {
+        std::ofstream probe(part, std::ios::binary | std::ios::trunc);
+        if (!probe) return "cannot write '" + file + "': " + std::strerror(errno);
+    }
+    std::remove(part.c_str());
+    replay::Recorder::Listen([file](std::span<const uint8_t> bytes) {
+        std::string why;
+        if (!WriteWhole(file, bytes, &why))
+            std::fprintf(stderr, "spaceshooter: cannot write the recording '%s': %s\n",
+                         file.c_str(), why.c_str());
+    });
+    return std::nullopt;
+}
+
+int ReplayFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "spaceshooter: cannot read the recording '%s': %s\n", file.c_str(),
+                     std::strerror(errno));
+        return kBadFile;
+    }
+    // A file larger than any recording's packed form is refused before it is read in.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > replay::kMaxUnpackedBytes) {
+        std::fprintf(stderr, "spaceshooter: '%s' is not a recording: it is too large\n",
+                     file.c_str());
+        return kBadFile;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    const replay::Result r = replay::ReplayHeadless(bytes);
+    if (r.outcome == replay::Result::Outcome::BadFile) {
+        std::fprintf(stderr, "spaceshooter: cannot replay '%s': %s\n", file.c_str(), r.why.c_str());
+        return kBadFile;
+    }
+    if (r.outcome == replay::Result::Outcome::Differs)
+        std::fprintf(stderr, "spaceshooter: %s\n", r.why.c_str());
+    std::printf("replay: %u frames, score %d, stars %d, hashes %u of %u\n", r.frames, r.score,
+                r.stars, r.hashesMatched, r.hashesStored);
+    return r.outcome == replay::Result::Outcome::Matched ? kMatched : kDiffers;
+}

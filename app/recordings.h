@@ -1,0 +1,16 @@
+// The command line's recordings: --record FILE keeps the session's latest run there, and
+// --replay FILE plays a recording again headless.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Writes every run recorded from now on to `file` (each replacing the one before, in whole).
+// Nothing when the file cannot be written: the reason is returned.
+std::optional<std::string> RecordRunsTo(const std::string& file);
+
+// Plays the recording headless, as fast as it can, and prints its last line
+//   replay: N frames, score S, stars T, hashes M of M
+// Exit 0 when every stored hash matched, 3 when one did not (the first frame that differs
+// is said), 2 for a file that cannot be played.
+int ReplayFile(const std::string& file);

@@ -1,0 +1,91 @@
+// Records the runs played through a frame driver: it begins as a run's scene is built, takes
+// each frame's time and touch and what happens between frames, hashes the run's state every
+// 60 frames, and ends when the run's scene goes or the program ends in good order. A finished
+// recording goes, packed, to every listener (the session's --record file, the run library).
+// Once running it writes into room reserved beforehand: no allocation per frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/recording/recording.h"
+
+namespace engine {
+class World;
+}
+
+namespace replay {
+
+class Recorder {
+public:
+    using Listener = std::function<void(std::span<const uint8_t> file)>;
+    // Adds a listener for every run recorded from now on, by any recorder; returns its number.
+    static int Listen(Listener listener);
+    static void StopListening(int number);
+    static bool anyoneListening();
+
+    // The board's run ticket for the run about to begin ("offline" without one).
+    static void SetTicket(std::string ticket);
+
+    Recorder();
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    bool recording() const { return recording_; }
+    uint32_t frames() const { return frames_; }
+
+    // The world's scene is about to be built: the run's scene goes, a run's scene comes.
+    void SceneBuilding(const std::string& scene, bool sideways);
+    // A frame has taken its input: its quantised time and the touch as the game took it.
+    void FrameBegins(float seconds, const TouchSample& touch);
+    // The frame has run through.
+    void FrameEnded(const engine::World& world);
+    // The program ends in good order: the recording is complete up to its last frame.
+    void Ending();
+
+    // Events between frames reach the recorder of the run being played, if any.
+    static void Note(Event e);
+    // The program ends in good order: that recorder's recording is complete.
+    static void EndActive();
+
+    // While one lives, events reach no recorder (a replay plays its own).
+    class NotesOff {
+    public:
+        NotesOff() : kept_(std::exchange(active_, nullptr)) {}
+        ~NotesOff() { active_ = kept_; }
+        NotesOff(const NotesOff&) = delete;
+        NotesOff& operator=(const NotesOff&) = delete;
+
+    private:
+        Recorder* kept_;
+    };
+
+private:
+    void Begin(const std::string& scene, bool sideways);
+    void Finish(bool complete);
+
+    static inline Recorder* active_ = nullptr;
+    bool recording_ = false;
+    bool frameOpen_ = false;  // a frame of this recording has begun and not yet ended
+    uint64_t seedingsAtStart_ = 0;
+    bool seedTaken_ = false;
+    RunStart start_;
+    std::vector<uint8_t> stream_;
+    size_t streamLimit_ = 0;
+    StreamWriter writer_{stream_};
+    ScreenState screen_;
+    uint32_t frames_ = 0;
+    uint64_t micros_ = 0;
+    RunFigures figures_;
+};
+
+// Whose figures a recording's end block holds: those after the last frame that left the run
+// in place (the frame that ends a run may already have cleared them for the next one).
+RunFigures CurrentFigures();
+
+}  // namespace replay

@@ -1,0 +1,168 @@
+// A recording's contents and its packed file form (see docs/recordings.md): the state the run
+// began from, the stream of what happened frame by frame, and the end block.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/recording/run_hooks.h"
+
+namespace replay {
+
+constexpr uint16_t kFormatVersion = 1;
+// What a file may unpack to at most; reading stops inflating there.
+constexpr size_t kMaxUnpackedBytes = 8u << 20;
+// A state hash follows every this many frames.
+constexpr uint32_t kHashEvery = 60;
+
+// The simulation version of this build: a digest of the sources that decide a run.
+std::string_view SimulationVersion();
+
+struct ScreenState {
+    int width = 0, height = 0;
+    float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+    int deviceWidth = 0, deviceHeight = 0;
+    bool operator==(const ScreenState&) const = default;
+};
+
+// A store value (prefs::ValueType order: 0 int, 1 float, 2 text).
+struct StoredValue {
+    std::string key;
+    uint8_t type = 0;
+    int32_t number = 0;
+    float real = 0;
+    std::string text;
+};
+
+// A class-wide field of the game's components by its path ("Class.field", ".sub", "[i]").
+struct SharedValue {
+    std::string path;
+    uint8_t kind = 0;  // 0 int, 1 float, 2 bool, 3 text, 4 enum
+    int32_t number = 0;
+    float real = 0;
+    std::string text;
+};
+
+// Everything a run reads as it begins, taken as its scene is about to be built.
+struct RunStart {
+    std::string simulation;
+    int64_t startedAtUnixMs = 0;
+    std::string ticket = "offline";
+    std::string scene;
+    ScreenState screen;
+    bool sideways = false, focused = true;
+    float timeScale = 1, fixedDeltaTime = 0.02f, deltaTime = 0, unscaledDeltaTime = 0;
+    double time = 0, unscaledTime = 0;
+    int64_t frameCount = 0;
+    int targetFrameRate = -1;
+    uint64_t seed = 0, runState = 0, runIncrement = 0, looksState = 0, looksIncrement = 0;
+    // The seed the run gave itself as it began (the real game seeds every run afresh).
+    bool runSeeded = false;
+    uint64_t runSeed = 0;
+    int64_t deviceClockTicks = 0;
+    std::vector<StoredValue> store;
+    std::vector<SharedValue> shared;
+    // The same fields as the run's first frame begins: what the scene's building and the
+    // moments before its first frame made of them (a demo's autopilot switched on, say).
+    std::vector<SharedValue> sharedAtFirstFrame;
+};
+
+struct RunEnd {
+    uint32_t frames = 0;
+    uint64_t micros = 0;  // the frames' times added up
+    RunFigures figures;
+    bool complete = false;
+};
+
+struct Recording {
+    RunStart start;
+    std::vector<uint8_t> stream;
+    RunEnd end;
+};
+
+// ---- the stream: one tag byte, then the item ---------------------------------------------
+
+enum class Tag : uint8_t { Frame = 1, Event = 2, Screen = 3, Text = 4, Hash = 5 };
+
+// Input and system events between frames, in the order they reached the game.
+enum class Event : uint8_t {
+    PauseKey = 1,
+    BackKey,
+    FocusLost,
+    FocusGained,
+    Background,
+    Foreground,
+    SidewaysOn,
+    SidewaysOff,
+};
+constexpr uint8_t kLastEvent = static_cast<uint8_t>(Event::SidewaysOff);
+
+// The touch as the game took it in a frame.
+struct TouchSample {
+    bool down = false;
+    uint8_t phase = 0;  // input::TouchPhase
+    float x = 0, y = 0;
+    bool operator==(const TouchSample&) const = default;
+};
+
+// Typed text (input::TextEvent::Kind order: 0 text, 1 backspace, 2 enter, 3 escape).
+constexpr size_t kMaxTypedBytes = 4096;
+
+struct Item {
+    Tag tag = Tag::Frame;
+    uint32_t micros = 0;  // Frame
+    TouchSample touch;    // Frame
+    Event event = Event::PauseKey;
+    ScreenState screen;
+    uint8_t textKind = 0;
+    std::string_view text;
+    uint64_t hash = 0;  // Hash: after the frame before it
+};
+
+// Appends items to a stream (the recorder reserves its room beforehand).
+class StreamWriter {
+public:
+    explicit StreamWriter(std::vector<uint8_t>& out) : out_(out) {}
+    // A new stream in the same room.
+    void Restart() {
+        out_.clear();
+        lastX_ = lastY_ = 0;
+    }
+    void Frame(uint32_t micros, const TouchSample& touch);
+    void Note(Event e);
+    void Screen(const ScreenState& s);
+    void Text(uint8_t kind, std::string_view text);
+    void Hash(uint64_t h);
+
+private:
+    std::vector<uint8_t>& out_;
+    float lastX_ = 0, lastY_ = 0;
+};
+
+// Walks a stream item by item; false at its end or at anything malformed (then !ok()).
+class StreamReader {
+public:
+    explicit StreamReader(std::span<const uint8_t> stream) : in_(stream) {}
+    bool Next(Item& item);
+    bool ok() const { return ok_; }
+    size_t position() const { return at_; }
+
+private:
+    std::span<const uint8_t> in_;
+    size_t at_ = 0;
+    bool ok_ = true;
+    float lastX_ = 0, lastY_ = 0;
+};
+
+// The file: magic, format version, unpacked size, then the zlib-packed contents.
+std::vector<uint8_t> Pack(const Recording& recording);
+// Unpacks and checks all of it (format, simulation version, every stream item, the end
+// block); false with a reason a player can read.
+bool Unpack(std::span<const uint8_t> file, Recording* out, std::string* why);
+// As Unpack, but a recording of another simulation version is read too (`why` says so).
+bool UnpackAnyVersion(std::span<const uint8_t> file, Recording* out, std::string* why);
+
+}  // namespace replay
