@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/backend/sdl/display_check.h"
 #include "platform/recording/recorder.h"
 #include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kMatched = 0;
+constexpr int kNoDisplay = 1;
 constexpr int kBadFile = 2;
 constexpr int kDiffers = 3;
 
@@ -64,12 +66,14 @@ std::optional<std::string> RecordRunsTo(const std::string& file) {
     return std::nullopt;
 }
 
-int ReplayFile(const std::string& file) {
+// The recording's bytes; false (and said on stderr) when the file cannot be read or is too
+// large to be one.
+bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>* bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "spaceshooter: cannot read the recording '%s': %s\n", file.c_str(),
                      std::strerror(errno));
-        return kBadFile;
+        return false;
     }
     // A file larger than any recording's packed form is refused before it is read in (packing
     // never grows the contents by more than a little).
@@ -78,10 +82,15 @@ int ReplayFile(const std::string& file) {
     if (!ec && size > replay::kMaxUnpackedBytes + replay::kMaxUnpackedBytes / 256) {
         std::fprintf(stderr, "spaceshooter: '%s' is not a recording: it is too large\n",
                      file.c_str());
-        return kBadFile;
+        return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+int ReplayFile(const std::string& file) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRecordingFile(file, &bytes)) return kBadFile;
     const replay::Result r = replay::ReplayHeadless(bytes);
     if (r.outcome == replay::Result::Outcome::BadFile) {
         std::fprintf(stderr, "spaceshooter: cannot replay '%s': %s\n", file.c_str(), r.why.c_str());
@@ -92,4 +101,25 @@ int ReplayFile(const std::string& file) {
     std::printf("replay: %u frames, score %d, stars %d, hashes %u of %u\n", r.frames, r.score,
                 r.stars, r.hashesMatched, r.hashesStored);
     return r.outcome == replay::Result::Outcome::Matched ? kMatched : kDiffers;
+}
+
+int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRecordingFile(file, &bytes)) return kBadFile;
+    // A file that is no recording is said before any window opens.
+    replay::Summary summary;
+    std::string why;
+    if (!replay::ReadSummary(bytes, &summary, &why)) {
+        std::fprintf(stderr, "spaceshooter: cannot replay '%s': %s\n", file.c_str(), why.c_str());
+        return kBadFile;
+    }
+    const sdl::DisplayCheck display = sdl::CheckDisplay();
+    if (!display.available) {
+        std::fprintf(stderr,
+                     "spaceshooter: no display to open the window on: %s; %s, or replay it "
+                     "headless without --window\n",
+                     display.why.c_str(), display.fix.c_str());
+        return kNoDisplay;
+    }
+    return sdl::RunReplayWindow(window, std::move(bytes), speed);
 }

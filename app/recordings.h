@@ -1,9 +1,11 @@
-// The command line's recordings: --record FILE keeps the session's latest run there, and
-// --replay FILE plays a recording again headless.
+// The command line's recordings: --record FILE keeps the session's latest run there,
+// --replay FILE plays a recording again headless, and with --window in the replay view.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "platform/backend/sdl/sdl_app.h"
 
 // Writes every run recorded from now on to `file` (each replacing the one before, in whole).
 // Nothing when the file cannot be written: the reason is returned.
@@ -14,3 +16,8 @@ std::optional<std::string> RecordRunsTo(const std::string& file);
 // Exit 0 when every stored hash matched, 3 when one did not (the first frame that differs
 // is said), 2 for a file that cannot be played.
 int ReplayFile(const std::string& file);
+
+// Plays the recording in the window's replay view at `speed` (1, 2 or 4) until its way out.
+// Exit 0, 3 when it no longer matched its recording, 2 for a file that cannot be played (said
+// before any window opens), 1 without a display.
+int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed);

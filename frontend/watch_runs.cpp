@@ -1,10 +1,7 @@
 #include "frontend/watch_runs.h"
 
-#include <vector>
-
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/runs/run_library.h"
 #include "platform/runs/watch.h"
 #include "platform/ui/widgets.h"
 
@@ -31,23 +28,21 @@ void WatchRuns::OnEnable() {
 }
 
 void WatchRuns::Refresh() {
-    runs::RunLibrary* library = runs::Current();
-    SetInteractable(WatchBestButton, library && library->HasBestRun());
-    SetInteractable(WatchLastButton, library && library->HasLastRun());
+    runs::Viewer* viewer = runs::CurrentViewer();
+    SetInteractable(WatchBestButton, viewer && viewer->Has(runs::KeptRun::Best));
+    SetInteractable(WatchLastButton, viewer && viewer->Has(runs::KeptRun::Last));
 }
 
 void WatchRuns::WatchBestRun() {
-    std::vector<uint8_t> recording;
-    runs::RunLibrary* library = runs::Current();
-    if (library && library->BestRun(&recording) && runs::Watch(std::move(recording))) return;
+    runs::Viewer* viewer = runs::CurrentViewer();
+    if (viewer && viewer->Watch(runs::KeptRun::Best)) return;
     engine::Debug::Log("No best run to watch");
     Refresh();
 }
 
 void WatchRuns::WatchLastRun() {
-    std::vector<uint8_t> recording;
-    runs::RunLibrary* library = runs::Current();
-    if (library && library->LastRun(&recording) && runs::Watch(std::move(recording))) return;
+    runs::Viewer* viewer = runs::CurrentViewer();
+    if (viewer && viewer->Watch(runs::KeptRun::Last)) return;
     engine::Debug::Log("No last run to watch");
     Refresh();
 }

@@ -13,9 +13,10 @@ namespace {
 
 using render::Premultiply;
 
-const engine::Color kBar{0, 0, 0, 0.62f}, kFace{1, 1, 1, 0.16f}, kChosen{0.45f, 0.75f, 1, 0.95f},
-    kExit{0.86f, 0.3f, 0.3f, 0.95f}, kTrack{1, 1, 1, 0.22f}, kCard{0.05f, 0.07f, 0.16f, 0.94f},
-    kWarning{0.62f, 0.1f, 0.1f, 0.9f}, kInk{1, 1, 1, 1}, kDarkInk{0.04f, 0.06f, 0.14f, 1};
+const engine::Color kBar{0.02f, 0.03f, 0.07f, 1}, kFace{1, 1, 1, 0.16f},
+    kChosen{0.45f, 0.75f, 1, 0.95f}, kExit{0.86f, 0.3f, 0.3f, 0.95f}, kTrack{1, 1, 1, 0.22f},
+    kCard{0.05f, 0.07f, 0.16f, 0.94f}, kWarning{0.62f, 0.1f, 0.1f, 0.9f}, kInk{1, 1, 1, 1},
+    kDarkInk{0.04f, 0.06f, 0.14f, 1};
 
 void Rect(render::DrawList& list, float x0, float y0, float x1, float y1, engine::Color c) {
     list.AddRect(x0, y0, x1, y1, Premultiply(c, false));
@@ -55,12 +56,16 @@ std::string ReplayControls::Clock(double seconds) {
     return text;
 }
 
+float ReplayControls::BarHeight(int outputHeight) {
+    return std::clamp(static_cast<float>(outputHeight) * 0.1f, 64.f, 200.f);
+}
+
 void ReplayControls::Draw(render::DrawList& list, ui::TextRenderer* text, const ReplayView& view,
-                          const std::string& exit) {
+                          const std::string& exit, const std::string& exitAtEnd) {
     places_.clear();
     list.SetClip({});
     const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
-    const float barH = std::clamp(h * 0.1f, 64.f, 200.f), pad = barH * 0.12f;
+    const float barH = BarHeight(list.height), pad = barH * 0.12f;
     const float top = h - barH;
     Rect(list, 0, top, w, h, kBar);
 
@@ -111,12 +116,19 @@ void ReplayControls::Draw(render::DrawList& list, ui::TextRenderer* text, const 
         const float cw = std::min(w * 0.84f, barH * 6.f), ch = barH * 2.4f;
         const float cx0 = (w - cw) / 2, cy0 = (h - ch) / 2;
         Rect(list, cx0, cy0, cx0 + cw, cy0 + ch, kCard);
-        Label(list, text, kEndedText, cx0 + pad, cy0 + pad, cx0 + cw - pad, cy0 + ch * 0.42f,
+        Label(list, text, kEndedText, cx0 + pad, cy0 + pad * 0.5f, cx0 + cw - pad, cy0 + ch * 0.3f,
               px * 1.35f, kInk);
-        const float bw = std::min(cw - 2 * pad, exitW * 1.5f);
+        const replay::Summary& run = view.summary();
+        const std::string figures = "SCORE " + std::to_string(run.score) + "   " +
+                                    std::to_string(run.stars) + " STARS   " +
+                                    std::to_string(run.gems) + " GEMS";
+        Label(list, text, figures.c_str(), cx0 + pad, cy0 + ch * 0.28f, cx0 + cw - pad,
+              cy0 + ch * 0.48f, px * 0.9f, kInk, ui::Align::Center, false);
+        const float endW = text ? text->MeasureLine(exitAtEnd, px * 1.1f, true) + 4 * pad : s * 4;
+        const float bw = std::min(cw - 2 * pad, std::max(exitW * 1.5f, endW));
         const float bx0 = (w - bw) / 2, by0 = cy0 + ch * 0.52f, by1 = by0 + s * 1.15f;
         Rect(list, bx0, by0, bx0 + bw, by1, kExit);
-        Label(list, text, exit.c_str(), bx0, by0, bx0 + bw, by1, px * 1.1f, kInk);
+        Label(list, text, exitAtEnd.c_str(), bx0, by0, bx0 + bw, by1, px * 1.1f, kInk);
         places_.push_back({Control::Leave, bx0, by0, bx0 + bw, by1});
     }
 }

@@ -1,8 +1,8 @@
-// The replay view's controls, drawn over the replayed picture in the window's own pixels: a
-// bar along the bottom with pause/play, 1x 2x 4x, the progress bar with the time watched and
-// the run's length, and EXIT; a card at the end of the run with the way out; a plain warning
-// at the top when the replay no longer matches its recording. Where a press lands is found
-// from the places drawn last.
+// The replay view's controls, in the window's own pixels: a bar along the bottom, below the
+// replayed picture, with pause/play, 1x 2x 4x, the progress bar with the time watched and the
+// run's length, and the way out; a card over the picture at the end of the run with the way
+// out again; a plain warning at the top when the replay no longer matches its recording.
+// Where a press lands is found from the places drawn last.
 #pragma once
 
 #include <string>
@@ -21,15 +21,18 @@ class ReplayView;
 enum class Control { None, Pause, Speed1, Speed2, Speed4, Leave };
 
 inline constexpr const char* kEndedText = "END OF THE RUN";
-inline constexpr const char* kDiffersText = "THIS REPLAY NO LONGER MATCHES THE RUN";
-inline constexpr const char* kDiffersLine = "This build of the game plays it differently.";
+inline constexpr const char* kDiffersText = "THIS REPLAY NO LONGER MATCHES";
+inline constexpr const char* kDiffersLine = "What follows is not how the run was played.";
 
 class ReplayControls {
 public:
-    // Draws the controls for `view` over a picture of list.width x list.height pixels; `exit` is
-    // the way out's caption (EXIT, or BACK TO MENU from the menu).
+    // The height of the bar in an output `outputHeight` pixels high: the picture goes above it.
+    static float BarHeight(int outputHeight);
+
+    // Draws the controls for `view` into an output of list.width x list.height pixels; the
+    // way out is captioned `exit` in the bar and `exitAtEnd` on the end's card.
     void Draw(render::DrawList& list, ui::TextRenderer* text, const ReplayView& view,
-              const std::string& exit);
+              const std::string& exit, const std::string& exitAtEnd);
     // The control drawn at pixel (x, y) (origin top-left, y down), as last drawn.
     Control At(float x, float y) const;
 

@@ -20,13 +20,15 @@ bool ReplayView::ValidSpeed(int speed) {
 
 std::unique_ptr<ReplayView> ReplayView::Open(std::span<const uint8_t> recording, int speed,
                                              std::string* why) {
+    replay::Summary summary;
+    if (!replay::ReadSummary(recording, &summary, why)) return nullptr;
     std::unique_ptr<replay::Player> player = replay::Player::Open(recording, why);
     if (!player) return nullptr;
-    return std::make_unique<ReplayView>(std::move(player), speed);
+    return std::make_unique<ReplayView>(std::move(player), speed, std::move(summary));
 }
 
-ReplayView::ReplayView(std::unique_ptr<replay::Player> player, int speed)
-    : player_(std::move(player)) {
+ReplayView::ReplayView(std::unique_ptr<replay::Player> player, int speed, replay::Summary summary)
+    : player_(std::move(player)), summary_(std::move(summary)) {
     SetSpeed(speed);
     for (uint32_t i = 0; i < player_->frames(); ++i) total_ += player_->FrameSeconds(i);
     ended_ = player_->frames() == 0;

@@ -24,7 +24,7 @@ public:
     // Opens the recording in a loop of its own; null, with why, when it does not read.
     static std::unique_ptr<ReplayView> Open(std::span<const uint8_t> recording, int speed,
                                             std::string* why);
-    ReplayView(std::unique_ptr<replay::Player> player, int speed);
+    ReplayView(std::unique_ptr<replay::Player> player, int speed, replay::Summary summary = {});
 
     // `realSeconds` of watching have passed: the recorded frames that fall due run (none while
     // paused or after the end), the last of them drawn into `present`. The first frame runs at
@@ -52,6 +52,8 @@ public:
     double progress() const;
 
     replay::Player& player() { return *player_; }
+    // What the recording says of its run (its score, stars and gems at the end).
+    const replay::Summary& summary() const { return summary_; }
 
     static bool ValidSpeed(int speed);
 
@@ -62,6 +64,7 @@ private:
     bool Step(const backend::Presentation* present);
 
     std::unique_ptr<replay::Player> player_;
+    replay::Summary summary_;
     int speed_ = 1;
     bool paused_ = false;
     bool ended_ = false;

@@ -59,7 +59,9 @@ std::optional<replay::Summary> RunLibrary::Check(const std::string& name,
         replay::Summary s;
         if (replay::ReadSummary(file, &s, &why)) summary = s;
     }
-    if (!summary && !known) engine::Debug::Log("Kept run " + name + " skipped: " + why);
+    // A file that is not there is no damage (an empty one is).
+    const bool there = size > 0 || std::ranges::count(shelf_.Names(), name) > 0;
+    if (!summary && !known && there) engine::Debug::Log("Kept run " + name + " skipped: " + why);
     checked_[name] = Checked{size, summary};
     return summary;
 }
@@ -133,6 +135,18 @@ void RunLibrary::StayWithinLimits() {
         checked_.erase(names[first]);
         ++first;
     }
+}
+
+bool LibraryViewer::Has(KeptRun run) {
+    return run == KeptRun::Best ? library_.HasBestRun() : library_.HasLastRun();
+}
+
+bool LibraryViewer::Watch(KeptRun run) {
+    std::vector<uint8_t> recording;
+    if (!(run == KeptRun::Best ? library_.BestRun(&recording) : library_.LastRun(&recording)))
+        return false;
+    show_(std::move(recording));
+    return true;
 }
 
 RunLibrary* Current() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@
 
 #include "platform/replay/replay.h"
 #include "platform/runs/shelf.h"
+#include "platform/runs/watch.h"
 
 namespace runs {
 
@@ -58,6 +60,19 @@ private:
     Shelf& shelf_;
     Limits limits_;
     std::map<std::string, Checked> checked_;
+};
+
+// The viewer of a library's runs: hands the chosen recording to `show`.
+class LibraryViewer final : public Viewer {
+public:
+    using Show = std::function<void(std::vector<uint8_t> recording)>;
+    LibraryViewer(RunLibrary& library, Show show) : library_(library), show_(std::move(show)) {}
+    bool Has(KeptRun run) override;
+    bool Watch(KeptRun run) override;
+
+private:
+    RunLibrary& library_;
+    Show show_;
 };
 
 // The library of this program run: the desktop and the browser install theirs at start-up;

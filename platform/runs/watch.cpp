@@ -1,28 +1,17 @@
 #include "platform/runs/watch.h"
 
-#include <utility>
-
 namespace runs {
 
 namespace {
-Watcher& Installed() {
-    static Watcher watcher;
-    return watcher;
-}
-}  // namespace
-
-void SetWatcher(Watcher watcher) {
-    Installed() = std::move(watcher);
+Viewer* installed = nullptr;
 }
 
-bool CanWatch() {
-    return static_cast<bool>(Installed());
+void SetViewer(Viewer* viewer) {
+    installed = viewer;
 }
 
-bool Watch(std::vector<uint8_t> recording) {
-    if (!Installed()) return false;
-    Installed()(std::move(recording));
-    return true;
+Viewer* CurrentViewer() {
+    return installed;
 }
 
 }  // namespace runs

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/runs/watch.h"
+#include "platform/recording/recorder.h"
 
 namespace scenario {
 
@@ -10,18 +10,22 @@ namespace {
 KeptRuns* activeRuns = nullptr;
 }
 
-KeptRuns::KeptRuns() {
+KeptRuns::KeptRuns()
+    : viewer_(library_, [this](std::vector<uint8_t> recording) {
+          replay::Summary summary;
+          ++watched_;
+          watchedScore_ = replay::ReadSummary(recording, &summary, nullptr) ? summary.score : -1;
+      }) {
     activeRuns = this;
     runs::SetCurrent(&library_);
-    runs::SetWatcher([this](std::vector<uint8_t> recording) {
-        replay::Summary summary;
-        ++watched_;
-        watchedScore_ = replay::ReadSummary(recording, &summary, nullptr) ? summary.score : -1;
-    });
+    runs::SetViewer(&viewer_);
+    listener_ = replay::Recorder::Listen(
+        [](std::span<const uint8_t> recording) { runs::KeepFinishedRun(recording); });
 }
 
 KeptRuns::~KeptRuns() {
-    runs::SetWatcher(nullptr);
+    replay::Recorder::StopListening(listener_);
+    runs::SetViewer(nullptr);
     runs::SetCurrent(nullptr);
     activeRuns = nullptr;
 }

@@ -29,6 +29,7 @@ public:
 private:
     runs::MemoryShelf shelf_;
     runs::RunLibrary library_{shelf_};
+    runs::LibraryViewer viewer_;
     int listener_ = -1;
     int watched_ = 0, watchedScore_ = -1;
 };

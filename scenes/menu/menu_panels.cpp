@@ -111,7 +111,7 @@ void BuildStatistics(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("StatsPanel", *scene.panelsLayer);
     // Kept runs are offered where the program can show a replay (the desktop's window).
-    const bool watchable = runs::CanWatch();
+    const bool watchable = runs::CurrentViewer() != nullptr;
     GameObject& card = ui.Modal(root, txt::kStatistics, {900, watchable ? 1100.f : 760.f},
                                 ui::Call(&c, &UIController::StatsClose));
     StatRow(ui, card, "EnemiesRow", -240, art::kSkull, {1, 0.55f, 0.45f, 1}, txt::kEnemiesDestroyed,

@@ -34,8 +34,7 @@ protected:
         world.UnloadScene();
         engine::World::current = nullptr;
         prefs::SetCurrent(nullptr);
-        runs::SetCurrent(nullptr);
-        runs::SetWatcher(nullptr);
+        runs::SetViewer(nullptr);
     }
     void OpenStatistics() {
         ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
@@ -57,7 +56,7 @@ protected:
 };
 
 TEST_F(MenuWatchRunsTest, NotOfferedWhereNothingCanShowAReplay) {
-    runs::SetCurrent(&library);  // runs are kept, but there is no window to watch them in
+    // Runs are kept, but there is no window to watch them in.
     ASSERT_TRUE(library.Keep(test_runs::Recording(5)));
     ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
     world.Frame(1.f / 60);
@@ -68,8 +67,8 @@ TEST_F(MenuWatchRunsTest, NotOfferedWhereNothingCanShowAReplay) {
 
 TEST_F(MenuWatchRunsTest, GreyedOutWithoutRunsAndPressedTheyHandOverTheKeptRecording) {
     std::optional<std::vector<uint8_t>> watched;
-    runs::SetCurrent(&library);
-    runs::SetWatcher([&](std::vector<uint8_t> r) { watched = std::move(r); });
+    runs::LibraryViewer viewer(library, [&](std::vector<uint8_t> r) { watched = std::move(r); });
+    runs::SetViewer(&viewer);
     OpenStatistics();
     ASSERT_TRUE(watch->WatchBestButton && watch->WatchLastButton);
     EXPECT_TRUE(watch->WatchBestButton->activeInHierarchy());

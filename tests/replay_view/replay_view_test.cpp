@@ -129,7 +129,7 @@ TEST(ReplayControls, EachControlIsFoundWhereItIsDrawnAndDoesWhatItSays) {
     list.width = 607;
     list.height = 1080;
     ReplayControls controls;
-    controls.Draw(list, nullptr, *w.view, "EXIT");
+    controls.Draw(list, nullptr, *w.view, "EXIT", "EXIT");
     auto centre = [&](Control c) {
         for (const auto& p : controls.places())
             if (p.control == c) return std::pair{(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2};
@@ -168,7 +168,7 @@ TEST(ReplayControls, TheEndOffersTheWayOutInTheMiddleOfThePicture) {
     list.width = 607;
     list.height = 1080;
     ReplayControls controls;
-    controls.Draw(list, nullptr, *w.view, "BACK TO MENU");
+    controls.Draw(list, nullptr, *w.view, "BACK", "BACK TO MENU");
     EXPECT_EQ(controls.At(303, 540 + 1080 * 0.1f * 0.3f), Control::Leave);
 }
 

@@ -55,7 +55,7 @@ TEST(RunLibrary, KeepsTheLastTwentyRunsAndTheBestEvenWhenItIsOlder) {
 TEST(RunLibrary, TheOldestRunsLeaveToStayWithinTheBytesButTheBestAndTheNewestStay) {
     runs::MemoryShelf shelf;
     const size_t size = test_runs::Recording(0, 1000).size();
-    RunLibrary library(shelf, {20, size * 5});
+    RunLibrary library(shelf, {20, size * 5 + size / 2});        // files differ by a byte or two
     ASSERT_TRUE(library.Keep(test_runs::Recording(500, 1000)));  // the best, kept twice
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(library.Keep(test_runs::Recording(i, 1000)));
     // Five files' worth: the best and the four newest runs.
@@ -66,7 +66,7 @@ TEST(RunLibrary, TheOldestRunsLeaveToStayWithinTheBytesButTheBestAndTheNewestSta
     EXPECT_EQ(ScoreOf(recording), 500);
 
     // A run larger than all the room there is stays as the newest, alone beside the best.
-    ASSERT_TRUE(library.Keep(test_runs::Recording(7, size * 8)));
+    ASSERT_TRUE(library.Keep(test_runs::Recording(7, 8000)));
     EXPECT_EQ(library.LastRunNames(), std::vector<std::string>{"run-00000008.rec"});
     EXPECT_TRUE(library.HasBestRun());
 }
@@ -74,8 +74,9 @@ TEST(RunLibrary, TheOldestRunsLeaveToStayWithinTheBytesButTheBestAndTheNewestSta
 TEST(RunLibrary, ADamagedFileIsPassedOverWithOneLogLine) {
     runs::MemoryShelf shelf;
     RunLibrary library(shelf);
-    for (int score : {10, 30, 20}) ASSERT_TRUE(library.Keep(test_runs::Recording(score)));
     engine::Debug::ClearLines();
+    for (int score : {10, 30, 20}) ASSERT_TRUE(library.Keep(test_runs::Recording(score)));
+    EXPECT_TRUE(engine::Debug::Lines().empty()) << "no best yet is no damaged best";
     // The newest run cut short, the best overwritten with noise (as a disk might leave them).
     std::vector<uint8_t>& newest = shelf.files()["run-00000003.rec"];
     newest.resize(newest.size() / 2);

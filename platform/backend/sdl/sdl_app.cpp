@@ -33,6 +33,7 @@
 #include "platform/prefs/current.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/prefs/store_path.h"
+#include "platform/recording/recorder.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/texture_atlas.h"
@@ -180,12 +181,16 @@ public:
     bool OpenWindow(bool withSound);
     // Plays the game in the window until it is closed; the process exit code.
     int RunGame();
-    // Plays a recording in the replay view (no store, no game of the player's).
+    // Plays a recording in the replay view (no store, no game of the player's): 0, or 3 when
+    // the replay no longer matched its recording, 2 when it cannot be played.
     int RunReplay(std::span<const uint8_t> recording, int speed);
     // Shows a recording in the replay view until its way out (or the window's close); false,
-    // with why, when it does not read. `exit` is the way out's caption.
-    bool Watch(std::span<const uint8_t> recording, int speed, const std::string& exit,
-               std::string* why);
+    // with why, when it does not read. `exit` captions the way out.
+    struct ReplayCaptions {
+        std::string bar, atEnd;
+    };
+    bool Watch(std::span<const uint8_t> recording, int speed, const ReplayCaptions& exit,
+               std::string* why, bool* matched = nullptr);
 
     // One frame through the window, as the game's own loop runs it: the window's events, the
     // game's frame through `driver`, the picture drawn (not yet presented). Scripted frames
@@ -209,9 +214,9 @@ private:
     bool ToTouch(float outX, float outY, engine::Vec2& p, bool mayBeOutside) const;
     void DrawOverlay(backend::FrameDriver& driver, bool vsyncPacing);
     bool TakeScreenshot();
-    // The replay view's input: its controls, Escape, space and P, 1, 2 and 4.
+    // The replay view's input: its controls (drawn in `output`), Escape, space and P, 1, 2, 4.
     void HandleReplayEvents(replay_view::ReplayView& view,
-                            const replay_view::ReplayControls& controls, const Viewport& picture);
+                            const replay_view::ReplayControls& controls, const Viewport& output);
     // Keeps the runs of this store in a folder beside it, and lets the menu watch them.
     void OpenRunLibrary(const std::filesystem::path& storePath);
 
@@ -222,6 +227,8 @@ private:
     std::unique_ptr<prefs::SqliteStore> store_;
     std::unique_ptr<runs::FolderShelf> shelf_;
     std::unique_ptr<runs::RunLibrary> library_;
+    std::unique_ptr<runs::LibraryViewer> viewer_;
+    int runListener_ = -1;
     std::vector<uint8_t> watchRequest_;  // a kept run the menu asked to watch
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<backend::FrameDriver> driver_;
@@ -244,12 +251,14 @@ private:
 };
 
 App::~App() {
+    // The world goes before the store it writes to, and before the library that keeps the
+    // run it may end.
+    if (world_) world_->UnloadScene();
     if (library_) {
-        runs::SetWatcher(nullptr);
+        replay::Recorder::StopListening(runListener_);
+        runs::SetViewer(nullptr);
         runs::SetCurrent(nullptr);
     }
-    // The world goes before the store it writes to.
-    if (world_) world_->UnloadScene();
     driver_.reset();
     if (engine::World::current == world_.get()) engine::World::current = nullptr;
     world_.reset();
@@ -333,9 +342,13 @@ void App::OpenRunLibrary(const std::filesystem::path& storePath) {
     shelf_ = std::make_unique<runs::FolderShelf>(folder);
     library_ = std::make_unique<runs::RunLibrary>(*shelf_);
     runs::SetCurrent(library_.get());
+    runListener_ = replay::Recorder::Listen(
+        [](std::span<const uint8_t> recording) { runs::KeepFinishedRun(recording); });
     // Asked in the middle of a frame: watched once the frame is over.
-    runs::SetWatcher(
+    viewer_ = std::make_unique<runs::LibraryViewer>(
+        *library_,
         [this](std::vector<uint8_t> recording) { watchRequest_ = std::move(recording); });
+    runs::SetViewer(viewer_.get());
 }
 
 void App::UpdateViewport(bool setScreen) {
@@ -655,7 +668,7 @@ int App::RunGame() {
             std::vector<uint8_t> recording = std::move(watchRequest_);
             watchRequest_.clear();
             std::string why;
-            if (!Watch(recording, 1, "BACK TO MENU", &why))
+            if (!Watch(recording, 1, {"BACK", "BACK TO MENU"}, &why))
                 engine::Debug::Log("Kept run cannot be watched: " + why);
             // Back where the player was: the menu's screen size, no touch carried over, and
             // the time spent watching is not a frame of the menu's.
@@ -688,7 +701,7 @@ int App::RunGame() {
 }
 
 void App::HandleReplayEvents(replay_view::ReplayView& view,
-                             const replay_view::ReplayControls& controls, const Viewport& picture) {
+                             const replay_view::ReplayControls& controls, const Viewport& output) {
     int winW = 1, winH = 1, outW = 1, outH = 1;
     SDL_GetWindowSize(window_.window, &winW, &winH);
     renderer_.OutputSize(outW, outH);
@@ -696,7 +709,7 @@ void App::HandleReplayEvents(replay_view::ReplayView& view,
     const float ky = static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
     auto press = [&](float outX, float outY) {
         replay_view::ReplayControls::Press(
-            controls.At(outX - static_cast<float>(picture.x), outY - static_cast<float>(picture.y)),
+            controls.At(outX - static_cast<float>(output.x), outY - static_cast<float>(output.y)),
             view);
     };
     SDL_Event e;
@@ -754,14 +767,14 @@ void App::HandleReplayEvents(replay_view::ReplayView& view,
     }
 }
 
-bool App::Watch(std::span<const uint8_t> recording, int speed, const std::string& exit,
-                std::string* why) {
+bool App::Watch(std::span<const uint8_t> recording, int speed, const ReplayCaptions& exit,
+                std::string* why, bool* matched) {
     if (SDL_IsTextInputActive() == SDL_TRUE) SDL_StopTextInput();
     std::unique_ptr<replay_view::ReplayView> view =
         replay_view::ReplayView::Open(recording, speed, why);
     if (!view) return false;
     replay_view::ReplayControls controls;
-    render::DrawList shown;  // the replayed picture with the controls over it
+    render::DrawList shown;  // the replayed picture with the controls below it
     Pacer pacer;
     bool paced = timerPacing_ || !renderer_.vsync();
     int fastFrames = 0;
@@ -772,11 +785,8 @@ bool App::Watch(std::span<const uint8_t> recording, int speed, const std::string
         last = now;
         int ow = 0, oh = 0;
         renderer_.OutputSize(ow, oh);
-        // The recorded screen, as large as the window holds it.
-        const render::PictureRect fit =
-            render::FitPicture(ow, oh, engine::Screen::width, engine::Screen::height);
-        const Viewport picture{fit.x, fit.y, fit.w, fit.h};
-        HandleReplayEvents(*view, controls, picture);
+        const Viewport output{0, 0, ow, oh};
+        HandleReplayEvents(*view, controls, output);
         audio::Mixer::SetMuted(!view->audible());
 
         backend::Presentation present;
@@ -787,10 +797,27 @@ bool App::Watch(std::span<const uint8_t> recording, int speed, const std::string
         present.atlas = &atlas_;
         view->Advance(real, &present);
 
+        // The recorded screen, as large as the window holds it above the controls.
+        const int barH = static_cast<int>(replay_view::ReplayControls::BarHeight(oh));
+        const render::PictureRect fit =
+            render::FitPicture(ow, oh - barH, engine::Screen::width, engine::Screen::height);
         shown = view->player().driver().list();
-        shown.ScaleTo(picture.w, picture.h);
-        controls.Draw(shown, &text_, *view, exit);
-        renderer_.Draw(shown, atlas_, picture);
+        shown.ScaleTo(fit.w, fit.h);
+        for (render::DrawVertex& v : shown.vertices) {
+            v.x += static_cast<float>(fit.x);
+            v.y += static_cast<float>(fit.y);
+        }
+        shown.width = ow;
+        shown.height = oh;
+        const render::Rgba8 black{0, 0, 0, 255};
+        shown.AddRect(0, 0, static_cast<float>(fit.x), static_cast<float>(oh), black);
+        shown.AddRect(static_cast<float>(fit.x + fit.w), 0, static_cast<float>(ow),
+                      static_cast<float>(oh), black);
+        shown.AddRect(0, 0, static_cast<float>(ow), static_cast<float>(fit.y), black);
+        shown.AddRect(0, static_cast<float>(fit.y + fit.h), static_cast<float>(ow),
+                      static_cast<float>(oh), black);
+        controls.Draw(shown, &text_, *view, exit.bar, exit.atEnd);
+        renderer_.Draw(shown, atlas_, output);
         renderer_.Present();
         // A vsync that does not wait (virtual displays) shows in frames that come too fast.
         fastFrames = real < 0.6 / refresh_ ? fastFrames + 1 : 0;
@@ -801,17 +828,22 @@ bool App::Watch(std::span<const uint8_t> recording, int speed, const std::string
         }
     }
     audio::Mixer::SetMuted(false);
+    if (matched) *matched = view->matching();
     return true;
 }
 
 int App::RunReplay(std::span<const uint8_t> recording, int speed) {
     if (!OpenWindow(true)) return 1;
     std::string why;
-    if (!Watch(recording, speed, "EXIT", &why)) {
-        std::fprintf(stderr, "spaceshooter: %s\n", why.c_str());
+    bool matched = true;
+    if (!Watch(recording, speed, {"EXIT", "EXIT"}, &why, &matched)) {
+        std::fprintf(stderr, "spaceshooter: cannot replay the recording: %s\n", why.c_str());
         return 2;
     }
-    return 0;
+    // As headless: a replay that no longer matched its recording says so in its exit code.
+    if (!matched)
+        std::fprintf(stderr, "spaceshooter: the replay no longer matched its recording\n");
+    return matched ? 0 : 3;
 }
 
 // Shows a scenario's frames: each runs through App::Step as the game's loop runs it, with the

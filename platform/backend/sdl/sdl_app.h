@@ -36,7 +36,8 @@ int RunWindowed(const AppOptions& options);
 
 // Plays a recording in the window's replay view (`--replay FILE --window [--speed N]`) until
 // its way out, Escape or the window's close; the player's store and services are never used.
-// Returns the process exit code (2 when the recording does not read).
+// Returns the process exit code: 0, 3 when the replay no longer matched its recording (as
+// headless), 2 when the recording cannot be played.
 int RunReplayWindow(const AppOptions& options, std::vector<uint8_t> recording, int speed);
 
 // A window that shows a scenario's frames (`--scenario FILE --window`): attached to the
