@@ -12,6 +12,7 @@ constexpr std::int64_t kIssuedMs = 1'700'000'000'000;
 WorkerSummary ticketed_summary() {
     WorkerSummary s;
     s.seed = 0xfedcba9876543210ull;
+    s.seeded = true;
     s.frames = 3600;
     s.seconds = 60;
     s.longest_frame = 1.0 / 60;
@@ -41,6 +42,8 @@ TEST(RunChecks, RefusesARunBeforeItsFlightForEachReason) {
     at_cap.longest_frame = 0.333333;
     WorkerSummary other_seed = good;
     other_seed.seed ^= 1;
+    WorkerSummary unseeded = good;
+    unseeded.seeded = false;
     WorkerSummary too_long = good;
     too_long.seconds = 125;
     WorkerSummary offline = good;
@@ -58,6 +61,7 @@ TEST(RunChecks, RefusesARunBeforeItsFlightForEachReason) {
         {"a used ticket", good, used, later, "used already"},
         {"an expired ticket", good, ticket_of(good), kIssuedMs + 2 * 3600 * 1000, "expired"},
         {"another seed", other_seed, ticket_of(good), later, "seed is not its ticket's"},
+        {"a run not begun from its seed", unseeded, ticket_of(good), later, "did not begin"},
         {"more time than passed", too_long, ticket_of(good), later, "more than the 120.0 s"},
         {"an offline run", offline, std::nullopt, later, nullptr},
         {"an offline run's long frame", offline_long_frame, std::nullopt, later, "cap"},

@@ -6,24 +6,11 @@
 
 #include "board/name_codec.h"
 #include "crypto/constant_time.h"
+#include "http/target.h"
 #include "pacing/client_pacing.h"
 
 namespace online {
 namespace {
-
-std::vector<std::string_view> split_path(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) {
-            parts.push_back(path.substr(start));
-            return parts;
-        }
-        parts.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-}
 
 Reply ok() {
     return Reply::text(200, "OK\n");

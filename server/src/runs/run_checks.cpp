@@ -26,6 +26,8 @@ std::optional<std::string> refuse_before_flight(const WorkerSummary& summary,
     if (!ticket) return std::string("the run's ticket is not one this board handed out");
     if (ticket->used) return std::string("the run's ticket was used already");
     if (now_ms >= ticket->expires_at_ms) return std::string("the run's ticket has expired");
+    // The header's seed proves nothing unless the run's generator began from it.
+    if (!summary.seeded) return std::string("the run did not begin from its ticket's seed");
     if (summary.seed != ticket->seed) return std::string("the run's seed is not its ticket's");
     const double passed = static_cast<double>(now_ms - ticket->issued_at_ms) / 1000.0;
     if (summary.seconds > passed + kTimeSlackSeconds) {
@@ -37,6 +39,14 @@ std::optional<std::string> refuse_before_flight(const WorkerSummary& summary,
 
 std::optional<std::string> refuse_after_flight(const WorkerSummary& summary,
                                                const WorkerResult& result) {
+    // A run whose every state hash matched but whose end does not: the claimed figures.
+    const bool hashes_held = result.hashes_matched == result.hashes_stored;
+    if (result.outcome != WorkerResult::Outcome::bad && hashes_held &&
+        (result.score != summary.score || result.stars != summary.stars)) {
+        return "the recording says score " + std::to_string(summary.score) + " and " +
+               std::to_string(summary.stars) + " stars, the run gives score " +
+               std::to_string(result.score) + " and " + std::to_string(result.stars) + " stars";
+    }
     switch (result.outcome) {
         case WorkerResult::Outcome::bad:
             return result.reason.empty() ? std::string("the recording cannot be read")
@@ -47,17 +57,10 @@ std::optional<std::string> refuse_after_flight(const WorkerSummary& summary,
         case WorkerResult::Outcome::matched:
             break;
     }
-    if (result.hashes_matched != result.hashes_stored) {
-        return std::string("the run does not play out as recorded");
-    }
+    if (!hashes_held) return std::string("the run does not play out as recorded");
     if (result.frames != summary.frames) {
         return "the run played " + std::to_string(result.frames) + " of its " +
                std::to_string(summary.frames) + " frames";
-    }
-    if (result.score != summary.score || result.stars != summary.stars) {
-        return "the recording says score " + std::to_string(summary.score) + " and " +
-               std::to_string(summary.stars) + " stars, the run gives score " +
-               std::to_string(result.score) + " and " + std::to_string(result.stars) + " stars";
     }
     return std::nullopt;
 }

@@ -22,20 +22,6 @@ constexpr std::size_t kTokenBytes = 32;
 // How long a client should wait when every verification worker is busy.
 constexpr const char* kBusyRetrySeconds = "5";
 
-std::vector<std::string_view> split_path(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) {
-            parts.push_back(path.substr(start));
-            return parts;
-        }
-        parts.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-}
-
 Reply json(int status, const nlohmann::json& value) {
     Reply reply = Reply::text(
         status, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
@@ -51,6 +37,13 @@ Reply not_verified(std::string_view reason) {
 Reply busy(std::string_view reason) {
     Reply reply = Reply::text(503, std::string(reason) + "\n");
     reply.headers.emplace_back("Retry-After", kBusyRetrySeconds);
+    return reply;
+}
+
+// Paced like adds: `what` ("run tickets", "uploads") came too fast from this client.
+Reply slow_down(std::string_view what) {
+    Reply reply = Reply::text(429, "too many " + std::string(what) + " from here; wait a moment\n");
+    reply.headers.emplace_back("Retry-After", "1");
     return reply;
 }
 
@@ -116,11 +109,7 @@ Reply RunRequests::handle(std::string_view method, std::string_view path_after_p
 
 Reply RunRequests::start(std::string_view code, std::string_view client) {
     if (!constant_time_equal(code, codes_.write_code)) return Reply::text(403, "wrong code\n");
-    if (pacing_ && !pacing_->allow("ticket", client)) {
-        Reply reply = Reply::text(429, "too many run tickets from here; wait a moment\n");
-        reply.headers.emplace_back("Retry-After", "1");
-        return reply;
-    }
+    if (pacing_ && !pacing_->allow("ticket", client)) return slow_down("run tickets");
     const std::string token = to_hex(random_bytes(kTokenBytes));
     StoredTicket ticket;
     ticket.seed = random_seed();
@@ -154,11 +143,7 @@ Reply RunRequests::upload(std::string_view code, std::string_view query, const s
         return Reply::text(400, std::string(problem) + "\n");
     }
     if (body.empty()) return Reply::text(400, "the body must hold the run's recording\n");
-    if (pacing_ && !pacing_->allow("upload", client)) {
-        Reply reply = Reply::text(429, "too many uploads from here; wait a moment\n");
-        reply.headers.emplace_back("Retry-After", "1");
-        return reply;
-    }
+    if (pacing_ && !pacing_->allow("upload", client)) return slow_down("uploads");
     if (!pool_) return busy("runs cannot be verified on this server");
 
     const std::string digest = sha256_hex(body);

@@ -25,9 +25,9 @@ struct VerifierLimits {
     std::string worker_program;  // the server's own executable
     int workers = 2;             // verifications at the same time
     std::size_t queue = 16;      // verifications waiting for a worker; beyond that: busy
-    // What flying one recorded frame costs (measured in Release, bench/verify_bench.cpp), and
-    // the CPU time any worker may take besides, to start and read its file.
-    double cpu_seconds_per_frame = 60e-6;
+    // What flying one recorded frame costs, the worker's start included (43 us measured in
+    // Release by bench/verify_bench.cpp), and the CPU time any worker may take besides.
+    double cpu_seconds_per_frame = 45e-6;
     double cpu_floor_seconds = 1;
     std::size_t memory_bytes = std::size_t{1} << 30;  // the worker's address space
     int nice = 10;                                    // added to the worker's niceness

@@ -1,13 +1,14 @@
 #include "runs/verify_worker.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <variant>
 
 #include "platform/replay/replay.h"
 #include "runs/upload_limits.h"
+#include "runs/upload_reader.h"
 #include "runs/worker_report.h"
+#include "scenes/scenes.h"
 
 namespace online {
 namespace {
@@ -18,28 +19,10 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 
 // The summary line, or a "bad" line when the file is refused before its flight.
 std::string summarise(const std::string& recording, bool& flyable) {
-    flyable = false;
-    replay::Summary summary;
-    std::string why;
-    if (!replay::ReadSummary(bytes_of(recording), &summary, &why)) return format_bad_line(why);
-    // The longest frame time, before the game's cap: the player reads the recorded times.
-    std::unique_ptr<replay::Player> player = replay::Player::Open(bytes_of(recording), &why);
-    if (!player) return format_bad_line(why);
-    double longest = 0;
-    for (std::uint32_t i = 0; i < player->frames(); ++i) {
-        longest = std::max<double>(longest, player->FrameSeconds(i));
-    }
-    player.reset();
-    WorkerSummary out;
-    out.seed = summary.seed;
-    out.frames = summary.frames;
-    out.seconds = summary.seconds;
-    out.longest_frame = longest;
-    out.score = summary.score;
-    out.stars = summary.stars;
-    out.ticket = summary.ticket;
-    flyable = true;
-    return format_summary_line(out);
+    const std::variant<WorkerSummary, std::string> read = read_upload(recording);
+    flyable = std::holds_alternative<WorkerSummary>(read);
+    return flyable ? format_summary_line(std::get<WorkerSummary>(read))
+                   : format_bad_line(std::get<std::string>(read));
 }
 
 std::string fly(const std::string& recording) {
@@ -68,13 +51,6 @@ std::string fly(const std::string& recording) {
 
 }  // namespace
 
-std::string verify_report(const std::string& recording, bool fly_it) {
-    bool flyable = false;
-    std::string report = summarise(recording, flyable);
-    if (flyable && fly_it) report += fly(recording);
-    return report;
-}
-
 int run_verify_worker(std::FILE* in, std::FILE* out) {
     // The server sends at most an upload's size: anything longer is not a recording it sent.
     std::string recording;
@@ -91,7 +67,9 @@ int run_verify_worker(std::FILE* in, std::FILE* out) {
     // The summary goes first, on its own, so the server can refuse the run before its flight.
     std::fputs(summarise(recording, flyable).c_str(), out);
     std::fflush(out);
-    if (flyable) std::fputs(fly(recording).c_str(), out);
+    if (!flyable) return 0;
+    RegisterScenes();  // the game's scenes, and the hooks that start a run as its menu does
+    std::fputs(fly(recording).c_str(), out);
     std::fflush(out);
     return 0;
 }

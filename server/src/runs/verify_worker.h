@@ -10,8 +10,4 @@ namespace online {
 // linked into the server's program for this. Returns the process's exit code.
 int run_verify_worker(std::FILE* in, std::FILE* out);
 
-// The report's lines for one recording (what run_verify_worker writes), for tests and fuzzing;
-// `fly` false stops after the summary.
-std::string verify_report(const std::string& recording, bool fly);
-
 }  // namespace online

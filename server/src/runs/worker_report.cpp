@@ -94,9 +94,10 @@ std::string format_bad_line(std::string_view reason) {
 }
 
 std::string format_summary_line(const WorkerSummary& s) {
-    return "summary " + std::to_string(s.seed) + " " + std::to_string(s.frames) + " " +
-           seconds_text(s.seconds) + " " + seconds_text(s.longest_frame) + " " +
-           std::to_string(s.score) + " " + std::to_string(s.stars) + " " + to_hex(s.ticket) + "\n";
+    return "summary " + std::to_string(s.seed) + " " + (s.seeded ? "1 " : "0 ") +
+           std::to_string(s.frames) + " " + seconds_text(s.seconds) + " " +
+           seconds_text(s.longest_frame) + " " + std::to_string(s.score) + " " +
+           std::to_string(s.stars) + " " + to_hex(s.ticket) + "\n";
 }
 
 std::string format_result_line(const WorkerResult& r) {
@@ -114,14 +115,16 @@ std::optional<std::string> parse_bad_line(std::string_view line) {
 std::optional<WorkerSummary> parse_summary_line(std::string_view line) {
     if (!line.starts_with("summary ")) return std::nullopt;
     std::vector<std::string_view> w;
-    if (!split_words(line.substr(8), 7, w, nullptr)) return std::nullopt;
+    if (!split_words(line.substr(8), 8, w, nullptr)) return std::nullopt;
     WorkerSummary s;
-    std::optional<std::string> ticket = from_hex(w[6]);
-    if (!read_number(w[0], s.seed) || !read_number(w[1], s.frames) ||
-        !read_seconds(w[2], s.seconds) || !read_seconds(w[3], s.longest_frame) ||
-        !read_number(w[4], s.score) || !read_number(w[5], s.stars) || !ticket) {
+    std::optional<std::string> ticket = from_hex(w[7]);
+    if (!read_number(w[0], s.seed) || (w[1] != "0" && w[1] != "1") ||
+        !read_number(w[2], s.frames) || !read_seconds(w[3], s.seconds) ||
+        !read_seconds(w[4], s.longest_frame) || !read_number(w[5], s.score) ||
+        !read_number(w[6], s.stars) || !ticket) {
         return std::nullopt;
     }
+    s.seeded = w[1] == "1";
     s.ticket = std::move(*ticket);
     return s;
 }

@@ -10,7 +10,7 @@ namespace online {
 // What the verification worker (a process of its own, see verifier_pool.h) tells the server,
 // one line at a time on its standard output:
 //   "bad REASON"                      the file is refused before it is flown
-//   "summary SEED FRAMES SECONDS LONGEST SCORE STARS TICKET_HEX"
+//   "summary SEED SEEDED FRAMES SECONDS LONGEST SCORE STARS TICKET_HEX"
 //                                     what the file says of its run; then it is flown
 //   "result OUTCOME FRAMES SCORE STARS MATCHED STORED FIRST_DIFFERENT REASON"
 //                                     how the flight went (OUTCOME: matched, differs, bad)
@@ -18,6 +18,8 @@ namespace online {
 // it comes from the file and may hold any byte.
 struct WorkerSummary {
     std::uint64_t seed = 0;
+    // Whether the run's generator began from `seed` (else it went on from a state of its own).
+    bool seeded = false;
     std::uint32_t frames = 0;
     double seconds = 0;        // the frames' times added up
     double longest_frame = 0;  // the longest frame time, before the game's cap

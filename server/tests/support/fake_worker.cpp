@@ -10,7 +10,7 @@ FakeWorkers::FakeWorkers() {
     write("echo", "exec head -c 4096\n");
     write("slow-echo", "sleep 1\nexec head -c 4096\n");
     write("spinner",
-          "printf 'summary 1 0 0.000000 0.000000 0 0 6f66666c696e65\\n'\n"
+          "printf 'summary 1 0 0 0.000000 0.000000 0 0 6f66666c696e65\\n'\n"
           "while :; do :; done\n");
 }
 
@@ -24,6 +24,7 @@ void FakeWorkers::write(const char* name, const std::string& script) const {
 std::string fake_recording(const FakeRun& run) {
     WorkerSummary summary;
     summary.seed = run.seed;
+    summary.seeded = run.seeded;
     summary.frames = static_cast<std::uint32_t>(run.seconds * 60);
     summary.seconds = run.seconds;
     summary.longest_frame = run.longest_frame;

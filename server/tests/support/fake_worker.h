@@ -32,6 +32,7 @@ private:
 // got it, or "offline") that matched all its hashes with `score` and 3 stars.
 struct FakeRun {
     std::uint64_t seed = 0;
+    bool seeded = true;  // the run began from its seed
     std::string ticket = "offline";
     double seconds = 60;
     double longest_frame = 1.0 / 60;

@@ -115,12 +115,11 @@ struct SqliteStore::Reader {
     SqliteStatement commit{db, "COMMIT"};
     SqliteStatement version{db, "SELECT version FROM board_state WHERE id = 1"};
     // The last column: 0 unverified, 1 verified with a ticket, 2 verified offline.
-    SqliteStatement top{
-        db,
-        "SELECT e.name, e.score, e.sequence, e.reached_at, e.first_seen, "
-        "CASE WHEN r.score >= e.score THEN 1 + r.offline ELSE 0 END "
-        "FROM board_entries e LEFT JOIN verified_runs r ON r.name = e.name "
-        "ORDER BY e.score DESC, e.sequence ASC LIMIT ?1"};
+    SqliteStatement top{db,
+                        "SELECT e.name, e.score, e.sequence, e.reached_at, e.first_seen, "
+                        "CASE WHEN r.score >= e.score THEN 1 + r.offline ELSE 0 END "
+                        "FROM board_entries e LEFT JOIN verified_runs r ON r.name = e.name "
+                        "ORDER BY e.score DESC, e.sequence ASC LIMIT ?1"};
     SqliteStatement account_by_name{
         db,
         "SELECT id, name, salt, secret_hash, created_at, name_key FROM accounts WHERE name = ?1"};
