@@ -9,7 +9,7 @@
 #include "platform/net/url_escape.h"
 #include "platform/prefs/current.h"
 #include "platform/recording/recording.h"
-#include "platform/runs/watch.h"
+#include "platform/runs/watch_recording.h"
 #include "platform/ui/notice_overlay.h"
 #include "platform/ui/widgets.h"
 #include "run/store_keys.h"
@@ -281,7 +281,7 @@ engine::Routine LeaderboardDatabase::DownloadRun(std::string username) {
         SayWhyNotWatched(otherVersionRun);
         co_return;
     }
-    if (!runs::Watch(recording)) SayWhyNotWatched(runNotDownloaded);
+    if (!runs::ShowRecordingOf(recording)) SayWhyNotWatched(runNotDownloaded);
 }
 
 void LeaderboardDatabase::SayWhyNotWatched(const std::string& why) {

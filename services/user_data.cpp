@@ -4,7 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/net/url_escape.h"
 #include "platform/render/bitmaps.h"
-#include "platform/runs/watch.h"
+#include "platform/runs/watch_recording.h"
 #include "platform/social/login_prompt.h"
 #include "platform/social/social_service.h"
 #include "services/board_lines.h"
@@ -56,7 +56,7 @@ void UserData::Start() {
         mark->gameObject().SetActive(verified);
         if (proof == "offline") mark->color = kOfflineMarkColor;
     }
-    if (watchButton) watchButton->SetActive(verified && runs::CanWatch());
+    if (watchButton) watchButton->SetActive(verified && runs::CanShowRecordings());
 
     const std::string& rank = gameObject().name;
     if (rank != "1" && rank != "2" && rank != "3") return;

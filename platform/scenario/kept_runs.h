@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/runs/run_library.h"
 #include "platform/runs/shelf.h"
@@ -27,6 +28,9 @@ public:
     int watchedScore() const { return watchedScore_; }
 
 private:
+    // A run was asked to be watched: a kept one, or one from elsewhere (the board's).
+    void Watched(const std::vector<uint8_t>& recording);
+
     runs::MemoryShelf shelf_;
     runs::RunLibrary library_{shelf_};
     runs::LibraryViewer viewer_;

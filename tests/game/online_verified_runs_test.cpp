@@ -17,7 +17,7 @@
 #include "platform/recording/recorder.h"
 #include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
-#include "platform/runs/watch.h"
+#include "platform/runs/watch_recording.h"
 #include "platform/scenario/scenario.h"
 #include "platform/ui/notice_overlay.h"
 #include "scenes/scenes.h"
@@ -96,7 +96,7 @@ protected:
         engine::World::current = nullptr;
         net::SetCurrent(nullptr);
         prefs::SetCurrent(nullptr);
-        runs::SetWatcher(nullptr);
+        runs::SetRecordingShower(nullptr);
         LeaderboardDatabase::webURL.clear();
         LeaderboardDatabase::publicCode.clear();
     }
@@ -129,7 +129,7 @@ protected:
 };
 
 TEST_F(WatchOnTheBoard, ADownloadedRunPlaysInTheReplayView) {
-    runs::SetWatcher([this](Bytes r) { watched = std::move(r); });
+    runs::SetRecordingShower([this](Bytes r) { watched = std::move(r); });
     EXPECT_EQ(Watch("pilot", 200, recording), "");
     ASSERT_TRUE(watched);
     EXPECT_EQ(*watched, recording);
@@ -139,7 +139,7 @@ TEST_F(WatchOnTheBoard, ADownloadedRunPlaysInTheReplayView) {
 }
 
 TEST_F(WatchOnTheBoard, ARunOfAnotherVersionSaysSoAndIsNotPlayed) {
-    runs::SetWatcher([this](Bytes r) { watched = std::move(r); });
+    runs::SetRecordingShower([this](Bytes r) { watched = std::move(r); });
     replay::Recording rec;
     std::string why;
     ASSERT_TRUE(replay::Unpack(recording, &rec, &why)) << why;

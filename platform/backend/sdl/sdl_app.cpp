@@ -42,6 +42,7 @@
 #include "platform/runs/folder_shelf.h"
 #include "platform/runs/run_library.h"
 #include "platform/runs/watch.h"
+#include "platform/runs/watch_recording.h"
 #include "platform/ui/text_renderer.h"
 
 namespace sdl {
@@ -257,6 +258,7 @@ App::~App() {
     if (library_) {
         replay::Recorder::StopListening(runListener_);
         runs::SetViewer(nullptr);
+        runs::SetRecordingShower(nullptr);
         runs::SetCurrent(nullptr);
     }
     driver_.reset();
@@ -349,6 +351,9 @@ void App::OpenRunLibrary(const std::filesystem::path& storePath) {
         *library_,
         [this](std::vector<uint8_t> recording) { watchRequest_ = std::move(recording); });
     runs::SetViewer(viewer_.get());
+    // A run from elsewhere (the online board's) goes the same way.
+    runs::SetRecordingShower(
+        [this](std::vector<uint8_t> recording) { watchRequest_ = std::move(recording); });
 }
 
 void App::UpdateViewport(bool setScreen) {
