@@ -388,6 +388,27 @@ TEST_P(CappedVerifierTest, AWorkerPastItsCpuTimeIsStoppedAndTheRunRefused) {
               "the run took more computing time than a run of its length may");
 }
 
+class MissingWorkerTest : public RunRequestsTest {
+protected:
+    TestServerOptions options() const override {
+        TestServerOptions missing = RunRequestsTest::options();
+        missing.verifier.worker_program = "/nonexistent/spaceshooter-online";
+        return missing;
+    }
+};
+
+TEST_P(MissingWorkerTest, AWorkerThatCannotStartIsTheServersFaultAndLoggedNotShown) {
+    const Answer answer = upload("max", fake_recording({}));
+    EXPECT_EQ(answer.status, 500);
+    EXPECT_EQ(answer.body.find("nonexistent"), std::string::npos) << answer.body;
+    bool logged = false;
+    for (const std::string& line : server_->log_lines()) {
+        logged = logged || (line.find(" 500 ") != std::string::npos &&
+                            line.find("/nonexistent/spaceshooter-online") != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+}
+
 std::string backend_label(const ::testing::TestParamInfo<Backend>& info) {
     return backend_name(info.param);
 }
@@ -401,6 +422,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, PacedRunsTest, ::testing::Values(Backend::sql
 INSTANTIATE_TEST_SUITE_P(Backends, BusyVerifierTest, ::testing::Values(Backend::sqlite),
                          backend_label);
 INSTANTIATE_TEST_SUITE_P(Backends, CappedVerifierTest, ::testing::Values(Backend::sqlite),
+                         backend_label);
+INSTANTIATE_TEST_SUITE_P(Backends, MissingWorkerTest, ::testing::Values(Backend::sqlite),
                          backend_label);
 
 }  // namespace

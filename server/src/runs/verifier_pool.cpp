@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -143,12 +144,10 @@ long cpu_cap_seconds(const VerifierLimits& limits, std::uint32_t frames) {
 Verification fly_in_worker(const VerifierLimits& limits, const std::string& recording,
                            const VerifierPool::EarlyCheck& check) {
     Pipe input, output;
+    // A worker that cannot be started is the server's own fault: it throws, and the request
+    // is answered 500 with the cause in the log, not in the answer.
     std::optional<WorkerProcess> worker;
-    try {
-        worker.emplace(limits, input, output);
-    } catch (const std::exception& error) {
-        return failed(error.what());
-    }
+    worker.emplace(limits, input, output);
     input.close_read();
     output.close_write();
     ::fcntl(input.write_end(), F_SETFL, O_NONBLOCK);

@@ -42,7 +42,7 @@ struct Verification {
         flown,    // summary and result hold what the worker reported
         refused,  // `reason` says why the run is not verified (before or during flight)
         busy,     // every worker is busy and the queue is full: try again later
-        failed,   // the worker could not be run or did not finish in time (`reason`)
+        failed,   // the worker did not finish in time or misbehaved (`reason`)
     };
     Status status = Status::failed;
     std::optional<WorkerSummary> summary;
@@ -61,7 +61,7 @@ public:
     VerifierPool& operator=(const VerifierPool&) = delete;
 
     // Flies `recording` in a worker and waits for the outcome; `busy` at once when the queue
-    // is full. Safe to call from many threads.
+    // is full. Throws when no worker can be started. Safe to call from many threads.
     Verification verify(std::shared_ptr<const std::string> recording, EarlyCheck check);
 
     const VerifierLimits& limits() const { return limits_; }
@@ -78,7 +78,8 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Flies one recording in a worker process now, on the calling thread.
+// Flies one recording in a worker process now, on the calling thread; throws when the worker
+// cannot be started.
 Verification fly_in_worker(const VerifierLimits& limits, const std::string& recording,
                            const VerifierPool::EarlyCheck& check);
 
