@@ -139,10 +139,17 @@ engine::Routine LeaderboardDatabase::UploadNewScore(std::string username, int sc
     auto request = net::Fetch(webURL + privateCode + "/add/" + net::EscapeURL(username) + "/" +
                               std::to_string(score));
     while (!request->done) co_await engine::NextFrame{};
-    if (request->ok)
+    if (request->ok) {
         engine::Debug::Log("Upload Successfully");
-    else
-        engine::Debug::Log("Error uploading" + LoggedError(request->error));
+        co_return;
+    }
+    engine::Debug::Log("Error uploading" + LoggedError(request->error));
+    // A board that verifies wants the run behind the score: said once a program run per score.
+    static int toldFor = -1;
+    if (net::StatusOfError(request->error) == 422 && toldFor != score && !scoreNeedsRun.empty()) {
+        toldFor = score;
+        ui::ShowNotice(*engine::World::current, scoreNeedsRun);
+    }
 }
 
 void LeaderboardDatabase::DownlaodScores() {

@@ -57,6 +57,8 @@ public:
     OfflineMessage unreachableMessage, refusedMessage;
     // What WATCH on a row says when there is no run to show (the notice texts).
     std::string noRunToWatch, otherVersionRun, runNotDownloaded;
+    // What the player is told when the board wants a flown run behind the score it was sent.
+    std::string scoreNeedsRun;
     int32_t onlineScore = 0;
     int32_t objectIndex = 1;  // number of the next row
     bool downloadedDone = false;

@@ -254,6 +254,7 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
     board.noRunToWatch = tune::kNoRunToWatch;
     board.otherVersionRun = tune::kOtherVersionRun;
     board.runNotDownloaded = tune::kRunNotDownloaded;
+    board.scoreNeedsRun = tune::kScoreNeedsRun;
     offline.SetActive(false);
     board.boardOfflineObj = offline.ref();
 

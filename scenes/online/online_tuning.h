@@ -50,6 +50,8 @@ inline constexpr const char* kWatchLabel = "WATCH";
 inline constexpr const char* kNoRunToWatch = "The board keeps no run of this pilot to watch.";
 inline constexpr const char* kOtherVersionRun =
     "This run was flown on another version of the game: it can't be shown here.";
+inline constexpr const char* kScoreNeedsRun =
+    "The board takes only scores it has seen flown: your next best run goes up with its score.";
 inline constexpr const char* kRunNotDownloaded = "The run couldn't be fetched: try again later.";
 inline constexpr const char* kDialogTitle = "YOUR PILOT NAME";
 inline constexpr const char* kDialogLine = "Other pilots see it next to your score";
