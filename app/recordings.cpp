@@ -75,10 +75,11 @@ bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>* bytes) {
                      std::strerror(errno));
         return false;
     }
-    // A file larger than any recording's packed form is refused before it is read in.
+    // A file larger than any recording's packed form is refused before it is read in (packing
+    // never grows the contents by more than a little).
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > replay::kMaxUnpackedBytes) {
+    if (!ec && size > replay::kMaxUnpackedBytes + replay::kMaxUnpackedBytes / 256) {
         std::fprintf(stderr, "spaceshooter: '%s' is not a recording: it is too large\n",
                      file.c_str());
         return false;

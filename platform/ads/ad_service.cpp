@@ -47,6 +47,21 @@ void Service::ReportFinished(const std::string& placement, ShowResult result) {
     queue_.push_back({Kind::Finished, placement, result});
 }
 
+std::vector<Service::QueuedReport> Service::queuedReports() const {
+    std::vector<QueuedReport> out;
+    for (const Report& r : queue_)
+        out.push_back({static_cast<uint8_t>(r.kind), r.text, static_cast<uint8_t>(r.result)});
+    return out;
+}
+
+void Service::QueueReport(const QueuedReport& report) {
+    if (report.kind > static_cast<uint8_t>(Kind::Finished) ||
+        report.result > static_cast<uint8_t>(ShowResult::Finished))
+        return;
+    queue_.push_back(
+        {static_cast<Kind>(report.kind), report.text, static_cast<ShowResult>(report.result)});
+}
+
 void Service::Poll() {
     // A listener's handler may queue reports or register listeners: deliver what was queued
     // before, to the listeners present when each report is delivered.

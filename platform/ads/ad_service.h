@@ -5,6 +5,7 @@
 // more reports.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ public:
     virtual void Poll();
 
     size_t listenerCount() const;  // listeners still alive
+
+    // Reports queued and not yet delivered (a recorded run begins with them).
+    struct QueuedReport {
+        uint8_t kind = 0;  // ready, error, started, finished
+        std::string text;
+        uint8_t result = 0;  // ShowResult, for finished
+    };
+    std::vector<QueuedReport> queuedReports() const;
+    void QueueReport(const QueuedReport& report);
 
 protected:
     void ReportReady(const std::string& placement);

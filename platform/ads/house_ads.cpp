@@ -106,6 +106,18 @@ void HouseAds::Learn(const std::string& placement) const {
     if (initialized_ && known_.insert(placement).second) newlyKnown_.push_back(placement);
 }
 
+HouseAds::State HouseAds::state() const {
+    return {initialized_, std::vector<std::string>(known_.begin(), known_.end()), newlyKnown_,
+            adNumber_};
+}
+
+void HouseAds::Restore(const State& state) {
+    initialized_ = state.initialized;
+    known_ = {state.known.begin(), state.known.end()};
+    newlyKnown_ = state.newlyKnown;
+    adNumber_ = state.adNumber;
+}
+
 bool HouseAds::IsReady(const std::string& placement) const {
     Learn(placement);
     return initialized_ && !showing_;

@@ -46,6 +46,15 @@ public:
     void AskToClose();
     void KeepWatching();
 
+    // What the next run finds of the adverts (a recorded run begins from it; none shows then).
+    struct State {
+        bool initialized = false;
+        std::vector<std::string> known, newlyKnown;
+        int adNumber = 0;
+    };
+    State state() const;
+    void Restore(const State& state);
+
 private:
     void BuildOverlay();
     void ShowSeconds(double shown);

@@ -49,6 +49,7 @@ public:
         nextRunSeed_ = seed;
         nextRunSeeded_ = true;
     }
+    static void CancelNextRunSeed() { nextRunSeeded_ = false; }
     // Runs BeginRun has given a seed of their own so far.
     static uint64_t runsSeeded() { return runsSeeded_; }
     // Puts both generators in a state taken before (where a recorded run began).

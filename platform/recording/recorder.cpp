@@ -111,7 +111,7 @@ void Recorder::FrameBegins(float seconds, const TouchSample& touch) {
         seedTaken_ = true;
         start_.runSeeded = engine::Random::runsSeeded() != seedingsAtStart_;
         start_.runSeed = engine::Random::seed();
-        CaptureShared(start_.sharedAtFirstFrame);
+        CaptureFirstFrame(start_);
     }
     if (stream_.size() >= streamLimit_) {
         Finish(false);  // as long as a reader takes: the rest of the run goes unrecorded

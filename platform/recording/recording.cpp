@@ -87,6 +87,51 @@ void ReadShared(ByteReader& r, std::vector<SharedValue>& values) {
     }
 }
 
+void WriteTexts(ByteWriter& w, const std::vector<std::string>& texts) {
+    w.Var(texts.size());
+    for (const std::string& t : texts) w.Text(t);
+}
+
+void ReadTexts(ByteReader& r, std::vector<std::string>& texts) {
+    uint64_t n = r.Var();
+    if (n > kMaxEntries) r.Fail();
+    for (uint64_t i = 0; i < n && r.ok(); ++i) texts.push_back(r.Text(kMaxKeyBytes));
+}
+
+void WriteAdverts(ByteWriter& w, const AdvertsState& a) {
+    w.U8(a.service);
+    w.U8(a.initialized ? 1 : 0);
+    WriteTexts(w, a.known);
+    WriteTexts(w, a.newlyKnown);
+    w.Signed(a.adNumber);
+    w.Var(a.queued.size());
+    for (const AdvertsState::Report& q : a.queued) {
+        w.U8(q.kind);
+        w.U8(q.result);
+        w.Text(q.text);
+    }
+}
+
+void ReadAdverts(ByteReader& r, AdvertsState& a) {
+    a.service = r.U8();
+    const uint8_t initialized = r.U8();
+    if (a.service > AdvertsState::kHouse || initialized > 1) r.Fail();
+    a.initialized = initialized == 1;
+    ReadTexts(r, a.known);
+    ReadTexts(r, a.newlyKnown);
+    a.adNumber = static_cast<int>(r.Signed());
+    uint64_t n = r.Var();
+    if (n > kMaxEntries) r.Fail();
+    for (uint64_t i = 0; i < n && r.ok(); ++i) {
+        AdvertsState::Report q;
+        q.kind = r.U8();
+        q.result = r.U8();
+        if (q.kind > 3 || q.result > 2) r.Fail();
+        q.text = r.Text(kMaxKeyBytes);
+        a.queued.push_back(std::move(q));
+    }
+}
+
 void WriteStart(ByteWriter& w, const RunStart& s) {
     w.Text(s.simulation);
     w.I64(s.startedAtUnixMs);
@@ -118,8 +163,10 @@ void WriteStart(ByteWriter& w, const RunStart& s) {
         if (v.type == 1) w.F32(v.real);
         if (v.type == 2) w.Text(v.text);
     }
+    WriteAdverts(w, s.adverts);
     WriteShared(w, s.shared);
     WriteShared(w, s.sharedAtFirstFrame);
+    for (uint64_t v : s.randomAtFirstFrame) w.U64(v);
 }
 
 bool ReadStart(ByteReader& r, RunStart& s) {
@@ -166,8 +213,10 @@ bool ReadStart(ByteReader& r, RunStart& s) {
             r.Fail();
         s.store.push_back(std::move(v));
     }
+    ReadAdverts(r, s.adverts);
     ReadShared(r, s.shared);
     ReadShared(r, s.sharedAtFirstFrame);
+    for (uint64_t& v : s.randomAtFirstFrame) v = r.U64();
     for (float f : {s.timeScale, s.fixedDeltaTime, s.deltaTime, s.unscaledDeltaTime})
         if (!std::isfinite(f)) r.Fail();
     if (!std::isfinite(s.time) || !std::isfinite(s.unscaledTime)) r.Fail();

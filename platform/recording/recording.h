@@ -12,7 +12,7 @@
 
 namespace replay {
 
-constexpr uint16_t kFormatVersion = 1;
+constexpr uint16_t kFormatVersion = 2;
 // What a file may unpack to at most; reading stops inflating there.
 constexpr size_t kMaxUnpackedBytes = 8u << 20;
 // A state hash follows every this many frames.
@@ -46,6 +46,20 @@ struct SharedValue {
     std::string text;
 };
 
+// The adverts as a run finds them: which service shows them, and what it has in hand.
+struct AdvertsState {
+    enum Service : uint8_t { kOther = 0, kHouse = 1 };
+    uint8_t service = kOther;
+    bool initialized = false;  // the house adverts
+    std::vector<std::string> known, newlyKnown;
+    int adNumber = 0;
+    struct Report {
+        uint8_t kind = 0, result = 0;
+        std::string text;
+    };
+    std::vector<Report> queued;  // reports not yet delivered
+};
+
 // Everything a run reads as it begins, taken as its scene is about to be built.
 struct RunStart {
     std::string simulation;
@@ -64,10 +78,13 @@ struct RunStart {
     uint64_t runSeed = 0;
     int64_t deviceClockTicks = 0;
     std::vector<StoredValue> store;
+    AdvertsState adverts;
     std::vector<SharedValue> shared;
     // The same fields as the run's first frame begins: what the scene's building and the
     // moments before its first frame made of them (a demo's autopilot switched on, say).
     std::vector<SharedValue> sharedAtFirstFrame;
+    // The random generators then (seed, run state and increment, looks state and increment).
+    uint64_t randomAtFirstFrame[5] = {};
 };
 
 struct RunEnd {

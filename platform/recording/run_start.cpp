@@ -1,7 +1,10 @@
 #include "platform/recording/run_start.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
+#include "platform/ads/house_ads.h"
 #include "platform/device/clock.h"
 #include "platform/engine/random.h"
 #include "platform/engine/reflect.h"
@@ -143,7 +146,45 @@ void CaptureRunStart(RunStart& s, bool sideways) {
         }
         s.store.push_back(std::move(v));
     }
+    s.adverts = CaptureAdverts();
     CaptureShared(s.shared);
+}
+
+void CaptureFirstFrame(RunStart& s) {
+    CaptureShared(s.sharedAtFirstFrame);
+    const engine::RandomSource& run = engine::Random::Run();
+    const engine::RandomSource& looks = engine::Random::Looks();
+    const uint64_t random[5] = {engine::Random::seed(), run.state(), run.increment(), looks.state(),
+                                looks.increment()};
+    std::copy(std::begin(random), std::end(random), s.randomAtFirstFrame);
+}
+
+void ApplyFirstFrame(const RunStart& s) {
+    ApplyShared(s.sharedAtFirstFrame);
+    const uint64_t* r = s.randomAtFirstFrame;
+    engine::Random::SetState(r[0], engine::RandomSource(r[1], r[2]),
+                             engine::RandomSource(r[3], r[4]));
+}
+
+AdvertsState CaptureAdverts() {
+    AdvertsState a;
+    ads::Service& service = ads::Current();
+    for (const ads::Service::QueuedReport& q : service.queuedReports())
+        a.queued.push_back({q.kind, q.result, q.text});
+    if (const auto* house = dynamic_cast<const ads::HouseAds*>(&service)) {
+        const ads::HouseAds::State state = house->state();
+        a.service = AdvertsState::kHouse;
+        a.initialized = state.initialized;
+        a.known = state.known;
+        a.newlyKnown = state.newlyKnown;
+        a.adNumber = state.adNumber;
+    }
+    return a;
+}
+
+void ApplyAdverts(const AdvertsState& a, ads::HouseAds& house) {
+    house.Restore({a.initialized, a.known, a.newlyKnown, a.adNumber});
+    for (const AdvertsState::Report& q : a.queued) house.QueueReport({q.kind, q.text, q.result});
 }
 
 void CaptureShared(std::vector<SharedValue>& values) {

@@ -5,6 +5,10 @@
 
 #include "platform/recording/recording.h"
 
+namespace ads {
+class HouseAds;
+}
+
 namespace replay {
 
 // Everything but the simulation version, the wall-clock start, the ticket and the scene.
@@ -12,6 +16,13 @@ void CaptureRunStart(RunStart& start, bool sideways);
 // Puts back all of it but the store, which the replay's own store receives (FillStore).
 void ApplyRunStart(const RunStart& start);
 void FillStore(const RunStart& start);
+// The adverts' service as the run finds it; and put back into a replay's house adverts.
+AdvertsState CaptureAdverts();
+void ApplyAdverts(const AdvertsState& state, ads::HouseAds& house);
+// What a run's first frame begins from, beyond its scene's start: the class-wide fields and
+// the random generators as they are then.
+void CaptureFirstFrame(RunStart& start);
+void ApplyFirstFrame(const RunStart& start);
 // The components' class-wide fields alone.
 void CaptureShared(std::vector<SharedValue>& values);
 void ApplyShared(const std::vector<SharedValue>& values);

@@ -47,6 +47,7 @@ struct InputValues {
           wantedText(input::TextInput::wanted()),
           seedEachRun(engine::Random::seedsEachRun()) {}
     void Restore() const {
+        engine::Random::CancelNextRunSeed();  // a replay that never began its run
         input::Input::SetTouch(touch.position, touch.phase);
         if (!hadTouch) input::Input::ClearTouch();
         input::TextInput::Reset();
@@ -83,6 +84,13 @@ public:
         loop_ = std::make_unique<headless::Loop>();
         FillStore(rec_.start);
         loop_->clock().Set(device::DateTime{rec_.start.deviceClockTicks});
+        if (rec_.start.adverts.service == AdvertsState::kHouse) {
+            loop_->UseHouseAds();
+            ApplyAdverts(rec_.start.adverts, *loop_->houseAds());
+        } else {
+            for (const AdvertsState::Report& q : rec_.start.adverts.queued)
+                loop_->ads().QueueReport({q.kind, q.text, q.result});
+        }
         engine::Random::SeedEachRun(false);
         if (rec_.start.runSeeded) engine::Random::SeedNextRun(rec_.start.runSeed);
         engine::World& world = loop_->world();
@@ -110,7 +118,7 @@ public:
         while (next_ < items_.size() && items_[next_].tag != Tag::Frame) Apply(items_[next_++]);
         if (next_ >= items_.size()) return false;
         const Item& frame = items_[next_++];
-        if (frame_ == 0) ApplyShared(rec_.start.sharedAtFirstFrame);
+        if (frame_ == 0) ApplyFirstFrame(rec_.start);
         const float seconds = static_cast<float>(static_cast<double>(frame.micros) / 1e6);
         loop_->clock().Advance(device::TimeSpan::FromSeconds(seconds));
         loop_->driver().ReplayFrame(seconds, frame.touch, present);

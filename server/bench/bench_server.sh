@@ -26,7 +26,7 @@ bench_start_server() {
   write_code=$(LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 44 || true)
   read_code=$(LC_ALL=C tr -dc '0-9a-f' </dev/urandom | head -c 24 || true)
   "$server" --listen "127.0.0.1:$port" --data-dir "$work/data" --write-code "$write_code" \
-    --read-code "$read_code" --pace-loopback no "$@" >"$work/out" 2>"$work/log" &
+    --read-code "$read_code" --pace-loopback no --verify off "$@" >"$work/out" 2>"$work/log" &
   pid=$!
   for _ in $(seq 100); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break

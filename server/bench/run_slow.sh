@@ -4,7 +4,7 @@
 # Usage: server/bench/run_slow.sh [BUILD_DIR] [SECONDS] [SERVER_PROGRAM]
 set -euo pipefail
 
-build=${1:-build-server}
+build=${1:-build/release/server}
 seconds=${2:-20}
 server=${3:-$build/spaceshooter-online}
 seed="$build/bench/server_bench_seed"

@@ -7,7 +7,7 @@
 # Usage: server/bench/run_wrk.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 
-build=${1:-build-server}
+build=${1:-build/release/server}
 seconds=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 server="$build/spaceshooter-online"
@@ -69,7 +69,7 @@ run_backend() {
   local port
   port=$(free_port)
   "$server" --listen "127.0.0.1:$port" --data-dir "$work/$label" --store "$store" \
-    --write-code "$write_code" --read-code "$read_code" --pace-loopback no \
+    --write-code "$write_code" --read-code "$read_code" --pace-loopback no --verify off \
     >"$work/$label.out" 2>"$work/$label.log" &
   pids+=($!)
   wait_for_port "$port"
@@ -98,7 +98,7 @@ run_tls() {
   local port
   port=$(free_port)
   "$server" --listen "127.0.0.1:$port" --data-dir "$work/$label" --store sqlite \
-    --write-code "$write_code" --read-code "$read_code" --pace-loopback no \
+    --write-code "$write_code" --read-code "$read_code" --pace-loopback no --verify off \
     --tls-cert "$work/tls.crt" --tls-key "$work/tls.key" \
     >"$work/$label-tls.out" 2>"$work/$label-tls.log" &
   pids+=($!)

@@ -2,8 +2,13 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -12,6 +17,7 @@
 #include "app/settings.h"
 #include "http/online_server.h"
 #include "http/tls_context.h"
+#include "runs/verify_worker.h"
 #include "storage/store_location.h"
 #include "web/web_files.h"
 
@@ -25,6 +31,13 @@ int usage_error(const std::string& message) {
     return kUsageExit;
 }
 
+// This very program, which the verification workers run (see runs/verifier_pool.h).
+std::string own_program() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
@@ -34,6 +47,11 @@ std::optional<std::string> environment(const char* name) {
 
 int main(int argc, char** argv) {
     using namespace online;
+
+    // A verification worker the server started: a recording in, its report out.
+    if (argc == 2 && std::strcmp(argv[1], "--verify-worker") == 0) {
+        return run_verify_worker(stdin, stdout);
+    }
 
     const auto parsed = parse_command_line(argc, argv);
     if (const auto* error = std::get_if<UsageError>(&parsed)) return usage_error(error->message);
@@ -97,6 +115,17 @@ int main(int argc, char** argv) {
         options.limits.trust_proxy = settings.trust_proxy;
         options.limits.max_connections_per_client = settings.max_connections_per_client;
         options.tls = tls;
+        options.verified_adds = settings.verified_adds;
+        options.verifier.worker_program = own_program();
+        options.verifier.workers =
+            settings.verify_workers > 0
+                ? settings.verify_workers
+                : std::max(1, static_cast<int>(std::thread::hardware_concurrency() / 2));
+        options.verifier.queue = settings.verify_queue;
+        if (options.verifier.worker_program.empty()) {
+            std::cerr << "spaceshooter-online: cannot find this program's own file: uploaded "
+                         "runs cannot be verified\n";
+        }
         std::unique_ptr<WebFiles> web_files;
         if (line.web) {
             web_files = std::make_unique<WebFiles>(*line.web);

@@ -86,9 +86,9 @@ TEST_P(BoardTest, AnswersTheFourRequests) {
     ASSERT_EQ(lines.size(), 2u);
     // name | score | rank | reached at | first seen | sequence number
     EXPECT_EQ(lines[0].fields,
-              (std::vector<std::string>{"bob", "500", "1", "1700000010", "1700000010", "2"}));
+              (std::vector<std::string>{"bob", "500", "1", "1700000010", "1700000010", "2", ""}));
     EXPECT_EQ(lines[1].fields,
-              (std::vector<std::string>{"alice", "300", "2", "1700000000", "1700000000", "1"}));
+              (std::vector<std::string>{"alice", "300", "2", "1700000000", "1700000000", "1", ""}));
 
     // The same download without the final "/" is accepted too.
     const httplib::Result no_slash = server_->get("/lb/" + server_->codes().read_code + "/pipe");
@@ -262,7 +262,7 @@ TEST_P(BoardTest, KeepsEachPlayersBestScoreAndOrdersTiesByArrival) {
     EXPECT_EQ(lines[3].fields[4], "1700000000");
     EXPECT_EQ(lines[1].fields[3], "1700000001");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].fields.size(), 6u);
+        EXPECT_EQ(lines[i].fields.size(), 7u);  // the last says how the score was proven
         EXPECT_EQ(lines[i].fields[2], std::to_string(i + 1));
     }
 }

@@ -88,6 +88,9 @@ TEST(ServerProgram, BadOptionsExitWith2AndSayWhy) {
         {"--add-burst=many"},
         {"--login-pause=-1"},
         {"--pace-loopback=maybe"},
+        {"--verify=maybe"},
+        {"--verify-workers=0"},
+        {"--verify-queue=0"},
     };
     for (std::vector<std::string> arguments : cases) {
         arguments.insert(arguments.begin(), kProgram);
@@ -105,7 +108,7 @@ TEST(ServerProgram, FirstStartGeneratesPrivateCodesAndKeepsTheBoard) {
         xdg.path() / "spaceshooter-online" / "spaceshooter-online.conf";
     std::map<std::string, std::string> codes;
     {
-        ServerProgram server(xdg.path(), {});
+        ServerProgram server(xdg.path(), {"--verify", "off"});
         codes = read_config(config);
         ASSERT_EQ(codes.size(), 3u);  // the write, read and administration codes
         struct stat info {};
@@ -125,7 +128,7 @@ TEST(ServerProgram, FirstStartGeneratesPrivateCodesAndKeepsTheBoard) {
         EXPECT_NE(server.process().errors().find(" GET /lb/***/add/first+player/1234 200 "),
                   std::string::npos);
     }
-    ServerProgram again(xdg.path(), {});
+    ServerProgram again(xdg.path(), {"--verify", "off"});
     const httplib::Result pipe = again.get("/lb/" + codes["read_code"] + "/pipe/");
     ASSERT_TRUE(pipe);
     EXPECT_EQ(pipe->body.substr(0, pipe->body.find('|', 14)), "first player|1234");
@@ -137,8 +140,8 @@ TEST(ServerProgram, CodesFromTheCommandLine) {
     const std::string write(44, 'Q');
     const std::string read(24, 'c');
     const std::string admin(44, 'K');
-    ServerProgram server(xdg.path(),
-                         {"--write-code", write, "--read-code", read, "--admin-code", admin});
+    ServerProgram server(xdg.path(), {"--write-code", write, "--read-code", read, "--admin-code",
+                                      admin, "--verify", "off"});
     ASSERT_TRUE(server.get("/lb/" + write + "/add/x/1"));
     EXPECT_EQ(server.get("/lb/" + write + "/add/x/1")->status, 200);
     EXPECT_EQ(server.get("/lb/" + read + "/pipe/")->body.substr(0, 4), "x|1|");
@@ -155,7 +158,8 @@ TEST(ServerProgram, ProcessesOnOneRedisShareTheBoard) {
     const std::vector<std::string> arguments = {
         "--store",      "redis://127.0.0.1:" + std::to_string(redis.port()),
         "--write-code", write,
-        "--read-code",  read};
+        "--read-code",  read,
+        "--verify",     "off"};
     ServerProgram first(xdg.path(), arguments);
     ServerProgram second(xdg.path(), arguments);
     ASSERT_EQ(first.get("/lb/" + write + "/add/via-first/10")->status, 200);
@@ -165,6 +169,24 @@ TEST(ServerProgram, ProcessesOnOneRedisShareTheBoard) {
               expected_start);
     EXPECT_EQ(first.get("/lb/" + read + "/pipe/")->body,
               second.get("/lb/" + read + "/pipe/")->body);
+}
+
+TEST(ServerProgram, ANewServerTakesOnlyVerifiedScoresUnlessToldOtherwise) {
+    TempDir xdg;
+    const std::string write(44, 'V');
+    const std::vector<std::string> codes = {"--write-code", write, "--read-code",
+                                            std::string(24, 'e')};
+    ServerProgram verified(xdg.path(), codes);
+    const httplib::Result add = verified.get("/lb/" + write + "/add/x/1");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->status, 422);
+    EXPECT_EQ(add->body, "no verified run of this name reaches this score: upload the run first\n");
+
+    std::vector<std::string> open = codes;
+    open.insert(open.end(),
+                {"--verify", "off", "--store", "sqlite:" + (xdg.path() / "open.db").string()});
+    ServerProgram unverified(xdg.path(), open);
+    EXPECT_EQ(unverified.get("/lb/" + write + "/add/x/1")->status, 200);
 }
 
 }  // namespace

@@ -278,7 +278,8 @@ TEST(WebFilesProgram, PageSettingsAreTheServersBoard) {
     auto start = [&](bool web) {
         std::vector<std::string> args = {SERVER_EXECUTABLE, "--listen",     "127.0.0.1:0",
                                          "--write-code",    write_code,     "--read-code",
-                                         read_code,         "--admin-code", admin_code};
+                                         read_code,         "--admin-code", admin_code,
+                                         "--verify",        "off"};
         if (web) args.insert(args.end(), {"--web", (dir.path() / "web").string()});
         return std::make_unique<ChildProcess>(
             args,

@@ -146,5 +146,19 @@ else
   echo "skipped: the window under Xvfb (no xvfb-run)"
 fi
 
+# Recordings: a scenario's run is written with --record and plays again with --replay; a file
+# that is no recording, or options that do not go with --replay, are refused.
+printf 'seed 4\nload SampleScene\ntouch began 500 600\nframe\ntouch moved 700 600\nwait 2\n' \
+  >"$scratch/steer.scn"
+expect 0 "passed" --scenario "$scratch/steer.scn" --record "$scratch/steer.rec"
+expect 0 "hashes 2 of 2" --replay "$scratch/steer.rec"
+expect 2 "cannot replay '$scratch/notes.txt': not a recording of this game" --replay "$scratch/notes.txt"
+expect 2 "cannot read the recording '$scratch/none.rec'" --replay "$scratch/none.rec"
+head -c 100 "$scratch/steer.rec" >"$scratch/cut.rec"
+expect 2 "cut short" --replay "$scratch/cut.rec"
+expect 2 "--replay takes no other options" --replay "$scratch/steer.rec" --prefs "$scratch/p.db"
+expect 2 "--replay --window is not available yet" --replay "$scratch/steer.rec" --window
+expect 2 "--record: '$scratch' is a folder" --scenario "$scratch/steer.scn" --record "$scratch"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -17,6 +17,9 @@ TEST(BoardLines, LinesAndFields) {
         {"572184191279190|1200|1|1767225600|1767139200|5", BoardLineResult::Ok, "572184191279190",
          1200, "5"},
         {"a|1|2|3|4|5|6|7", BoardLineResult::Ok, "a", 1, "5"},
+        // The server's seventh field says how the score is proven; empty when it is not.
+        {"Zoë|1200|1|1767225600|1767139200|5|verified", BoardLineResult::Ok, "Zoë", 1200, "5"},
+        {"Zoë|1200|1|1767225600|1767139200|5|", BoardLineResult::Ok, "Zoë", 1200, "5"},
         {"|0|||| ", BoardLineResult::Ok, "", 0, " "},
         {"Zoë|-7|x|x|x|n", BoardLineResult::Ok, "Zoë", -7, "n"},
         {"a|2147483647|0|0|0|0", BoardLineResult::Ok, "a", 2147483647, "0"},

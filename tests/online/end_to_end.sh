@@ -23,7 +23,9 @@ mkdir -m 700 "$dir/server" "$dir/game"
 umask 077
 printf 'write_code = %s\nread_code = %s\n' "$write" "$read_code" >"$dir/server/spaceshooter-online.conf"
 
-"$server" --listen 127.0.0.1:0 --data-dir "$dir/server" >"$dir/server.out" 2>"$dir/server.err" &
+# The scenario adds a stored best without a recording of its run: the board takes adds as they come.
+"$server" --listen 127.0.0.1:0 --data-dir "$dir/server" --verify off \
+  >"$dir/server.out" 2>"$dir/server.err" &
 pid=$!
 url=
 for _ in $(seq 200); do

@@ -71,6 +71,28 @@ const char* const kSteeredRun =
     "touch ended 800 400\n"
     "wait 2\n";
 
+// The game's own house advert continues a run that ended at once: the finger presses the
+// continue button and the advert's close control, the advert plays out, the ship respawns.
+const char* const kContinuedRun =
+    "seed 3\n"
+    "ad house\n"
+    "load SampleScene\n"
+    "set GameManager.PlayerHealth 0\n"
+    "frame 3\n"
+    "touch tap RewardedAdsButton.myButton\n"
+    "frame 2\n"
+    "touch none\n"
+    "touch tap BackControl\n"
+    "frame 2\n"
+    "touch began 540 880\n"
+    "frame\n"
+    "touch ended 540 880\n"
+    "frame\n"
+    "touch none\n"
+    "wait 5.5\n"
+    "expect GameManager.PlayerHealth == 100\n"
+    "wait 2\n";
+
 replay::Recording Unpacked(const Bytes& file) {
     replay::Recording rec;
     std::string why;
@@ -97,6 +119,14 @@ TEST(Replay, ARecordedRunReplaysWithEveryHashMatchingAndTheSameFigures) {
     EXPECT_EQ(r.score, summary.score);
     EXPECT_EQ(r.stars, summary.stars);
     EXPECT_EQ(r.gems, summary.gems);
+}
+
+TEST(Replay, ARunContinuedByTheHouseAdvertReplays) {
+    const auto files = Record(kContinuedRun);
+    ASSERT_EQ(files.size(), 1u);
+    const replay::Result r = replay::ReplayHeadless(files[0]);
+    EXPECT_EQ(r.outcome, replay::Result::Outcome::Matched) << r.why;
+    EXPECT_GT(r.hashesStored, 5u);
 }
 
 // The second run begins from what the first left behind (the store, the class-wide values,

@@ -60,7 +60,7 @@ async function startServer(program, webDir = WEB_DIR, extraArgs = []) {
   // answers only names it is given (and IP addresses, localhost).
   const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
                                 '--write-code', WRITE_CODE, '--read-code', READ_CODE,
-                                '--public-name', 'phone.test', ...extraArgs],
+                                '--public-name', 'phone.test', '--verify', 'off', ...extraArgs],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
   const server = {child, data, program, log: '', url: null};
   child.stderr.on('data', (d) => { server.log += d; });

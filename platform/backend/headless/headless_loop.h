@@ -55,6 +55,7 @@ public:
     // From now on the adverts are the game's own house adverts, as in the real game, in
     // place of the scripted ones.
     void UseHouseAds();
+    ads::HouseAds* houseAds() { return houseAds_.get(); }  // null until UseHouseAds
     Window* window() { return window_; }
     // Real online services are in use (see LoopOptions): the scripted ones are not installed.
     bool live() const { return live_; }

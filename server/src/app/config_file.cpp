@@ -18,15 +18,18 @@ constexpr std::array<std::string_view, 12> kKnownKeys = {
     "token_lifetime", "threads", "public_name", "trust_proxy", "max_connections_per_client",
     "tls_cert",       "tls_key"};
 // The board's rights, size and the pacing of clients.
-constexpr std::array<std::string_view, 9> kBoardGuardKeys = {"admin_code",
-                                                             "max_entries",
-                                                             "adds_per_second",
-                                                             "add_burst",
-                                                             "login_attempts_per_name",
-                                                             "login_attempts_per_client",
-                                                             "login_window",
-                                                             "login_pause",
-                                                             "pace_loopback"};
+constexpr std::array<std::string_view, 12> kBoardGuardKeys = {"admin_code",
+                                                              "max_entries",
+                                                              "adds_per_second",
+                                                              "add_burst",
+                                                              "login_attempts_per_name",
+                                                              "login_attempts_per_client",
+                                                              "login_window",
+                                                              "login_pause",
+                                                              "pace_loopback",
+                                                              "verify",
+                                                              "verify_workers",
+                                                              "verify_queue"};
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

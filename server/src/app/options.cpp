@@ -29,7 +29,7 @@ constexpr std::array<ValueOption, 13> kValueOptions = {{
 }};
 
 // The board's rights, size and the pacing of clients.
-constexpr std::array<ValueOption, 9> kBoardGuardOptions = {{
+constexpr std::array<ValueOption, 12> kBoardGuardOptions = {{
     {"--admin-code", &CommandLine::admin_code},
     {"--max-entries", &CommandLine::max_entries},
     {"--adds-per-second", &CommandLine::adds_per_second},
@@ -39,6 +39,9 @@ constexpr std::array<ValueOption, 9> kBoardGuardOptions = {{
     {"--login-window", &CommandLine::login_window},
     {"--login-pause", &CommandLine::login_pause},
     {"--pace-loopback", &CommandLine::pace_loopback},
+    {"--verify", &CommandLine::verify},
+    {"--verify-workers", &CommandLine::verify_workers},
+    {"--verify-queue", &CommandLine::verify_queue},
 }};
 
 }  // namespace
@@ -151,6 +154,16 @@ The board's rights, size and pacing:
                            hour (default 60)
   --pace-loopback yes|no   whether clients on this machine are paced (default
                            yes; benchmarks say no)
+
+Verified runs (the game uploads each run's recording; the server flies it again):
+  --verify on|off          on (default): an add lands only when the name holds a
+                           verified run of at least that score; off: adds land
+                           as they come, verified runs are still taken and marked
+  --verify-workers N       runs flown at the same time, each in a worker process
+                           of its own at a lower priority (default: half the
+                           processors, at least 1)
+  --verify-queue N         uploads waiting for a worker; more are answered 503
+                           (default 16)
 
   --help                   show this help and exit
   --version                show the version and exit

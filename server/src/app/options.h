@@ -38,6 +38,11 @@ struct CommandLine {
     std::optional<std::string> login_pause;
     std::optional<std::string> pace_loopback;
 
+    // Verified runs: whether adds need one, and how many runs are flown and wait at once.
+    std::optional<std::string> verify;
+    std::optional<std::string> verify_workers;
+    std::optional<std::string> verify_queue;
+
     // HTTPS: the server's certificate chain and private key (PEM files).
     std::optional<std::string> tls_cert;
     std::optional<std::string> tls_key;

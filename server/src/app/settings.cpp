@@ -123,6 +123,23 @@ std::optional<SettingsError> resolve_board_guards(const CommandLine& line,
         if (*v.value != "yes" && *v.value != "no") return bad(v, "yes or no");
         p.pace_loopback = *v.value == "yes";
     }
+    if (const Source v = pick(line.verify, "--verify", config, "verify", path); v.value) {
+        if (*v.value != "on" && *v.value != "off") return bad(v, "on or off");
+        s.verified_adds = *v.value == "on";
+    }
+    if (const Source v =
+            pick(line.verify_workers, "--verify-workers", config, "verify_workers", path);
+        v.value) {
+        const auto number = parse_in_range(*v.value, 1, 1024);
+        if (!number) return bad(v, "a whole number from 1 to 1024");
+        s.verify_workers = *number;
+    }
+    if (const Source v = pick(line.verify_queue, "--verify-queue", config, "verify_queue", path);
+        v.value) {
+        const auto number = parse_in_range<std::size_t>(*v.value, 1, 100'000);
+        if (!number) return bad(v, "a whole number from 1 to 100000");
+        s.verify_queue = *number;
+    }
     return std::nullopt;
 }
 

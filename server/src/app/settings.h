@@ -28,6 +28,10 @@ struct Settings {
     int threads = 128;
     std::size_t max_entries = 100'000;
     PacingLimits pacing;
+    // Verified runs (see runs/verifier_pool.h).
+    bool verified_adds = true;
+    int verify_workers = 0;  // 0: half the processors, at least 1
+    std::size_t verify_queue = 16;
 
     // Who may connect and how the client is named.
     std::vector<std::string> public_names;

@@ -6,24 +6,11 @@
 
 #include "board/name_codec.h"
 #include "crypto/constant_time.h"
+#include "http/target.h"
 #include "pacing/client_pacing.h"
 
 namespace online {
 namespace {
-
-std::vector<std::string_view> split_path(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) {
-            parts.push_back(path.substr(start));
-            return parts;
-        }
-        parts.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-}
 
 Reply ok() {
     return Reply::text(200, "OK\n");
@@ -42,35 +29,35 @@ Reply slow_down() {
 Reply board_full() {
     return Reply::text(409, "the board is full and this score is not above its lowest entry\n");
 }
+Reply unverified() {
+    return Reply::text(422,
+                       "no verified run of this name reaches this score: upload the run first\n");
+}
 Reply bad_request(std::string_view reason) {
     return Reply::text(400, std::string(reason) + "\n");
 }
 
 // Decodes and checks a name; on failure `reply` holds the 400 answer.
 std::optional<std::string> decode_name(std::string_view escaped, Reply& reply) {
-    std::optional<std::string> name = unescape_name(escaped);
-    if (!name) {
-        reply = bad_request("user name holds a broken %-escape");
-        return std::nullopt;
-    }
-    if (const std::string_view problem = name_problem(*name); !problem.empty()) {
-        reply = bad_request(problem);
-        return std::nullopt;
-    }
+    std::string_view problem;
+    std::optional<std::string> name = decode_board_name(escaped, problem);
+    if (!name) reply = bad_request(problem);
     return name;
 }
 
 }  // namespace
 
 BoardRequests::BoardRequests(BoardStore& store, BoardCodes codes, BoardLimits limits,
-                             std::function<std::int64_t()> now_seconds, ClientPacing* pacing)
+                             std::function<std::int64_t()> now_seconds, ClientPacing* pacing,
+                             VerifiedScore verified_score)
     : store_(store),
       codes_(std::move(codes)),
       admin_read_code_(codes_.admin_code + "_" + codes_.read_code),
       limits_(limits),
       pipe_cache_(store, limits.pipe_limit),
       now_seconds_(std::move(now_seconds)),
-      pacing_(pacing) {}
+      pacing_(pacing),
+      verified_score_(std::move(verified_score)) {}
 
 bool BoardRequests::is_admin_code(std::string_view code) const {
     // Both forms are compared, so the time taken tells nothing about which one came close.
@@ -108,6 +95,10 @@ Reply BoardRequests::add(std::string_view code, std::string_view escaped_name,
     const std::optional<std::int32_t> score = parse_score(score_text);
     if (!score) return bad_request("score is not a decimal 32-bit integer");
     if (pacing_ && !pacing_->allow("add", client)) return slow_down();
+    if (verified_score_) {
+        const std::optional<std::int32_t> verified = verified_score_(*name);
+        if (!verified || *verified < *score) return unverified();
+    }
     // A lower score than the stored one changes nothing and is still "OK": the best one stays.
     if (store_.submit_score(*name, *score, now_seconds_(), limits_.max_entries) ==
         SubmitOutcome::board_full) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "board/board_codes.h"
@@ -24,10 +25,18 @@ struct BoardLimits {
 // where ADMIN is the administration code, alone or followed by "_" and the read code (the
 // maintenance form the game's settings would build, with the administration code in the write
 // code's place). The write and read codes that clients hold can only add and read.
+//
+// In verified mode an add lands only when the name holds a verified run (an uploaded recording
+// the server flew again, see runs/) of at least that score.
 class BoardRequests {
 public:
+    // The best verified score of a name, nullopt when it holds none.
+    using VerifiedScore = std::function<std::optional<std::int32_t>(std::string_view name)>;
+
+    // `verified_score` set: verified mode; empty: adds land as they come.
     BoardRequests(BoardStore& store, BoardCodes codes, BoardLimits limits,
-                  std::function<std::int64_t()> now_seconds, ClientPacing* pacing = nullptr);
+                  std::function<std::int64_t()> now_seconds, ClientPacing* pacing = nullptr,
+                  VerifiedScore verified_score = {});
 
     // `client` is who sent the request (see ClientPacing), for the pacing of adds.
     Reply handle(std::string_view path_after_prefix, std::string_view client = {});
@@ -47,6 +56,7 @@ private:
     PipeCache pipe_cache_;
     std::function<std::int64_t()> now_seconds_;
     ClientPacing* pacing_;
+    VerifiedScore verified_score_;
 };
 
 }  // namespace online

@@ -8,6 +8,13 @@
 
 namespace online {
 
+// How a board entry's score was proven: by a run the server flew again (runs/run_store.h).
+enum class RunProof {
+    none,     // not verified
+    ticket,   // a verified run that began with a fresh ticket
+    offline,  // a verified run flown offline, with a seed of the device's own
+};
+
 struct BoardEntry {
     std::string name;
     std::int32_t score = 0;
@@ -16,6 +23,8 @@ struct BoardEntry {
     std::int64_t sequence = 0;
     std::int64_t reached_at = 0;  // Unix seconds when the best score arrived
     std::int64_t first_seen = 0;  // Unix seconds when the name first appeared
+    // Whether the name's best verified run reaches this score.
+    RunProof proof = RunProof::none;
 };
 
 struct BoardSnapshot {
@@ -41,6 +50,7 @@ public:
     // entry (of equal lowest scores, the one that got there last); a lower one is refused.
     virtual SubmitOutcome submit_score(std::string_view name, std::int32_t score, std::int64_t now,
                                        std::size_t max_entries) = 0;
+    // Clearing or removing entries removes their verified runs too (see RunStore).
     virtual void clear_board() = 0;
     // True when an entry was removed.
     virtual bool remove_entry(std::string_view name) = 0;

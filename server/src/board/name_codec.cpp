@@ -39,4 +39,15 @@ std::optional<std::int32_t> parse_score(std::string_view text) {
     return value;
 }
 
+std::optional<std::string> decode_board_name(std::string_view escaped, std::string_view& problem) {
+    std::optional<std::string> name = unescape_name(escaped);
+    if (!name) {
+        problem = "user name holds a broken %-escape";
+        return std::nullopt;
+    }
+    problem = name_problem(*name);
+    if (!problem.empty()) return std::nullopt;
+    return name;
+}
+
 }  // namespace online

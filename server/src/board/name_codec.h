@@ -16,6 +16,10 @@ std::optional<std::string> unescape_name(std::string_view escaped);
 // "|"-separated lines, so these would forge fields or entries).
 std::string_view name_problem(std::string_view name);
 
+// Decodes and checks an escaped name: nothing, with `problem` saying why, when it is broken or
+// may not go on the board.
+std::optional<std::string> decode_board_name(std::string_view escaped, std::string_view& problem);
+
 // A score is a decimal 32-bit signed integer: an optional "-" and digits, nothing else.
 std::optional<std::int32_t> parse_score(std::string_view text);
 

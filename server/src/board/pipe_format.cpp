@@ -2,6 +2,18 @@
 
 namespace online {
 
+std::string_view proof_field(RunProof proof) {
+    switch (proof) {
+        case RunProof::ticket:
+            return "verified";
+        case RunProof::offline:
+            return "offline";
+        case RunProof::none:
+            break;
+    }
+    return "";
+}
+
 std::string format_pipe(const std::vector<BoardEntry>& entries) {
     std::string out;
     out.reserve(entries.size() * 64);
@@ -18,6 +30,8 @@ std::string format_pipe(const std::vector<BoardEntry>& entries) {
         out += std::to_string(entry.first_seen);
         out += '|';
         out += std::to_string(entry.sequence);
+        out += '|';
+        out += proof_field(entry.proof);
         out += '\n';
     }
     return out;

@@ -67,9 +67,23 @@ bool reads_body(http::verb method) {
 
 using RequestParser = http::request_parser<http::string_body>;
 
+// Until the header has arrived the parser allows the largest body any request may have; then
+// the request's own limit applies (see header_refusal).
 void limit(RequestParser& parser, const ConnectionLimits& limits) {
     parser.header_limit(static_cast<std::uint32_t>(limits.max_header_bytes));
-    parser.body_limit(limits.max_body_bytes);
+    parser.body_limit(limits.takes_large_body
+                          ? std::max(limits.max_body_bytes, limits.max_large_body_bytes)
+                          : limits.max_body_bytes);
+}
+
+std::size_t body_limit_of(const RequestParser& parser, const ConnectionLimits& limits) {
+    const auto& request = parser.get();
+    if (!limits.takes_large_body) return limits.max_body_bytes;
+    const std::string_view method(request.method_string().data(), request.method_string().size());
+    const std::string_view target(request.target().data(), request.target().size());
+    return limits.takes_large_body(method, target)
+               ? std::max(limits.max_body_bytes, limits.max_large_body_bytes)
+               : limits.max_body_bytes;
 }
 
 // Only "chunked" alone tells where a body ends; with any other coding the parser would take
@@ -87,8 +101,9 @@ bool unframed_body(const RequestParser& parser) {
     return !beast::iequals(beast::string_view(value.data(), value.size()), "chunked");
 }
 
-// The status a request whose header has arrived is refused with, or 0 when it may go on.
-int header_refusal(const RequestParser& parser, const ConnectionLimits& limits) {
+// The status a request whose header has arrived is refused with, or 0 when it may go on; the
+// parser then holds the request's own body limit.
+int header_refusal(RequestParser& parser, const ConnectionLimits& limits) {
     const auto& request = parser.get();
     if (request.target().size() > limits.max_line_bytes) return 414;
     if (unframed_body(parser)) return 400;
@@ -98,6 +113,9 @@ int header_refusal(const RequestParser& parser, const ConnectionLimits& limits) 
             return 431;
         }
     }
+    const std::size_t body_limit = body_limit_of(parser, limits);
+    if (parser.content_length().value_or(0) > body_limit) return 413;
+    parser.body_limit(body_limit);
     return 0;
 }
 
@@ -766,15 +784,18 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
     ParsedRequest parsed;
     RequestParser parser;
     limit(parser, limits);
-    parser.eager(true);
+    // The header first, alone, so that its refusals come before any of the body is read.
+    parser.eager(false);
     error_code ec;
     std::size_t used = 0;
+    bool header_checked = false;  // once: the check sets the body's limit
     while (!ec && !parser.is_done() && used < bytes.size()) {
         const std::size_t n =
             parser.put(asio::buffer(bytes.data() + used, bytes.size() - used), ec);
         if (n == 0 && !ec) break;  // needs more than there is
         used += n;
-        if (!ec && parser.is_header_done() && !parser.is_done()) {
+        if (!ec && parser.is_header_done() && !header_checked) {
+            header_checked = true;
             if (const int status = header_refusal(parser, limits)) {
                 parsed.status = status;
                 return parsed;
@@ -783,7 +804,6 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
     }
     if (ec == http::error::need_more || (!ec && !parser.is_done())) {
         parsed.complete = false;
-        if (!ec && parser.is_header_done()) parsed.status = header_refusal(parser, limits);
         return parsed;
     }
     if (ec) {
@@ -793,7 +813,7 @@ ParsedRequest parse_request(std::string_view bytes, const ConnectionLimits& limi
         if (parsed.status == 431 && line > limits.max_line_bytes + 1) parsed.status = 414;
         return parsed;
     }
-    if (const int status = header_refusal(parser, limits)) {
+    if (const int status = header_checked ? 0 : header_refusal(parser, limits)) {
         parsed.status = status;
         return parsed;
     }

@@ -22,6 +22,9 @@ class TlsContext;
 // holds for a client that stopped reading.
 struct ConnectionLimits {
     std::size_t max_body_bytes = 16 * 1024;
+    // Requests that may carry a larger body (the board's run uploads), and how large it may be.
+    std::function<bool(std::string_view method, std::string_view target)> takes_large_body{};
+    std::size_t max_large_body_bytes = 4 * 1024 * 1024;
     std::size_t max_line_bytes = 8 * 1024;     // the request line and each header line
     std::size_t max_header_bytes = 32 * 1024;  // request line and header lines together
     // A kept-alive connection that sends nothing for this long is closed without an answer.

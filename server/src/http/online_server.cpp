@@ -11,6 +11,8 @@
 #include "http/refusal_log.h"
 #include "http/target.h"
 #include "pacing/client_pacing.h"
+#include "runs/run_requests.h"
+#include "runs/verifier_pool.h"
 #include "social/login.h"
 #include "social/social_requests.h"
 #include "storage/store_error.h"
@@ -47,12 +49,17 @@ public:
     Impl(Storage& storage, ServerOptions options)
         : options_(std::move(options)),
           pacing_(storage, options_.pacing, options_.now_millis),
+          verifier_(options_.verifier.worker_program.empty()
+                        ? nullptr
+                        : std::make_unique<VerifierPool>(options_.verifier)),
           board_(storage, options_.codes, {options_.pipe_limit, options_.max_entries},
-                 options_.now_seconds, &pacing_),
+                 options_.now_seconds, &pacing_, verified_score(storage, options_.verified_adds)),
+          runs_(storage, options_.codes, verifier_.get(), options_.now_millis, &pacing_,
+                options_.ticket_lifetime),
           login_(storage, options_.token_lifetime, options_.now_seconds, &pacing_),
           social_(storage, login_),
           connections_(
-              options_.limits, options_.threads,
+              with_uploads(options_.limits), options_.threads,
               [this](const HttpRequest& request) { return answer(request); },
               [this](const HttpRequest& request) { return uses_store(request); },
               [this](const RequestRecord& record) { log(record); }, options_.tls) {
@@ -67,6 +74,25 @@ public:
     void stop() { connections_.stop(); }
 
 private:
+    static BoardRequests::VerifiedScore verified_score(RunStore& runs, bool verified_adds) {
+        if (!verified_adds) return {};
+        return [&runs](std::string_view name) -> std::optional<std::int32_t> {
+            const std::optional<VerifiedRun> run = runs.verified_run(name, false);
+            if (!run) return std::nullopt;
+            return run->score;
+        };
+    }
+
+    // Run uploads are the one request that takes a large body.
+    static ConnectionLimits with_uploads(ConnectionLimits limits) {
+        limits.takes_large_body = [](std::string_view method, std::string_view target) {
+            const std::string_view path = split_target(target).path;
+            return method == "POST" && path.starts_with(kBoard) &&
+                   RunRequests::is_run_request(path.substr(kBoard.size()));
+        };
+        return limits;
+    }
+
     void log(const RequestRecord& record) {
         const std::string target =
             record.method.empty() ? mask_request_line(record.target) : mask_target(record.target);
@@ -130,6 +156,11 @@ private:
         if (misdirected(request)) return Reply::text(421, "misdirected request\n");
         const Target target = split_target(request.target);
         if (target.path.starts_with(kBoard)) {
+            const std::string_view board_path = target.path.substr(kBoard.size());
+            if (RunRequests::is_run_request(board_path)) {
+                return runs_.handle(request.method, board_path, target.query, request.body,
+                                    address_group(request.client_address));
+            }
             if (!is_read_method(request.method)) return method_not_allowed("GET, HEAD");
             return board_.handle(target.path.substr(kBoard.size()),
                                  address_group(request.client_address));
@@ -156,7 +187,9 @@ private:
 
     ServerOptions options_;
     ClientPacing pacing_;
+    std::unique_ptr<VerifierPool> verifier_;  // null: this server flies no runs
     BoardRequests board_;
+    RunRequests runs_;
     LoginService login_;
     SocialRequests social_;
     LogSink stderr_log_ = stderr_log_sink();

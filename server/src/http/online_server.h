@@ -13,6 +13,7 @@
 #include "http/connection_server.h"
 #include "http/request_log.h"
 #include "pacing/pacing_limits.h"
+#include "runs/verifier_pool.h"
 #include "storage/storage.h"
 
 namespace online {
@@ -38,6 +39,11 @@ struct ServerOptions {
     // in their Host header; any other is answered 421.
     std::vector<std::string> public_names;
     std::shared_ptr<TlsContext> tls;  // HTTPS when set, plain HTTP when null
+    // Verified mode: an add lands only when the name holds a verified run of that score.
+    bool verified_adds = true;
+    // How uploaded runs are flown again; without a worker program uploads are answered 503.
+    VerifierLimits verifier;
+    std::chrono::seconds ticket_lifetime{7200};
 };
 
 // The HTTP front of the board ("/lb/") and the social identity service ("/social/").

@@ -27,4 +27,7 @@ using QueryParams = std::vector<std::pair<std::string, std::string>>;
 // escape is broken.
 std::optional<QueryParams> parse_query(std::string_view query);
 
+// The parts of a path between its slashes ("a//b/" is "a", "", "b", "").
+std::vector<std::string_view> split_path(std::string_view path);
+
 }  // namespace online

@@ -79,6 +79,8 @@ void TestServer::start() {
     options.web_files = options_.web_files;
     options.public_names = options_.public_names;
     options.tls = options_.tls;
+    options.verified_adds = options_.verified_adds;
+    options.verifier = options_.verifier;
     options.now_seconds = [this] { return now_ms_.load() / 1000; };
     options.now_millis = [this] { return now_ms_.load(); };
     options.log_sink = [this](std::string_view line) {
@@ -130,6 +132,19 @@ httplib::Result TestServer::clear() const {
 
 httplib::Result TestServer::remove(std::string_view name) const {
     return get("/lb/" + admin_code() + "/delete/" + game_escape(name));
+}
+
+httplib::Result TestServer::start_run() const {
+    return client().Post("/lb/" + codes_.write_code + "/runs/start", "", "text/plain");
+}
+
+httplib::Result TestServer::upload_run(std::string_view name, const std::string& recording) const {
+    return client().Post("/lb/" + codes_.write_code + "/runs?name=" + game_escape(name), recording,
+                         "application/octet-stream");
+}
+
+httplib::Result TestServer::download_run(std::string_view name) const {
+    return get("/lb/" + codes_.read_code + "/runs/" + game_escape(name));
 }
 
 std::vector<std::string> TestServer::log_lines() const {

@@ -63,6 +63,9 @@ struct TestServerOptions {
     WebFiles* web_files = nullptr;
     std::vector<std::string> public_names;
     std::shared_ptr<TlsContext> tls;
+    // The board's own tests add scores as they come; the tests of verified runs switch it on.
+    bool verified_adds = false;
+    VerifierLimits verifier;  // no worker program: uploads are answered 503
 };
 
 // The real server on a free loopback port, run on a thread of the test, with a clock the test
@@ -86,6 +89,11 @@ public:
     httplib::Result pipe() const;
     httplib::Result clear() const;
     httplib::Result remove(std::string_view name) const;
+
+    // The verified runs' requests, with the right codes.
+    httplib::Result start_run() const;
+    httplib::Result upload_run(std::string_view name, const std::string& recording) const;
+    httplib::Result download_run(std::string_view name) const;
 
     // Stops the server, closes the store, and starts both again on the same data.
     void restart();

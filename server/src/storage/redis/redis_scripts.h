@@ -41,18 +41,24 @@ redis.call('INCR', KEYS[4])
 return 1
 )lua";
 
-// KEYS: board, entries, version.
+// KEYS: board, entries, version, verified runs, their recordings (which go with the board).
 inline constexpr const char* kClear = R"lua(
-redis.call('DEL', KEYS[1], KEYS[2])
+redis.call('DEL', KEYS[1], KEYS[2], KEYS[4], KEYS[5])
 redis.call('INCR', KEYS[3])
 return 1
 )lua";
 
-// KEYS: board, entries, version. ARGV: name. Returns 1 when an entry was removed.
+// KEYS: board, entries, version, verified runs, their recordings. ARGV: name. Returns 1 when
+// an entry was removed; the name's verified run goes with it.
 inline constexpr const char* kRemove = R"lua(
 local name = ARGV[1]
+local run_removed = redis.call('HDEL', KEYS[4], name) == 1
+redis.call('HDEL', KEYS[5], name)
 local current = redis.call('HGET', KEYS[2], name)
-if not current then return 0 end
+if not current then
+  if run_removed then redis.call('INCR', KEYS[3]) end
+  return 0
+end
 local _, sequence, reached_at, first_seen = string.match(current, '^(%S+) (%S+) (%S+) (%S+)$')
 redis.call('ZREM', KEYS[1], string.format('%016d%012d%012d', tonumber(sequence),
   tonumber(reached_at), tonumber(first_seen)) .. name)

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "storage/redis/redis_run_scripts.h"
 #include "storage/redis/redis_scripts.h"
 #include "storage/store_error.h"
 
@@ -49,16 +50,21 @@ RedisStore::RedisStore(RedisAddress address, std::string key_prefix)
       account_prefix_(key_prefix + "account:"),
       token_prefix_(key_prefix + "token:"),
       pace_prefix_(key_prefix + "pace:"),
+      ticket_prefix_(key_prefix + "run-ticket:"),
+      digests_key_(key_prefix + "run-digests"),
+      runs_key_(key_prefix + "runs"),
+      recordings_key_(key_prefix + "run-recordings"),
       submit_{redis_scripts::kSubmit, {}},
       clear_{redis_scripts::kClear, {}},
       remove_{redis_scripts::kRemove, {}},
       create_account_{redis_scripts::kCreateAccount, {}},
       take_token_{redis_scripts::kTakeToken, {}},
       count_attempt_{redis_scripts::kCountAttempt, {}},
-      uncount_attempt_{redis_scripts::kUncountAttempt, {}} {
+      uncount_attempt_{redis_scripts::kUncountAttempt, {}},
+      accept_run_{redis_scripts::kAcceptRun, {}} {
     // Loading the scripts up front checks the server is there and gives their hashes.
     for (Script* script : {&submit_, &clear_, &remove_, &create_account_, &take_token_,
-                           &count_attempt_, &uncount_attempt_}) {
+                           &count_attempt_, &uncount_attempt_, &accept_run_}) {
         RedisReply reply = call({"SCRIPT", "LOAD", script->source});
         script->sha1 = std::string(reply_text(*reply));
     }
@@ -132,11 +138,12 @@ SubmitOutcome RedisStore::submit_score(std::string_view name, std::int32_t score
 }
 
 void RedisStore::clear_board() {
-    eval(clear_, {board_key_, entries_key_, version_key_}, {});
+    eval(clear_, {board_key_, entries_key_, version_key_, runs_key_, recordings_key_}, {});
 }
 
 bool RedisStore::remove_entry(std::string_view name) {
-    RedisReply reply = eval(remove_, {board_key_, entries_key_, version_key_}, {name});
+    RedisReply reply =
+        eval(remove_, {board_key_, entries_key_, version_key_, runs_key_, recordings_key_}, {name});
     return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
 }
 
@@ -174,7 +181,28 @@ BoardSnapshot RedisStore::top_entries(std::size_t limit) {
         entry.score = static_cast<std::int32_t>(-to_int64(reply_text(*members.element[i + 1])));
         snapshot.entries.push_back(std::move(entry));
     }
+    mark_verified(snapshot.entries);
     return snapshot;
+}
+
+void RedisStore::mark_verified(std::vector<BoardEntry>& entries) {
+    if (entries.empty()) return;
+    std::vector<std::string_view> command = {"HMGET", runs_key_};
+    command.reserve(entries.size() + 2);
+    for (const BoardEntry& entry : entries) command.push_back(entry.name);
+    RedisReply reply = call(command);
+    throw_if_error(*reply);
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != entries.size()) {
+        throw StoreError("Redis: unexpected answer to the runs query");
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (reply->element[i]->type == REDIS_REPLY_NIL) continue;
+        VerifiedRun run;
+        if (!parse_run_fields(reply_text(*reply->element[i]), run)) {
+            throw StoreError("Redis holds a malformed run");
+        }
+        if (run.score >= entries[i].score) entries[i].proof = run.proof;
+    }
 }
 
 std::optional<Account> RedisStore::find_account_by_name(std::string_view display_name) {

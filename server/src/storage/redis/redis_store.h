@@ -45,6 +45,15 @@ public:
                                std::int64_t now_ms) override;
     void uncount_attempt(std::string_view key, bool forget_all) override;
 
+    // Tickets, recording digests and verified runs (redis_run_store.cpp).
+    void save_ticket(std::string_view token_hash, const StoredTicket& ticket,
+                     std::int64_t now_ms) override;
+    std::optional<StoredTicket> find_ticket(std::string_view token_hash) override;
+    bool knows_recording(std::string_view digest) override;
+    AcceptOutcome accept_run(std::string_view token_hash, std::string_view digest,
+                             std::string_view name, const VerifiedRun& run) override;
+    std::optional<VerifiedRun> verified_run(std::string_view name, bool with_recording) override;
+
 private:
     struct Script {
         const char* source;
@@ -57,13 +66,19 @@ private:
     RedisReply eval(Script& script, const std::vector<std::string_view>& keys,
                     const std::vector<std::string_view>& arguments);
     RedisReply call_once(const std::vector<std::string_view>& arguments);
+    // "score stars offline verified_at", as the runs hash holds them.
+    static bool parse_run_fields(std::string_view text, VerifiedRun& run);
+    // Marks the entries whose name holds a verified run reaching their score.
+    void mark_verified(std::vector<BoardEntry>& entries);
 
     const RedisAddress address_;
     const std::string board_key_, entries_key_, sequence_key_, version_key_;
     const std::string names_key_, name_keys_key_, account_prefix_, token_prefix_, pace_prefix_;
+    const std::string ticket_prefix_, digests_key_, runs_key_, recordings_key_;
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<RedisConnection>> idle_;
-    Script submit_, clear_, remove_, create_account_, take_token_, count_attempt_, uncount_attempt_;
+    Script submit_, clear_, remove_, create_account_, take_token_, count_attempt_, uncount_attempt_,
+        accept_run_;
 };
 
 }  // namespace online

@@ -44,6 +44,26 @@ CREATE TABLE IF NOT EXISTS access_tokens (
     expires_at  INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS access_tokens_expiry ON access_tokens (expires_at);
+CREATE TABLE IF NOT EXISTS run_tickets (
+    token_hash     TEXT PRIMARY KEY,
+    seed           INTEGER NOT NULL,
+    issued_at_ms   INTEGER NOT NULL,
+    expires_at_ms  INTEGER NOT NULL,
+    used_by        TEXT
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS run_tickets_expiry ON run_tickets (expires_at_ms);
+CREATE TABLE IF NOT EXISTS run_digests (
+    digest       TEXT PRIMARY KEY,
+    accepted_at  INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS verified_runs (
+    name         BLOB NOT NULL UNIQUE,
+    score        INTEGER NOT NULL,
+    stars        INTEGER NOT NULL,
+    offline      INTEGER NOT NULL,
+    verified_at  INTEGER NOT NULL,
+    recording    BLOB NOT NULL
+);
 )sql";
 
 // Accounts made before names had look-alike keys keep NULL there; new ones must differ.
@@ -94,9 +114,12 @@ struct SqliteStore::Reader {
     SqliteStatement begin{db, "BEGIN"};
     SqliteStatement commit{db, "COMMIT"};
     SqliteStatement version{db, "SELECT version FROM board_state WHERE id = 1"};
+    // The last column: 0 unverified, 1 verified with a ticket, 2 verified offline.
     SqliteStatement top{db,
-                        "SELECT name, score, sequence, reached_at, first_seen FROM board_entries "
-                        "ORDER BY score DESC, sequence ASC LIMIT ?1"};
+                        "SELECT e.name, e.score, e.sequence, e.reached_at, e.first_seen, "
+                        "CASE WHEN r.score >= e.score THEN 1 + r.offline ELSE 0 END "
+                        "FROM board_entries e LEFT JOIN verified_runs r ON r.name = e.name "
+                        "ORDER BY e.score DESC, e.sequence ASC LIMIT ?1"};
     SqliteStatement account_by_name{
         db,
         "SELECT id, name, salt, secret_hash, created_at, name_key FROM accounts WHERE name = ?1"};
@@ -124,6 +147,8 @@ struct SqliteStore::WriteStatements {
         "sequence = excluded.sequence, reached_at = excluded.reached_at"};
     SqliteStatement delete_all{db, "DELETE FROM board_entries"};
     SqliteStatement delete_entry{db, "DELETE FROM board_entries WHERE name = ?1"};
+    SqliteStatement delete_all_runs{db, "DELETE FROM verified_runs"};
+    SqliteStatement delete_run{db, "DELETE FROM verified_runs WHERE name = ?1"};
     SqliteStatement bump_version{db, "UPDATE board_state SET version = version + 1 WHERE id = 1"};
     SqliteStatement board_size{db, "SELECT entries FROM board_size WHERE id = 1"};
     SqliteStatement resize_board{db, "UPDATE board_size SET entries = entries + ?1 WHERE id = 1"};
@@ -183,6 +208,11 @@ SqliteStore::ReaderLease SqliteStore::lease_reader() {
         }
     }
     return ReaderLease(*this, std::make_unique<Reader>(path_));
+}
+
+void SqliteStore::with_reader(const std::function<void(SqliteDatabase&)>& job) {
+    ReaderLease reader = lease_reader();
+    job(reader->db);
 }
 
 void SqliteStore::give_back(std::unique_ptr<Reader> reader) {
@@ -252,6 +282,7 @@ void SqliteStore::clear_board() {
     writer_->run([&](SqliteDatabase& db) {
         WriteStatements& w = write_statements(db);
         StatementUse(w.delete_all)->run();
+        StatementUse(w.delete_all_runs)->run();
         StatementUse(w.empty_board_size)->run();
         StatementUse(w.bump_version)->run();
     });
@@ -263,10 +294,10 @@ bool SqliteStore::remove_entry(std::string_view name) {
         WriteStatements& w = write_statements(db);
         StatementUse(w.delete_entry)->bind_blob(1, name).run();
         removed = db.changes() > 0;
-        if (removed) {
-            StatementUse(w.resize_board)->bind(1, -1).run();
-            StatementUse(w.bump_version)->run();
-        }
+        StatementUse(w.delete_run)->bind_blob(1, name).run();
+        const bool run_removed = db.changes() > 0;
+        if (removed) StatementUse(w.resize_board)->bind(1, -1).run();
+        if (removed || run_removed) StatementUse(w.bump_version)->run();
     });
     return removed;
 }
@@ -298,6 +329,7 @@ BoardSnapshot SqliteStore::top_entries(std::size_t limit) {
             entry.sequence = top->column_int64(2);
             entry.reached_at = top->column_int64(3);
             entry.first_seen = top->column_int64(4);
+            entry.proof = static_cast<RunProof>(top->column_int64(5));
             snapshot.entries.push_back(std::move(entry));
         }
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,12 +42,23 @@ public:
                                std::int64_t now_ms) override;
     void uncount_attempt(std::string_view key, bool forget_all) override;
 
+    // Tickets, recording digests and verified runs (sqlite_run_store.cpp).
+    void save_ticket(std::string_view token_hash, const StoredTicket& ticket,
+                     std::int64_t now_ms) override;
+    std::optional<StoredTicket> find_ticket(std::string_view token_hash) override;
+    bool knows_recording(std::string_view digest) override;
+    AcceptOutcome accept_run(std::string_view token_hash, std::string_view digest,
+                             std::string_view name, const VerifiedRun& run) override;
+    std::optional<VerifiedRun> verified_run(std::string_view name, bool with_recording) override;
+
 private:
     struct Reader;
     struct WriteStatements;
     class ReaderLease;
 
     ReaderLease lease_reader();
+    // Runs `job` on a pooled read connection (statements prepared by the job).
+    void with_reader(const std::function<void(SqliteDatabase&)>& job);
     void give_back(std::unique_ptr<Reader> reader);
     WriteStatements& write_statements(SqliteDatabase& db);
     // On the writer thread, for a new name: whether it may join the board, making room when
