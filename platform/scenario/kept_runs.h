@@ -19,9 +19,6 @@ public:
     KeptRuns(const KeptRuns&) = delete;
     KeptRuns& operator=(const KeptRuns&) = delete;
 
-    // The one of the scenario running now, if it keeps runs.
-    static KeptRuns* active();
-
     int kept() const;
     int bestScore();  // -1 without a best run
     int watched() const { return watched_; }

@@ -11,7 +11,6 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/runs/run_library.h"
-#include "platform/scenario/kept_runs.h"
 #include "platform/scenario/words.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -330,24 +329,19 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
         if (name == "seed")
             return {Property([] { return Value::Text(std::to_string(engine::Random::seed())); })};
     } else if (group == "Runs") {
-        // Only while the scenario keeps its runs (`runs keep`).
-        if (KeptRuns* kept = KeptRuns::active()) {
-            if (name == "kept") return {Property([kept] { return Value::Int(kept->kept()); })};
-            if (name == "best") return {Property([kept] { return Value::Int(kept->bestScore()); })};
-            if (name == "watched")
-                return {Property([kept] { return Value::Int(kept->watched()); })};
-            if (name == "watchedScore")
-                return {Property([kept] { return Value::Int(kept->watchedScore()); })};
-            if (name == "lastTicket")
-                return {Property([] {
-                    replay::Summary summary;
-                    runs::RunLibrary* library = runs::Current();
-                    return Value::Text(library && library->LastRun(nullptr, &summary)
-                                           ? summary.ticket
-                                           : std::string());
-                })};
-        } else {
-            return {{}, "Runs." + std::string(name) + " needs `runs keep` first"};
+        if (!runsValue) return {{}, "Runs." + std::string(name) + " needs `runs keep` first"};
+        if (name == "lastTicket")
+            return {Property([] {
+                replay::Summary summary;
+                runs::RunLibrary* library = runs::Current();
+                return Value::Text(library && library->LastRun(nullptr, &summary) ? summary.ticket
+                                                                                  : std::string());
+            })};
+        if (runsValue(name)) {
+            return {Property([n = std::string(name)] {
+                const std::optional<int> v = runsValue ? runsValue(n) : std::nullopt;
+                return Value::Int(v.value_or(-1));
+            })};
         }
     }
     return {{}, "no platform value " + std::string(group) + "." + std::string(name)};
