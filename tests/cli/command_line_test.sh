@@ -157,7 +157,6 @@ expect 2 "cannot read the recording '$scratch/none.rec'" --replay "$scratch/none
 head -c 100 "$scratch/steer.rec" >"$scratch/cut.rec"
 expect 2 "cut short" --replay "$scratch/cut.rec"
 expect 2 "--replay takes no other options" --replay "$scratch/steer.rec" --prefs "$scratch/p.db"
-expect 2 "--replay --window is not available yet" --replay "$scratch/steer.rec" --window
 expect 2 "--record: '$scratch' is a folder" --scenario "$scratch/steer.scn" --record "$scratch"
 
 echo "$passes passed, $failures failed"
