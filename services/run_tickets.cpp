@@ -67,7 +67,10 @@ std::optional<RunTicket> Usable() {
 }
 
 void Prepare() {
-    if (!HasBoard() || fetchingOn == &net::Current() || Usable()) return;
+    // A ticket is of use only to a run that is recorded (nothing records where nobody keeps
+    // runs, as in the browser for now).
+    if (!HasBoard() || !replay::Recorder::anyoneListening()) return;
+    if (fetchingOn == &net::Current() || Usable()) return;
     net::Request request;
     request.method = "POST";
     request.url = RunTicketAddress();

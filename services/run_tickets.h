@@ -27,7 +27,7 @@ inline constexpr const char* kSeedKey = "RunTicketSeed";
 inline constexpr const char* kExpiresKey = "RunTicketExpires";
 
 // Fetches a ticket unless one is kept and usable, or a fetch is under way, or the game has no
-// board.
+// board, or runs are not recorded.
 void Prepare();
 // The kept ticket when it may still go to a run.
 std::optional<RunTicket> Usable();
