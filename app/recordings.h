@@ -21,3 +21,8 @@ int ReplayFile(const std::string& file);
 // Exit 0, 3 when it no longer matched its recording, 2 for a file that cannot be played (said
 // before any window opens), 1 without a display.
 int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed);
+// Converts the recording into a scenario file the runner plays exactly (see
+// platform/replay/to_scenario.h) and prints "to-scenario: N frames written to OUT". Exit 0,
+// or 3 when the replay behind its expectations differs from the recording (the file is
+// written all the same), 2 for a recording that cannot be played or a file not written.
+int ReplayToScenario(const std::string& file, const std::string& scenarioFile);
