@@ -5,7 +5,8 @@
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
 //                [--online-settings FILE] [--record FILE]
-//   spaceshooter --replay FILE [--window [--window-height PIXELS] [--speed 1|2|4]]
+//   spaceshooter --replay FILE [--to-scenario OUT | --window [--window-height PIXELS]
+//                [--speed 1|2|4]]
 //   spaceshooter --print-settings-path
 //   spaceshooter --help | -h | --version
 #include <fcntl.h>
@@ -96,6 +97,9 @@ Recordings:
                         "replay: N frames, score S, stars T, hashes M of M" and exits 0
                         when every state check matched, 3 when one did not, 2 for a file
                         that cannot be played
+  --to-scenario OUT     with --replay: write the run as a scenario file OUT instead (its
+                        frames, touches and events, then expectations of where it ended),
+                        which --scenario OUT plays exactly as the replay does
   --window              with --replay: play it in the window's replay view instead, each
                         frame at its recorded time, with pause, 1x 2x 4x, a progress bar
                         and EXIT (or Escape); the same exit codes
@@ -140,9 +144,10 @@ std::string HelpText() {
 struct CommandLine {
     sdl::AppOptions app;
     std::optional<std::string> scenarioFile;
-    std::string recordFile;  // --record: the session's latest run goes there
-    std::string replayFile;  // --replay: played again, nothing else runs
-    int replaySpeed = 0;     // --speed: the replay view's first speed (0: not given)
+    std::string recordFile;      // --record: the session's latest run goes there
+    std::string replayFile;      // --replay: played again, nothing else runs
+    std::string toScenarioFile;  // --to-scenario: the replayed run written as a scenario
+    int replaySpeed = 0;         // --speed: the replay view's first speed (0: not given)
     bool verbose = false;
     bool scenarioWindow = false;
     bool help = false;
@@ -229,7 +234,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
             if (arg == "--icon-size") cl.iconSizeGiven = true;
         } else if (arg == "--scenario" || arg == "--prefs" || arg == "--scene" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--online" ||
-                   arg == "--online-settings" || arg == "--record" || arg == "--replay") {
+                   arg == "--online-settings" || arg == "--record" || arg == "--replay" ||
+                   arg == "--to-scenario") {
             auto v = value();
             if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
             if (arg == "--scenario") {
@@ -238,6 +244,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                 cl.recordFile = *v;
             } else if (arg == "--replay") {
                 cl.replayFile = *v;
+            } else if (arg == "--to-scenario") {
+                cl.toScenarioFile = *v;
             } else if (arg == "--online-settings") {
                 cl.onlineSettings = *v;
             } else if (arg == "--prefs") {
@@ -273,6 +281,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                                   (cl.scenarioWindow ? "--window takes only --window-height"
                                                      : "runs without one")};
     }
+    if (!cl.toScenarioFile.empty() && cl.replayFile.empty())
+        return ParseError{"--to-scenario goes with --replay"};
     if (!cl.replayFile.empty()) {
         // In the window it takes the window's size and its first speed, and nothing else.
         bool others = cl.scenarioFile || !cl.recordFile.empty() || !cl.app.prefsPath.empty();
@@ -286,6 +296,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                                     "alone"};
         if (cl.replaySpeed && !cl.scenarioWindow)
             return ParseError{"--speed goes with --replay FILE --window"};
+        if (cl.scenarioWindow && !cl.toScenarioFile.empty())
+            return ParseError{"--to-scenario writes a file: it goes without --window"};
         return std::nullopt;
     }
     if (cl.replaySpeed) return ParseError{"--speed goes with --replay FILE --window"};
@@ -421,9 +433,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
-    if (!cl.replayFile.empty())
+    if (!cl.replayFile.empty()) {
+        if (!cl.toScenarioFile.empty()) return ReplayToScenario(cl.replayFile, cl.toScenarioFile);
         return cl.scenarioWindow ? WatchFile(cl.replayFile, cl.app, std::max(1, cl.replaySpeed))
                                  : ReplayFile(cl.replayFile);
+    }
     // The board scripts/online-server started for this run, unless --online names one.
     if (const char* online = std::getenv("SPACESHOOTER_ONLINE");
         online && *online && cl.onlineUrl.empty() && !cl.scenarioFile &&

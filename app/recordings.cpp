@@ -14,6 +14,7 @@
 #include "platform/recording/recorder.h"
 #include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
+#include "platform/replay/to_scenario.h"
 
 namespace {
 
@@ -66,9 +67,10 @@ std::optional<std::string> RecordRunsTo(const std::string& file) {
     return std::nullopt;
 }
 
-// The recording's bytes; false (and said on stderr) when the file cannot be read or is too
-// large to be one.
-bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>* bytes) {
+namespace {
+
+// The recording's bytes; false, having said why, for a file that cannot be read.
+bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "spaceshooter: cannot read the recording '%s': %s\n", file.c_str(),
@@ -84,13 +86,15 @@ bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>* bytes) {
                      file.c_str());
         return false;
     }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
+}  // namespace
+
 int ReplayFile(const std::string& file) {
     std::vector<uint8_t> bytes;
-    if (!ReadRecordingFile(file, &bytes)) return kBadFile;
+    if (!ReadRecordingFile(file, bytes)) return kBadFile;
     const replay::Result r = replay::ReplayHeadless(bytes);
     if (r.outcome == replay::Result::Outcome::BadFile) {
         std::fprintf(stderr, "spaceshooter: cannot replay '%s': %s\n", file.c_str(), r.why.c_str());
@@ -103,9 +107,31 @@ int ReplayFile(const std::string& file) {
     return r.outcome == replay::Result::Outcome::Matched ? kMatched : kDiffers;
 }
 
+int ReplayToScenario(const std::string& file, const std::string& scenarioFile) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRecordingFile(file, bytes)) return kBadFile;
+    replay::Conversion c;
+    if (!replay::ToScenario(bytes, std::filesystem::path(file).filename().string(), &c)) {
+        std::fprintf(stderr, "spaceshooter: cannot convert '%s': %s\n", file.c_str(),
+                     c.why.c_str());
+        return kBadFile;
+    }
+    std::string why;
+    const auto* text = reinterpret_cast<const uint8_t*>(c.scenario.data());
+    if (!WriteWhole(scenarioFile, {text, c.scenario.size()}, &why)) {
+        std::fprintf(stderr, "spaceshooter: cannot write '%s': %s\n", scenarioFile.c_str(),
+                     why.c_str());
+        return kBadFile;
+    }
+    if (!c.why.empty()) std::fprintf(stderr, "spaceshooter: %s\n", c.why.c_str());
+    std::printf("to-scenario: %u frames written to %s%s\n", c.frames, scenarioFile.c_str(),
+                c.matched ? "" : " (the replay differs from the recording)");
+    return c.matched ? kMatched : kDiffers;
+}
+
 int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed) {
     std::vector<uint8_t> bytes;
-    if (!ReadRecordingFile(file, &bytes)) return kBadFile;
+    if (!ReadRecordingFile(file, bytes)) return kBadFile;
     // A file that is no recording is said before any window opens.
     replay::Summary summary;
     std::string why;

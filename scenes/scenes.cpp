@@ -2,6 +2,7 @@
 
 #include "platform/ads/house_ad_film.h"
 #include "platform/engine/world.h"
+#include "platform/replay/to_scenario.h"
 #include "run/run_recording.h"
 #include "scenes/ads/house_film.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -22,6 +23,16 @@ void BuildGameplayScene(engine::World& world) {
     BuildLoadingScreen(scene);
 }
 
+// Where a run ended, as a recording converted into a scenario expects it; the online board's
+// address and codes stay out of such a file.
+void RegisterConvertedRunChecks() {
+    replay::ScenarioHooks::endPaths = {"GameManager.score",           "GameManager.StarsNow",
+                                       "GameManager.GemsNow",         "GameManager.PlayerHealth",
+                                       "GameManager.gameover",        "GameManager.bosseskilled",
+                                       "GameManager.minibosseskilled"};
+    replay::ScenarioHooks::leftOut = {"LeaderboardDatabase."};
+}
+
 }  // namespace
 
 void RegisterScenes() {
@@ -33,4 +44,5 @@ void RegisterScenes() {
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
     engine::World::RegisterScene({"01_MainMenu", 2, BuildOnlineScene});
     RegisterRunRecording();
+    RegisterConvertedRunChecks();
 }

@@ -17,7 +17,7 @@ bool ScriptedAds::IsReady(const std::string& placement) const {
 void ScriptedAds::Show(const std::string& placement) {
     shownSinceCheck_.push_back(placement);
     lastShown_ = placement;
-    if (IsReady(placement)) ReportStarted(placement);
+    if (!onlyWhenTold_ && IsReady(placement)) ReportStarted(placement);
 }
 
 void ScriptedAds::MakeReady(const std::string& placement) {
@@ -27,6 +27,11 @@ void ScriptedAds::MakeReady(const std::string& placement) {
 
 void ScriptedAds::End(ShowResult result) {
     ReportFinished(lastShown_, result);
+}
+
+void ScriptedAds::Report(const QueuedReport& report) {
+    if (report.kind == 0) ready_.insert(report.text);
+    QueueReport(report);
 }
 
 std::vector<std::string> ScriptedAds::TakeShown() {

@@ -20,6 +20,11 @@ public:
     void MakeReady(const std::string& placement);
     // The advert on screen ends: reported with the placement last asked to show.
     void End(ShowResult result);
+    // A report as the service makes it (a replay gives back the recorded ones): a ready
+    // placement is ready from now on.
+    void Report(const QueuedReport& report);
+    // From now on it reports only what it is told: a show starts no advert by itself.
+    void ReportOnlyWhenTold(bool on) { onlyWhenTold_ = on; }
     // Show requests since the last call, oldest first.
     std::vector<std::string> TakeShown();
 
@@ -35,6 +40,7 @@ private:
     std::string gameId_;
     bool testMode_ = false;
     int initializeCount_ = 0;
+    bool onlyWhenTold_ = false;
 };
 
 }  // namespace ads

@@ -85,7 +85,7 @@ bool CurlHttp::Start(std::string* why) {
     return true;
 }
 
-void CurlHttp::Send(Request request, Callback done) {
+void CurlHttp::Transmit(Request request, Callback done) {
     if (!IsWebAddress(request.url)) {
         impl_->refused.emplace_back(std::move(done), "not a web address: " + request.url);
         return;

@@ -23,11 +23,11 @@ public:
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
 
-    void Send(Request request, Callback done) override;
     void Poll() override;
     size_t pendingCount() const override;
 
 private:
+    void Transmit(Request request, Callback done) override;
     // Loads libcurl and makes its multi handle, the first time a request needs them; false
     // with the reason in `why` when that fails.
     bool Start(std::string* why);

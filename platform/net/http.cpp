@@ -44,6 +44,11 @@ bool IsSafeHeader(const std::string& name, const std::string& value) {
     return true;
 }
 
+void Http::Send(Request request, Callback done) {
+    if (sendTap) sendTap(request, done);
+    Transmit(std::move(request), std::move(done));
+}
+
 Http& Current() {
     return current ? *current : BuiltIn();
 }

@@ -25,6 +25,9 @@ struct Request {
     std::string body;
     // The request fails once the answer's body grows beyond this many bytes.
     size_t maxResponseBytes = kDefaultMaxResponseBytes;
+    // Sent by a service for its own ends (the social network's login): its answer reaches the
+    // game through that service, not as an answer of the game's.
+    bool forService = false;
 };
 
 // True when the name is a header name (letters, digits and !#$%&'*+-.^_`|~) and the value holds
@@ -54,7 +57,8 @@ class Http {
 public:
     virtual ~Http() = default;
 
-    virtual void Send(Request request, Callback done) = 0;
+    // Sends through the transport; `done` runs at a later Poll.
+    void Send(Request request, Callback done);
     void Get(std::string url, Callback done) {
         Request r;
         r.url = std::move(url);
@@ -64,6 +68,14 @@ public:
     virtual void Poll() = 0;
     // Requests sent whose callback has not run yet.
     virtual size_t pendingCount() const = 0;
+
+    // Sees every request before any transport sends it, and may wrap its callback (a run's
+    // recorder numbers the game's requests and keeps their answers). Null: none.
+    using SendTap = void (*)(const Request& request, Callback& done);
+    static inline SendTap sendTap = nullptr;
+
+protected:
+    virtual void Transmit(Request request, Callback done) = 0;
 };
 
 // The transport the game uses. Until one is installed it is a scripted transport whose

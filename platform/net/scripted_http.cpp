@@ -4,10 +4,11 @@
 
 namespace net {
 
-void ScriptedHttp::Send(Request request, Callback done) {
+void ScriptedHttp::Transmit(Request request, Callback done) {
     sentSinceCheck_.push_back(request.url);
     all_.push_back(request);
     Entry e;
+    e.number = all_.size() - 1;
     e.request = std::move(request);
     e.done = std::move(done);
     waiting_.push_back(std::move(e));
@@ -21,6 +22,20 @@ bool ScriptedHttp::ReplyOldest(bool ok, std::string bodyOrError) {
     (ok ? e.body : e.error) = std::move(bodyOrError);
     answered_.push_back(std::move(e));
     return true;
+}
+
+bool ScriptedHttp::Reply(size_t number, bool ok, std::string body, std::string error) {
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (it->number != number) continue;
+        Entry e = std::move(*it);
+        waiting_.erase(it);
+        e.ok = ok;
+        e.body = std::move(body);
+        e.error = std::move(error);
+        answered_.push_back(std::move(e));
+        return true;
+    }
+    return false;
 }
 
 void ScriptedHttp::Poll() {

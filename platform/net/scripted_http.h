@@ -12,13 +12,15 @@ namespace net {
 
 class ScriptedHttp final : public Http {
 public:
-    void Send(Request request, Callback done) override;
     void Poll() override;
     size_t pendingCount() const override { return waiting_.size() + answered_.size(); }
 
     // Completes the oldest request that has no answer yet; false when none is waiting.
     // The callback runs at the next Poll.
     bool ReplyOldest(bool ok, std::string bodyOrError);
+    // Completes the request sent `number`th (0 the first this transport was sent) with an
+    // answer as a callback gets it; false when that one was not sent or has its answer.
+    bool Reply(size_t number, bool ok, std::string body, std::string error);
     size_t waitingCount() const { return waiting_.size(); }
 
     // Addresses sent since the last call of TakeSent, oldest first.
@@ -26,7 +28,9 @@ public:
     const std::vector<Request>& sentRequests() const { return all_; }
 
 private:
+    void Transmit(Request request, Callback done) override;
     struct Entry {
+        size_t number = 0;
         Request request;
         Callback done;
         bool ok = false;

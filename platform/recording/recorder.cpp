@@ -3,12 +3,15 @@
 #include <chrono>
 #include <map>
 
+#include "platform/ads/ad_service.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/input/text_input.h"
+#include "platform/net/http.h"
 #include "platform/physics/run_state_hash.h"
 #include "platform/recording/byte_io.h"
 #include "platform/recording/run_start.h"
+#include "platform/social/social_service.h"
 
 namespace replay {
 
@@ -23,6 +26,13 @@ std::map<int, Recorder::Listener>& Listeners() {
 }
 int nextListener = 1;
 std::string ticket = "offline";
+
+// Keeps at most kMaxAnswerBytes of a text; says when it cut.
+std::string Bounded(const std::string& text, bool& cut) {
+    if (text.size() <= kMaxAnswerBytes) return text;
+    cut = true;
+    return text.substr(0, kMaxAnswerBytes);
+}
 
 ScreenState CurrentScreen() {
     using engine::Screen;
@@ -69,6 +79,87 @@ void Recorder::EndActive() {
     if (active_) active_->Ending();
 }
 
+void Recorder::AdvertsDelivering(const ads::Service& service) {
+    if (!active_ || !active_->recording_ || active_->start_.adverts.service != AdvertsState::kOther)
+        return;
+    const uint64_t run = active_->run_;
+    for (const ads::Service::QueuedReport& q : service.queuedReports()) {
+        ServiceAnswer a;
+        a.service = ServiceAnswer::Service::Advert;
+        a.advertKind = q.kind;
+        a.advertResult = q.result;
+        a.placement = q.text;  // the writer bounds it
+        Answered(run, a);
+    }
+}
+
+void Recorder::Answered(uint64_t run, const ServiceAnswer& answer) {
+    Recorder* r = active_;
+    if (!r || !r->recording_ || r->run_ != run) return;  // that run's recording is over
+    const size_t before = r->stream_.size();
+    if (before < r->streamLimit_) r->writer_.Answer(answer);
+    if (r->stream_.size() > r->streamLimit_) {  // as long as a reader takes: it ends here
+        r->stream_.resize(before);
+        r->Finish(false);
+    }
+}
+
+void Recorder::InstallTaps() {
+    // Each tap numbers or names the request as it goes, and wraps its callback so that the
+    // answer is written into the run's stream as the game's poll hands it over.
+    net::Http::sendTap = [](const net::Request& request, net::Callback& done) {
+        if (request.forService || !active_ || !active_->recording_) return;
+        done = [run = active_->run_, number = active_->requestsSent_++, inner = std::move(done)](
+                   bool ok, const std::string& body, const std::string& error) {
+            ServiceAnswer a;
+            a.service = ServiceAnswer::Service::Http;
+            a.request = number;
+            a.ok = ok;
+            a.body = Bounded(body, a.cut);
+            a.error = Bounded(error, a.cut);
+            Answered(run, a);
+            if (inner) inner(ok, body, error);
+        };
+    };
+    social::Service::loginTap = [](social::Service::LoginDone& done) {
+        if (!active_ || !active_->recording_) return;
+        done = [run = active_->run_, inner = std::move(done)](const social::LoginResult& result) {
+            ServiceAnswer a;
+            a.service = ServiceAnswer::Service::Login;
+            a.cancelled = result.cancelled;
+            a.error = Bounded(result.error, a.cut);
+            if (auto token = social::Current().CurrentAccessToken()) {
+                a.ok = true;
+                a.userId = Bounded(token->userId, a.cut);
+                a.permissions = token->permissions;
+            }
+            Answered(run, a);
+            if (inner) inner(result);
+        };
+    };
+    social::Service::graphTap = [](const std::string& path, social::Service::GraphDone& done) {
+        if (!active_ || !active_->recording_) return;
+        done = [run = active_->run_, path,
+                inner = std::move(done)](const social::GraphResult& result) {
+            ServiceAnswer a;
+            a.service = ServiceAnswer::Service::Graph;
+            a.path = Bounded(path, a.cut);
+            a.ok = result.ok();
+            a.error = Bounded(result.error, a.cut);
+            a.body = Bounded(result.rawResult, a.cut);
+            for (const auto& [key, value] : result.fields) a.fields.emplace_back(key, value);
+            if (result.picture) {
+                a.picture = true;
+                a.pictureWidth = result.picture->width;
+                a.pictureHeight = result.picture->height;
+                a.pictureBytes = Bounded(result.picture->encoded, a.cut);
+            }
+            Answered(run, a);
+            if (inner) inner(result);
+        };
+    };
+}
+
 void Recorder::SceneBuilding(const std::string& scene, bool sideways) {
     if (recording_) Finish(true);
     if (RunHooks::registered() && RunHooks::isRunScene(scene) && anyoneListening())
@@ -101,6 +192,9 @@ void Recorder::Begin(const std::string& scene, bool sideways) {
     micros_ = 0;
     figures_ = CurrentFigures();
     frameOpen_ = false;
+    run_ = ++runsBegun_;
+    requestsSent_ = 0;
+    InstallTaps();
     recording_ = true;
     active_ = this;
 }

@@ -1,8 +1,9 @@
 // Records the runs played through a frame driver: it begins as a run's scene is built, takes
-// each frame's time and touch and what happens between frames, hashes the run's state every
-// 60 frames, and ends when the run's scene goes or the program ends in good order. A finished
-// recording goes, packed, to every listener (the session's --record file, the run library).
-// Once running it writes into room reserved beforehand: no allocation per frame.
+// each frame's time and touch, what happens between frames and the answers of services that
+// reach the run (HTTP, adverts, the social network), hashes the run's state every 60 frames, and
+// ends when the run's scene goes or the program ends in good order. A finished recording goes,
+// packed, to every listener (the session's --record file, the run library). Once running it writes
+// into room reserved beforehand: no allocation per frame but for the frames an answer reaches.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 
 #include "platform/recording/recording.h"
 
+namespace ads {
+class Service;
+}
 namespace engine {
 class World;
 }
@@ -52,6 +56,9 @@ public:
     static void Note(Event e);
     // The program ends in good order: that recorder's recording is complete.
     static void EndActive();
+    // The advert service is about to deliver its queued reports (the house adverts' own are
+    // not kept: a replay's house adverts make them again).
+    static void AdvertsDelivering(const ads::Service& service);
 
     // While one lives, events reach no recorder (a replay plays its own).
     class NotesOff {
@@ -68,6 +75,11 @@ public:
 private:
     void Begin(const std::string& scene, bool sideways);
     void Finish(bool complete);
+    // An answer reaching the run recorded as `run`, if it is still being recorded.
+    static void Answered(uint64_t run, const ServiceAnswer& answer);
+    static void InstallTaps();
+
+    static inline uint64_t runsBegun_ = 0;
 
     static inline Recorder* active_ = nullptr;
     bool recording_ = false;
@@ -82,6 +94,8 @@ private:
     uint32_t frames_ = 0;
     uint64_t micros_ = 0;
     RunFigures figures_;
+    uint64_t run_ = 0;           // which run of the program this is (runsBegun_ then)
+    uint32_t requestsSent_ = 0;  // the game's HTTP requests since the run began
 };
 
 // Whose figures a recording's end block holds: those after the last frame that left the run

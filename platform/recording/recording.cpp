@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/recording/byte_io.h"
@@ -294,6 +295,164 @@ void StreamWriter::Hash(uint64_t h) {
     w.U64(h);
 }
 
+namespace {
+
+constexpr uint8_t kAnswerOk = 1, kAnswerCut = 2, kAnswerCancelled = 4, kAnswerPicture = 8;
+constexpr uint8_t kHttpFlags = kAnswerOk | kAnswerCut;
+constexpr uint8_t kLoginFlags = kAnswerOk | kAnswerCut | kAnswerCancelled;
+constexpr uint8_t kGraphFlags = kAnswerOk | kAnswerCut | kAnswerPicture;
+constexpr uint64_t kMaxAnswerEntries = 1024;
+
+void AnswerText(ByteWriter& w, std::string_view text) {
+    w.Text(text.substr(0, kMaxAnswerBytes));
+}
+
+}  // namespace
+
+void StreamWriter::Answer(const ServiceAnswer& a) {
+    using S = ServiceAnswer::Service;
+    ByteWriter w(out_);
+    w.U8(static_cast<uint8_t>(Tag::Answer));
+    w.U8(static_cast<uint8_t>(a.service));
+    const auto flags = [&a](uint8_t kept) {
+        return static_cast<uint8_t>(kept & ((a.ok ? kAnswerOk : 0) | (a.cut ? kAnswerCut : 0) |
+                                            (a.cancelled ? kAnswerCancelled : 0) |
+                                            (a.picture ? kAnswerPicture : 0)));
+    };
+    switch (a.service) {
+        case S::Http:
+            w.Var(a.request);
+            w.U8(flags(kHttpFlags));
+            AnswerText(w, a.body);
+            AnswerText(w, a.error);
+            break;
+        case S::Advert:
+            w.U8(a.advertKind);
+            w.U8(a.advertResult);
+            AnswerText(w, a.placement);
+            break;
+        case S::Login:
+            w.U8(flags(kLoginFlags));
+            AnswerText(w, a.error);
+            AnswerText(w, a.userId);
+            w.Var(std::min<size_t>(a.permissions.size(), kMaxAnswerEntries));
+            for (size_t i = 0; i < a.permissions.size() && i < kMaxAnswerEntries; ++i)
+                AnswerText(w, a.permissions[i]);
+            break;
+        case S::Graph:
+            w.U8(flags(kGraphFlags));
+            AnswerText(w, a.path);
+            AnswerText(w, a.error);
+            AnswerText(w, a.body);
+            w.Var(std::min<size_t>(a.fields.size(), kMaxAnswerEntries));
+            for (size_t i = 0; i < a.fields.size() && i < kMaxAnswerEntries; ++i) {
+                AnswerText(w, a.fields[i].first);
+                AnswerText(w, a.fields[i].second);
+            }
+            if (a.picture) {
+                w.Var(static_cast<uint32_t>(a.pictureWidth));
+                w.Var(static_cast<uint32_t>(a.pictureHeight));
+                AnswerText(w, a.pictureBytes);
+            }
+            break;
+    }
+}
+
+void StreamWriter::Write(const Item& item) {
+    switch (item.tag) {
+        case Tag::Frame:
+            Frame(item.micros, item.touch);
+            break;
+        case Tag::Event:
+            Note(item.event);
+            break;
+        case Tag::Screen:
+            Screen(item.screen);
+            break;
+        case Tag::Text:
+            Text(item.textKind, item.text);
+            break;
+        case Tag::Hash:
+            Hash(item.hash);
+            break;
+        case Tag::Answer:
+            Answer(item.answer);
+            break;
+    }
+}
+
+namespace {
+
+void ReadAnswer(ByteReader& r, ServiceAnswer& a) {
+    using S = ServiceAnswer::Service;
+    a = {};
+    const uint8_t service = r.U8();
+    if (service < static_cast<uint8_t>(S::Http) || service > static_cast<uint8_t>(S::Graph)) {
+        r.Fail();
+        return;
+    }
+    a.service = static_cast<S>(service);
+    auto takeFlags = [&r, &a](uint8_t allowed) {
+        const uint8_t flags = r.U8();
+        if (flags & ~allowed) r.Fail();
+        a.ok = flags & kAnswerOk;
+        a.cut = flags & kAnswerCut;
+        a.cancelled = flags & kAnswerCancelled;
+        a.picture = flags & kAnswerPicture;
+    };
+    auto count = [&r] {
+        const uint64_t n = r.Var();
+        if (n > kMaxAnswerEntries) r.Fail();
+        return r.ok() ? n : 0;
+    };
+    auto pixels = [&r](int& v) {
+        const uint64_t n = r.Var();
+        if (n > static_cast<uint64_t>(kMaxScreenPixels)) r.Fail();
+        v = static_cast<int>(n);
+    };
+    switch (a.service) {
+        case S::Http: {
+            const uint64_t request = r.Var();
+            if (request > UINT32_MAX) r.Fail();
+            a.request = static_cast<uint32_t>(request);
+            takeFlags(kHttpFlags);
+            a.body = r.Text(kMaxAnswerBytes);
+            a.error = r.Text(kMaxAnswerBytes);
+            break;
+        }
+        case S::Advert:
+            a.advertKind = r.U8();
+            a.advertResult = r.U8();
+            if (a.advertKind > 3 || a.advertResult > 2) r.Fail();
+            a.placement = r.Text(kMaxAnswerBytes);
+            break;
+        case S::Login:
+            takeFlags(kLoginFlags);
+            a.error = r.Text(kMaxAnswerBytes);
+            a.userId = r.Text(kMaxAnswerBytes);
+            for (uint64_t i = count(); i > 0 && r.ok(); --i)
+                a.permissions.push_back(r.Text(kMaxAnswerBytes));
+            break;
+        case S::Graph:
+            takeFlags(kGraphFlags);
+            a.path = r.Text(kMaxAnswerBytes);
+            a.error = r.Text(kMaxAnswerBytes);
+            a.body = r.Text(kMaxAnswerBytes);
+            for (uint64_t i = count(); i > 0 && r.ok(); --i) {
+                std::string key = r.Text(kMaxAnswerBytes);
+                a.fields.emplace_back(std::move(key), r.Text(kMaxAnswerBytes));
+            }
+            if (a.picture) {
+                pixels(a.pictureWidth);
+                pixels(a.pictureHeight);
+                a.pictureBytes = r.Text(kMaxAnswerBytes);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
 bool StreamReader::Next(Item& item) {
     if (!ok_ || at_ >= in_.size()) return false;
     ByteReader r(in_.subspan(at_));
@@ -337,6 +496,9 @@ bool StreamReader::Next(Item& item) {
         }
         case Tag::Hash:
             item.hash = r.U64();
+            break;
+        case Tag::Answer:
+            ReadAnswer(r, item.answer);
             break;
         default:
             r.Fail();

@@ -6,13 +6,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/recording/run_hooks.h"
 
 namespace replay {
 
-constexpr uint16_t kFormatVersion = 2;
+constexpr uint16_t kFormatVersion = 3;
 // What a file may unpack to at most; reading stops inflating there.
 constexpr size_t kMaxUnpackedBytes = 8u << 20;
 // A state hash follows every this many frames.
@@ -102,7 +103,7 @@ struct Recording {
 
 // ---- the stream: one tag byte, then the item ---------------------------------------------
 
-enum class Tag : uint8_t { Frame = 1, Event = 2, Screen = 3, Text = 4, Hash = 5 };
+enum class Tag : uint8_t { Frame = 1, Event = 2, Screen = 3, Text = 4, Hash = 5, Answer = 6 };
 
 // Input and system events between frames, in the order they reached the game.
 enum class Event : uint8_t {
@@ -128,6 +129,37 @@ struct TouchSample {
 // Typed text (input::TextEvent::Kind order: 0 text, 1 backspace, 2 enter, 3 escape).
 constexpr size_t kMaxTypedBytes = 4096;
 
+// What a service answered, as it reached the run at the start of the next frame. Texts longer
+// than kMaxAnswerBytes are kept cut there (a board download does not blow a recording up).
+constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
+struct ServiceAnswer {
+    enum class Service : uint8_t { Http = 1, Advert = 2, Login = 3, Graph = 4 };
+    Service service = Service::Http;
+    // Http: which of the run's requests (0 the first it sent), its outcome as the callback got
+    // it (ok, body, error: a failed status is in the error, "HTTP/1.1 404").
+    uint32_t request = 0;
+    bool ok = false;
+    bool cut = false;  // a text was cut (Http, Login, Graph)
+    std::string body;
+    std::string error;  // Http, Login, Graph
+    // Advert: ads::Service::QueuedReport's kind (ready, error, started, finished), the
+    // placement (the message for an error) and, for finished, the ShowResult.
+    uint8_t advertKind = 0, advertResult = 0;
+    std::string placement;
+    // Login: cancelled, and the access token after it when logged in (ok).
+    bool cancelled = false;
+    std::string userId;
+    std::vector<std::string> permissions;
+    // Graph: the path asked, the result dictionary (body: the raw result), the picture if any.
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> fields;
+    bool picture = false;
+    int pictureWidth = 0, pictureHeight = 0;
+    std::string pictureBytes;
+    bool operator==(const ServiceAnswer&) const = default;
+};
+
 struct Item {
     Tag tag = Tag::Frame;
     uint32_t micros = 0;  // Frame
@@ -137,6 +169,7 @@ struct Item {
     uint8_t textKind = 0;
     std::string_view text;
     uint64_t hash = 0;  // Hash: after the frame before it
+    ServiceAnswer answer;
 };
 
 // Appends items to a stream (the recorder reserves its room beforehand).
@@ -153,6 +186,9 @@ public:
     void Screen(const ScreenState& s);
     void Text(uint8_t kind, std::string_view text);
     void Hash(uint64_t h);
+    void Answer(const ServiceAnswer& a);
+    // Any item as a reader gave it (a stream rewritten item by item).
+    void Write(const Item& item);
 
 private:
     std::vector<uint8_t>& out_;

@@ -88,8 +88,9 @@ public:
             loop_->UseHouseAds();
             ApplyAdverts(rec_.start.adverts, *loop_->houseAds());
         } else {
-            for (const AdvertsState::Report& q : rec_.start.adverts.queued)
-                loop_->ads().QueueReport({q.kind, q.text, q.result});
+            // Every report this service delivered in the run is in the stream, those queued
+            // as it began included: it makes none of its own.
+            loop_->ads().ReportOnlyWhenTold(true);
         }
         engine::Random::SeedEachRun(false);
         if (rec_.start.runSeeded) engine::Random::SeedNextRun(rec_.start.runSeed);
@@ -102,6 +103,7 @@ public:
                 return;
             }
             begun_ = true;
+            requestsBefore_ = loop_->http().sentRequests().size();
             ApplyRunStart(rec_.start);
         };
         if (rec_.start.sideways) loop_->driver().SetSideways(true);
@@ -228,8 +230,43 @@ private:
                         break;
                 }
                 break;
+            case Tag::Answer:
+                GiveAnswer(item.answer);
+                break;
             default:
                 break;
+        }
+    }
+
+    // A recorded answer goes to the scripted service, which hands it over at the frame's poll
+    // as the live one did. An answer to a request this run has not sent is dropped: the run
+    // differs already, and the hashes say so.
+    void GiveAnswer(const ServiceAnswer& a) {
+        switch (a.service) {
+            case ServiceAnswer::Service::Http:
+                loop_->http().Reply(requestsBefore_ + a.request, a.ok, a.body, a.error);
+                break;
+            case ServiceAnswer::Service::Advert:
+                if (rec_.start.adverts.service == AdvertsState::kOther)
+                    loop_->ads().Report({a.advertKind, a.placement, a.advertResult});
+                break;
+            case ServiceAnswer::Service::Login: {
+                std::optional<social::AccessToken> token;
+                if (a.ok) token = social::AccessToken{a.userId, a.permissions};
+                loop_->social().AnswerLogin(social::LoginResult{a.cancelled, a.error}, token);
+                break;
+            }
+            case ServiceAnswer::Service::Graph: {
+                social::GraphResult result;
+                result.error = a.error;
+                result.fields.insert(a.fields.begin(), a.fields.end());
+                result.rawResult = a.body;
+                if (a.picture)
+                    result.picture =
+                        social::Picture{a.pictureWidth, a.pictureHeight, a.pictureBytes};
+                loop_->social().AnswerGraph(a.path, result);
+                break;
+            }
         }
     }
 
@@ -242,6 +279,7 @@ private:
     std::vector<Item> items_;
     std::vector<uint32_t> frameMicros_;
     size_t next_ = 0;
+    size_t requestsBefore_ = 0;  // HTTP requests the loop was sent before the run began
     uint32_t frame_ = 0;
     bool begun_ = false, runLeft_ = false;
     RunFigures figures_;

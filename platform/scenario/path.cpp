@@ -296,8 +296,34 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
         if (name == "fixedDeltaTime")
             return {Property([] { return Value::Float(Time::fixedDeltaTime); },
                              setFloat(&Time::fixedDeltaTime, limits::kMinFixedStep, 1))};
-        if (name == "time") return {Property([] { return Value::Float(Time::time); })};
-        if (name == "frameCount") return {Property([] { return Value::Int(Time::frameCount); })};
+        // The clock's own values are settable too, so that a converted recording begins its
+        // run at the moment of the program it was recorded in.
+        auto setSeconds = [](double* target) {
+            return [=](const Word& w) {
+                auto n = NumberIn(w, 0, limits::kMaxClockSeconds);
+                if (!n)
+                    return "expected " + RangeText(0, limits::kMaxClockSeconds) + ", got " +
+                           Quote(w);
+                *target = *n;
+                return std::string();
+            };
+        };
+        if (name == "time")
+            return {Property([] { return Value::Float(Time::time); }, setSeconds(&Time::time))};
+        if (name == "unscaledTime")
+            return {Property([] { return Value::Float(Time::unscaledTime); },
+                             setSeconds(&Time::unscaledTime))};
+        if (name == "frameCount")
+            return {Property([] { return Value::Int(Time::frameCount); },
+                             [](const Word& w) {
+                                 auto n = NumberIn(w, 0, limits::kMaxClockFrames);
+                                 if (!n || *n != std::floor(*n))
+                                     return "expected a whole number from 0 to " +
+                                            std::to_string(limits::kMaxClockFrames) + ", got " +
+                                            Quote(w);
+                                 Time::frameCount = static_cast<int64_t>(*n);
+                                 return std::string();
+                             })};
     } else if (group == "Application") {
         if (name == "targetFrameRate")
             return {Property([] { return Value::Int(engine::Application::targetFrameRate); },

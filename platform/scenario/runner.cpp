@@ -139,6 +139,7 @@ private:
         if (c == "prefs") return Prefs(w);
         if (c == "seed") return Seed(w);
         if (c == "runs") return RunsCommand(w);
+        if (c == "random") return RandomState(w);
         if (c == "screen") return ScreenSize(w);
         if (c == "load") return Load(w);
         if (c == "frame") return FrameCommand(w);
@@ -148,6 +149,7 @@ private:
         if (c == "key") return KeyCommand(w);
         if (c == "focus") return FocusCommand(w);
         if (c == "background" || c == "foreground") return BackgroundCommand(w);
+        if (c == "sideways") return SidewaysCommand(w);
         if (c == "call") return Call(w);
         if (c == "set") return Set(w);
         if (c == "expect") return Expect(w);
@@ -256,15 +258,66 @@ private:
         return Ok();
     }
 
+    // The screen's size, and optionally the margins a notch or the system's bars keep from
+    // view and the device's own pixels (a browser that draws at a lower resolution).
+    // Both generators put in a given state at once: where a converted recording's first
+    // frame found them.
+    Outcome RandomState(const std::vector<Word>& w) {
+        uint64_t n[5] = {};
+        bool ok = w.size() == 6;
+        for (size_t i = 1; ok && i < 6; ++i) {
+            const std::string& t = w[i].text;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n[i - 1]);
+            ok = !w[i].quoted && !t.empty() && ec == std::errc() && end == t.data() + t.size();
+        }
+        // A generator's increment is odd, as seeding makes it.
+        if (!ok || n[2] % 2 == 0 || n[4] % 2 == 0)
+            return Bad(
+                "usage: random SEED RUN_STATE RUN_INCREMENT LOOKS_STATE LOOKS_INCREMENT (whole "
+                "numbers not below 0, the increments odd)");
+        engine::Random::SetState(n[0], engine::RandomSource(n[1], n[2]),
+                                 engine::RandomSource(n[3], n[4]));
+        return Ok();
+    }
+
     Outcome ScreenSize(const std::vector<Word>& w) {
+        constexpr const char* kUsage =
+            "usage: screen W H [safe LEFT TOP RIGHT BOTTOM] [device W H] (pixels; sizes are "
+            "whole numbers above 0, margins 0 or more)";
         std::optional<int64_t> width, height;
-        if (w.size() == 3) {
+        if (w.size() >= 3) {
             width = Whole(w[1], 1, 100000);
             height = Whole(w[2], 1, 100000);
         }
-        if (!width || !height) return Bad("usage: screen W H (pixels, whole numbers above 0)");
+        if (!width || !height) return Bad(kUsage);
+        float safe[4] = {0, 0, 0, 0};
+        std::optional<int64_t> deviceWidth = 0, deviceHeight = 0;
+        size_t i = 3;
+        if (i < w.size() && w[i].text == "safe" && !w[i].quoted) {
+            if (i + 5 > w.size()) return Bad(kUsage);
+            for (int k = 0; k < 4; ++k) {
+                auto m = NumberIn(w[i + 1 + k], 0, limits::kMaxScreenPixels);
+                if (!m) return Bad(kUsage);
+                safe[k] = static_cast<float>(*m);
+            }
+            i += 5;
+        }
+        if (i < w.size() && w[i].text == "device" && !w[i].quoted) {
+            if (i + 3 != w.size()) return Bad(kUsage);
+            deviceWidth = Whole(w[i + 1], 1, 100000);
+            deviceHeight = Whole(w[i + 2], 1, 100000);
+            if (!deviceWidth || !deviceHeight) return Bad(kUsage);
+            i += 3;
+        }
+        if (i != w.size()) return Bad(kUsage);
         engine::Screen::width = static_cast<int>(*width);
         engine::Screen::height = static_cast<int>(*height);
+        engine::Screen::safeLeft = safe[0];
+        engine::Screen::safeTop = safe[1];
+        engine::Screen::safeRight = safe[2];
+        engine::Screen::safeBottom = safe[3];
+        engine::Screen::deviceWidth = static_cast<int>(*deviceWidth);
+        engine::Screen::deviceHeight = static_cast<int>(*deviceHeight);
         return Ok();
     }
 
@@ -464,6 +517,15 @@ private:
         return Ok();
     }
 
+    // The phone turned on its side or upright again, between frames, as the backends tell
+    // it: on its side the game stands still under the card that asks to turn it back.
+    Outcome SidewaysCommand(const std::vector<Word>& w) {
+        if (w.size() != 2 || w[1].quoted || (w[1].text != "on" && w[1].text != "off"))
+            return Bad("usage: sideways on|off");
+        loop_.driver().SetSideways(w[1].text == "on");
+        return Ok();
+    }
+
     // ---- fields and operations ----------------------------------------------------------
 
     Outcome Call(const std::vector<Word>& w) {
@@ -510,6 +572,7 @@ private:
             if (what == "log" || what == "nolog") return ExpectLog(w);
             if (what == "ad") return ExpectAd(w);
             if (what == "http") return ExpectHttp(w);
+            if (what == "hash") return ExpectHash(w);
         }
         if (w.size() != 4) return Bad("usage: expect PATH OP VALUE");
         auto op = ParseOp(w[2].text);
@@ -523,6 +586,19 @@ private:
         if (!error.empty()) return Bad(what + ": " + error);
         if (held) return Ok();
         return Failed(what + " " + OpText(*op) + " " + Quote(w[3]), Format(v));
+    }
+
+    // The run's state hash (as `print hash` prints it), equal or not to a number.
+    Outcome ExpectHash(const std::vector<Word>& w) {
+        uint64_t want = 0;
+        const std::string& t = w.size() == 4 ? w[3].text : std::string();
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), want);
+        if (w.size() != 4 || (w[2].text != "==" && w[2].text != "!=") || w[3].quoted || t.empty() ||
+            ec != std::errc() || end != t.data() + t.size())
+            return Bad("usage: expect hash ==|!= N (a whole number not below 0)");
+        const uint64_t now = physics::RunStateHash(loop_.world());
+        if ((now == want) == (w[2].text == "==")) return Ok();
+        return Failed("hash " + w[2].text + " " + t, std::to_string(now));
     }
 
     Outcome ExpectCount(const std::vector<Word>& w) {
@@ -607,6 +683,8 @@ private:
             loop_.UseHouseAds();
             return Ok();
         }
+        if (w.size() >= 2 && w[1].text == "house" && !w[1].quoted) return HouseAdsState(w);
+        if (w.size() >= 2 && w[1].text == "queue" && !w[1].quoted) return QueueAdReport(w);
         if (w.size() == 3 && w[1].text == "ready") {
             loop_.ads().MakeReady(w[2].text);
             return Ok();
@@ -624,6 +702,58 @@ private:
             return Ok();
         }
         return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed | ad house");
+    }
+
+    static std::vector<std::string> Placements(const std::string& list) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        while (start < list.size()) {
+            size_t comma = list.find(',', start);
+            if (comma == std::string::npos) comma = list.size();
+            if (comma > start) out.push_back(list.substr(start, comma - start));
+            start = comma + 1;
+        }
+        return out;
+    }
+
+    // The house adverts as a converted recording's run found them: initialised or not, how
+    // many shown so far, the placements named so far and those still to be reported ready.
+    Outcome HouseAdsState(const std::vector<Word>& w) {
+        constexpr const char* kUsage =
+            "usage: ad house state true|false SHOWN \"PLACEMENT,...\" \"PLACEMENT,...\"";
+        if (w.size() != 7 || w[2].text != "state" || (w[3].text != "true" && w[3].text != "false"))
+            return Bad(kUsage);
+        auto shown = Whole(w[4], 0, INT32_MAX);
+        if (!shown) return Bad(kUsage);
+        loop_.UseHouseAds();
+        loop_.houseAds()->Restore({w[3].text == "true", Placements(w[5].text),
+                                   Placements(w[6].text), static_cast<int>(*shown)});
+        return Ok();
+    }
+
+    // A report of the advert service that waits to be delivered at the next frame, as a
+    // converted recording's run found it.
+    Outcome QueueAdReport(const std::vector<Word>& w) {
+        static const char* const kKinds[] = {"ready", "error", "started", "finished"};
+        static const char* const kResults[] = {"failed", "skipped", "finished"};
+        int kind = -1, result = 0;
+        if (w.size() == 4 || w.size() == 5)
+            for (int k = 0; k < 4; ++k)
+                if (w[2].text == kKinds[k]) kind = k;
+        if (kind == 3) {
+            result = -1;
+            for (int r = 0; r < 3 && w.size() == 5; ++r)
+                if (w[4].text == kResults[r]) result = r;
+        } else if (w.size() != 4) {
+            kind = -1;
+        }
+        if (kind < 0 || result < 0)
+            return Bad(
+                "usage: ad queue ready|error|started \"TEXT\" | ad queue finished \"PLACEMENT\" "
+                "finished|skipped|failed");
+        ads::Current().QueueReport(
+            {static_cast<uint8_t>(kind), w[3].text, static_cast<uint8_t>(result)});
+        return Ok();
     }
 
     // With the real online services in use, nothing scripted is there to answer or check.

@@ -63,6 +63,10 @@ constexpr double kMaxWaitSeconds = 1e6;
 constexpr int64_t kMaxFrames = 100'000'000;  // frames one command may run
 constexpr double kMaxPosition = 1e6;         // world units or screen pixels, either sign
 constexpr double kMaxScreenPixels = 100000;
+// How far the program's own clock may be set (Time.time, Time.unscaledTime, Time.frameCount):
+// some thirty years of play.
+constexpr double kMaxClockSeconds = 1e9;
+constexpr int64_t kMaxClockFrames = 100'000'000'000;
 }  // namespace limits
 
 // True when the number converts to a finite float.

@@ -9,8 +9,7 @@ void ScriptedSocial::Init(std::function<void()> done) {
     if (done) due_.push_back(std::move(done));
 }
 
-void ScriptedSocial::LogInWithReadPermissions(std::vector<std::string> permissions,
-                                              std::function<void(const LoginResult&)> done) {
+void ScriptedSocial::StartLogIn(std::vector<std::string> permissions, LoginDone done) {
     if (login_ && login_->done) {  // a second prompt replaces the first, which is cancelled
         auto previous = std::move(login_->done);
         due_.push_back([previous] { previous(LoginResult{true, {}}); });
@@ -20,19 +19,20 @@ void ScriptedSocial::LogInWithReadPermissions(std::vector<std::string> permissio
 
 bool ScriptedSocial::AnswerLogin(bool ok, const std::string& userId) {
     if (!login_) return false;
+    if (ok) return AnswerLogin(LoginResult{}, AccessToken{userId, login_->permissions});
+    return AnswerLogin(LoginResult{true, {}}, token_);
+}
+
+bool ScriptedSocial::AnswerLogin(const LoginResult& result, std::optional<AccessToken> token) {
+    if (!login_) return false;
     PendingLogin pending = std::move(*login_);
     login_.reset();
-    LoginResult result;
-    if (ok) {
-        token_ = AccessToken{userId, pending.permissions};
-    } else {
-        result.cancelled = true;
-    }
+    token_ = std::move(token);
     if (pending.done) due_.push_back([done = std::move(pending.done), result] { done(result); });
     return true;
 }
 
-void ScriptedSocial::GraphRequest(std::string path, std::function<void(const GraphResult&)> done) {
+void ScriptedSocial::StartGraphRequest(std::string path, GraphDone done) {
     graphs_.push_back({std::move(path), std::move(done)});
 }
 

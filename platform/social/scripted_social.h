@@ -16,14 +16,13 @@ public:
     void Init(std::function<void()> done) override;
     void ActivateApp() override { ++activations_; }
     bool IsLoggedIn() const override { return token_.has_value(); }
-    void LogInWithReadPermissions(std::vector<std::string> permissions,
-                                  std::function<void(const LoginResult&)> done) override;
     std::optional<AccessToken> CurrentAccessToken() const override { return token_; }
-    void GraphRequest(std::string path, std::function<void(const GraphResult&)> done) override;
     void Poll() override;
 
     // Answers the pending login: false when none is pending.
     bool AnswerLogin(bool ok, const std::string& userId);
+    // Answers it exactly so: the callback gets `result`, and the token is `token` from now on.
+    bool AnswerLogin(const LoginResult& result, std::optional<AccessToken> token);
     // Answers the oldest pending graph request for exactly this path: false when none is.
     // `json` must be an object; its members become the result dictionary.
     bool AnswerGraph(const std::string& path, const GraphResult& result);
@@ -32,6 +31,8 @@ public:
     std::vector<std::string> pendingGraphPaths() const;
 
 private:
+    void StartLogIn(std::vector<std::string> permissions, LoginDone done) override;
+    void StartGraphRequest(std::string path, GraphDone done) override;
     struct PendingLogin {
         std::vector<std::string> permissions;
         std::function<void(const LoginResult&)> done;

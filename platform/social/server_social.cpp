@@ -142,8 +142,7 @@ void ServerSocial::Remember(const std::string& name) const {
     WritePrivateFile(options_.nameFile, name + "\n");
 }
 
-void ServerSocial::LogInWithReadPermissions(std::vector<std::string> permissions,
-                                            std::function<void(const LoginResult&)> done) {
+void ServerSocial::StartLogIn(std::vector<std::string> permissions, LoginDone done) {
     if (attempt_) {  // a second login replaces the first, which is cancelled
         if (attempt_->fromDialog)
             if (LoginPrompt* prompt = CurrentLoginPrompt()) prompt->CloseLoginDialog();
@@ -189,6 +188,7 @@ void ServerSocial::Send(const std::string& name) {
     // Replacing stray bytes keeps dump() from ever throwing.
     request.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     request.maxResponseBytes = kMaxJsonAnswerBytes;
+    request.forService = true;
     const int number = attemptNumber_;
     net::Current().Send(std::move(request), [this, number, name](bool ok, const std::string& text,
                                                                  const std::string& error) {
@@ -239,12 +239,13 @@ void ServerSocial::Finish(const LoginResult& result) {
     if (done) done(result);
 }
 
-void ServerSocial::GraphRequest(std::string path, std::function<void(const GraphResult&)> done) {
+void ServerSocial::StartGraphRequest(std::string path, GraphDone done) {
     if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
     bool wantsPicture = path.find("/picture") != std::string::npos;
     net::Request request;
     request.url = options_.baseUrl + "/social" + path;
     request.maxResponseBytes = wantsPicture ? kMaxPictureBytes : kMaxJsonAnswerBytes;
+    request.forService = true;
     if (!bearer_.empty()) request.headers = {{"Authorization", "Bearer " + bearer_}};
     net::Current().Send(std::move(request),
                         [wantsPicture, done = std::move(done)](bool ok, const std::string& text,

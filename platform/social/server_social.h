@@ -34,13 +34,12 @@ public:
     void Init(std::function<void()> done) override;
     void ActivateApp() override {}
     bool IsLoggedIn() const override { return token_.has_value(); }
-    void LogInWithReadPermissions(std::vector<std::string> permissions,
-                                  std::function<void(const LoginResult&)> done) override;
     std::optional<AccessToken> CurrentAccessToken() const override { return token_; }
-    void GraphRequest(std::string path, std::function<void(const GraphResult&)> done) override;
     void Poll() override;
 
 private:
+    void StartLogIn(std::vector<std::string> permissions, LoginDone done) override;
+    void StartGraphRequest(std::string path, GraphDone done) override;
     using Done = std::function<void(const LoginResult&)>;
     struct Attempt {
         std::vector<std::string> permissions;

@@ -47,12 +47,22 @@ public:
     virtual void Init(std::function<void()> done) = 0;
     virtual void ActivateApp() = 0;
     virtual bool IsLoggedIn() const = 0;
-    virtual void LogInWithReadPermissions(std::vector<std::string> permissions,
-                                          std::function<void(const LoginResult&)> done) = 0;
+    using LoginDone = std::function<void(const LoginResult&)>;
+    using GraphDone = std::function<void(const GraphResult&)>;
+    void LogInWithReadPermissions(std::vector<std::string> permissions, LoginDone done);
     virtual std::optional<AccessToken> CurrentAccessToken() const = 0;
     // `path` as the game writes it: "/USERID?fields=id,first_name", "/USERID/picture?...".
-    virtual void GraphRequest(std::string path, std::function<void(const GraphResult&)> done) = 0;
+    void GraphRequest(std::string path, GraphDone done);
     virtual void Poll() = 0;
+
+    // See every login and graph request before the service takes it, and may wrap its
+    // callback (a run's recorder keeps the answers). Null: none.
+    static inline void (*loginTap)(LoginDone& done) = nullptr;
+    static inline void (*graphTap)(const std::string& path, GraphDone& done) = nullptr;
+
+protected:
+    virtual void StartLogIn(std::vector<std::string> permissions, LoginDone done) = 0;
+    virtual void StartGraphRequest(std::string path, GraphDone done) = 0;
 };
 
 // The service the game uses; until one is installed, a scripted service.

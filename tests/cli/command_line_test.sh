@@ -157,5 +157,16 @@ expect 2 "cannot replay '$scratch/notes.txt': not a recording of this game" \
 expect 1 "or replay it headless without --window" --replay "$scratch/steer.rec" --window --speed 4
 expect 2 "--record: '$scratch' is a folder" --scenario "$scratch/steer.scn" --record "$scratch"
 
+# A recording as a scenario: written, it passes as a scenario of its own; nothing is written
+# for a file that is no recording, or where it cannot be written.
+expect 0 "to-scenario: 121 frames written to $scratch/steer-again.scn" \
+  --replay "$scratch/steer.rec" --to-scenario "$scratch/steer-again.scn"
+expect 0 "passed" --scenario "$scratch/steer-again.scn"
+expect 2 "cannot convert '$scratch/cut.rec': the recording is cut short" \
+  --replay "$scratch/cut.rec" --to-scenario "$scratch/cut.scn"
+[ -e "$scratch/cut.scn" ] && { echo "FAIL: a scenario was written for a cut recording"; failures=$((failures + 1)); }
+expect 2 "cannot write '$scratch/none/out.scn'" --replay "$scratch/steer.rec" --to-scenario "$scratch/none/out.scn"
+expect 2 "--to-scenario goes with --replay" --to-scenario "$scratch/out.scn"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

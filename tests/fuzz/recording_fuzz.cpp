@@ -48,7 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t frames = 0;
         replay::StreamReader items(rec.stream);
         replay::Item item;
-        while (items.Next(item)) frames += item.tag == replay::Tag::Frame;
+        while (items.Next(item)) {
+            frames += item.tag == replay::Tag::Frame;
+            if (item.tag != replay::Tag::Answer) continue;
+            // An answer written again reads as the same answer.
+            std::vector<uint8_t> one;
+            replay::StreamWriter(one).Answer(item.answer);
+            replay::StreamReader reread(one);
+            replay::Item same;
+            Check(reread.Next(same) && same.answer == item.answer &&
+                  reread.position() == one.size());
+        }
         Check(items.ok() && frames == rec.end.frames);
     } else {
         Check(!why.empty());

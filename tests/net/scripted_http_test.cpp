@@ -54,4 +54,22 @@ TEST(ScriptedHttp, ACallbackMaySendTheNextRequest) {
     EXPECT_EQ(http.TakeSent().size(), 3u);
 }
 
+// A replay answers the requests by their number, in the order the recorded run got the answers.
+TEST(ScriptedHttp, RepliesByNumberInAnyOrderAndEachOnce) {
+    net::ScriptedHttp http;
+    std::vector<std::string> seen;
+    for (const char* who : {"a", "b", "c"})
+        http.Get(std::string("http://") + who, [&seen, who](bool ok, const std::string& body,
+                                                            const std::string& error) {
+            seen.push_back(std::string(who) + (ok ? ":ok:" : ":fail:") + body + "|" + error);
+        });
+    EXPECT_TRUE(http.Reply(2, false, "<h1>gone</h1>", "HTTP/1.1 404"));
+    EXPECT_TRUE(http.Reply(0, true, "first", ""));
+    EXPECT_FALSE(http.Reply(2, true, "again", ""));  // it has its answer
+    EXPECT_FALSE(http.Reply(3, true, "never sent", ""));
+    http.Poll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"c:fail:<h1>gone</h1>|HTTP/1.1 404", "a:ok:first|"}));
+    EXPECT_EQ(http.waitingCount(), 1u);  // b stays pending
+}
+
 }  // namespace

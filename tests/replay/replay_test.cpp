@@ -18,26 +18,13 @@
 #include "platform/replay/replay.h"
 #include "platform/scenario/scenario.h"
 #include "scenes/scenes.h"
+#include "tests/replay/recorded_runs.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// The recordings a scenario's runs leave, in order.
-std::vector<Bytes> Record(const std::string& lines) {
-    RegisterScenes();
-    reflect::ResetSharedFields();
-    std::vector<Bytes> files;
-    const int listener = replay::Recorder::Listen(
-        [&files](std::span<const uint8_t> f) { files.emplace_back(f.begin(), f.end()); });
-    std::ostringstream out, err;
-    scenario::Options options;
-    options.out = &out;
-    options.err = &err;
-    EXPECT_EQ(scenario::RunText(lines, "recorded.scn", options), scenario::kPassed) << err.str();
-    replay::Recorder::StopListening(listener);
-    return files;
-}
+using recorded_runs::Bytes;
+using recorded_runs::Record;
+using recorded_runs::Unpacked;
 
 // The autopilot flies; the player pauses, the game goes to the background and comes back,
 // loses and regains the focus.
@@ -93,13 +80,6 @@ const char* const kContinuedRun =
     "expect GameManager.PlayerHealth == 100\n"
     "wait 2\n";
 
-replay::Recording Unpacked(const Bytes& file) {
-    replay::Recording rec;
-    std::string why;
-    EXPECT_TRUE(replay::UnpackAnyVersion(file, &rec, &why)) << why;
-    return rec;
-}
-
 TEST(Replay, ARecordedRunReplaysWithEveryHashMatchingAndTheSameFigures) {
     const auto files = Record(kFlownRun);
     ASSERT_EQ(files.size(), 1u);
@@ -152,24 +132,8 @@ Bytes WithTouchMoved(const Bytes& file, uint32_t fromFrame) {
     replay::Item item;
     uint32_t frame = 0;
     while (r.Next(item)) {
-        switch (item.tag) {
-            case replay::Tag::Frame:
-                if (++frame >= fromFrame) item.touch.x += 50;
-                w.Frame(item.micros, item.touch);
-                break;
-            case replay::Tag::Event:
-                w.Note(item.event);
-                break;
-            case replay::Tag::Screen:
-                w.Screen(item.screen);
-                break;
-            case replay::Tag::Text:
-                w.Text(item.textKind, item.text);
-                break;
-            case replay::Tag::Hash:
-                w.Hash(item.hash);
-                break;
-        }
+        if (item.tag == replay::Tag::Frame && ++frame >= fromFrame) item.touch.x += 50;
+        w.Write(item);
     }
     rec.stream = std::move(stream);
     return replay::Pack(rec);

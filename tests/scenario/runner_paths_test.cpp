@@ -210,7 +210,8 @@ TEST(ScenarioPaths, UnresolvablePathsExitWithTwoAndSayWhy) {
         {"set Ship.mood Furious", "no enumeration value named Furious"},
         {"set Ship.panel.fill 1", "cannot be set"},
         {"set Ship.panel 1", "names an object"},
-        {"set Time.frameCount 3", "cannot be set"},
+        {"set Device.vibrations 3", "cannot be set"},
+        {"set Time.frameCount 3.5", "expected a whole number from 0"},
         {"set Time.fixedDeltaTime 0", "from 0.001 to 1"},
         {"set Ship.bullet 1", "a template cannot be set"},
     };

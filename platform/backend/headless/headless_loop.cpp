@@ -83,6 +83,7 @@ void ResetPlatformValues() {
     engine::Screen::height = 1920;
     engine::Screen::safeLeft = engine::Screen::safeTop = 0;
     engine::Screen::safeRight = engine::Screen::safeBottom = 0;
+    engine::Screen::deviceWidth = engine::Screen::deviceHeight = 0;
     input::Input::ClearTouch();
     input::TextInput::Reset();
     engine::Debug::ClearLines();

@@ -20,7 +20,7 @@ WebHttp::~WebHttp() {
     if (installed == this) installed = nullptr;
 }
 
-void WebHttp::Send(net::Request request, net::Callback done) {
+void WebHttp::Transmit(net::Request request, net::Callback done) {
     // Only whole web addresses: the page would take any other text as a path of its own
     // server (an empty board address included), where the desktop's transport fails.
     const std::string& url = request.url;

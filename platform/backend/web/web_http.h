@@ -18,7 +18,6 @@ public:
     WebHttp(const WebHttp&) = delete;
     WebHttp& operator=(const WebHttp&) = delete;
 
-    void Send(net::Request request, net::Callback done) override;
     void Poll() override;
     size_t pendingCount() const override { return inFlight_.size() + answered_.size(); }
 
@@ -26,6 +25,7 @@ public:
     void Answer(int id, int status, std::string body, std::string error);
 
 private:
+    void Transmit(net::Request request, net::Callback done) override;
     struct Answered {
         net::Callback done;
         bool ok;

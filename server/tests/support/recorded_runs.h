@@ -27,25 +27,11 @@ std::string with_frames_changed(const std::string& file, Change change) {
     std::uint32_t frame = 0;
     recording.end.micros = 0;  // the end block holds the frame times' sum
     while (reader.Next(item)) {
-        switch (item.tag) {
-            case replay::Tag::Frame:
-                change(frame++, item);
-                writer.Frame(item.micros, item.touch);
-                recording.end.micros += item.micros;
-                break;
-            case replay::Tag::Event:
-                writer.Note(item.event);
-                break;
-            case replay::Tag::Screen:
-                writer.Screen(item.screen);
-                break;
-            case replay::Tag::Text:
-                writer.Text(item.textKind, item.text);
-                break;
-            case replay::Tag::Hash:
-                writer.Hash(item.hash);
-                break;
+        if (item.tag == replay::Tag::Frame) {
+            change(frame++, item);
+            recording.end.micros += item.micros;
         }
+        writer.Write(item);
     }
     recording.stream = std::move(stream);
     return pack(recording);
