@@ -39,6 +39,7 @@
 #include "platform/prefs/settings_file.h"
 #include "platform/prefs/store_file.h"
 #include "platform/prefs/store_path.h"
+#include "platform/runs/scenario_runs.h"
 #include "platform/scenario/scenario.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
@@ -478,6 +479,7 @@ int main(int argc, char** argv) {
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
         options.stopSignal = backend::StopSignal;
+        options.keepRuns = [] { return std::make_shared<runs::ScenarioRuns>(); };
         auto run = [&] {
             return cl.onlineSettings.empty() ? scenario::RunFile(*cl.scenarioFile, options)
                                              : RunScenarioOnline(cl, options);

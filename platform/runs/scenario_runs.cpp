@@ -1,23 +1,23 @@
-#include "platform/scenario/kept_runs.h"
+#include "platform/runs/scenario_runs.h"
 
 #include <vector>
 
 #include "platform/recording/recorder.h"
 #include "platform/scenario/path.h"
 
-namespace scenario {
+namespace runs {
 
-KeptRuns::KeptRuns()
+ScenarioRuns::ScenarioRuns()
     : viewer_(library_, [this](std::vector<uint8_t> recording) {
           replay::Summary summary;
           ++watched_;
           watchedScore_ = replay::ReadSummary(recording, &summary, nullptr) ? summary.score : -1;
       }) {
-    runs::SetCurrent(&library_);
-    runs::SetViewer(&viewer_);
+    SetCurrent(&library_);
+    SetViewer(&viewer_);
     listener_ = replay::Recorder::Listen(
-        [](std::span<const uint8_t> recording) { runs::KeepFinishedRun(recording); });
-    runsValue = [this](std::string_view name) -> std::optional<int> {
+        [](std::span<const uint8_t> recording) { KeepFinishedRun(recording); });
+    scenario::runsValue = [this](std::string_view name) -> std::optional<int> {
         if (name == "kept") return kept();
         if (name == "best") return bestScore();
         if (name == "watched") return watched_;
@@ -26,20 +26,20 @@ KeptRuns::KeptRuns()
     };
 }
 
-KeptRuns::~KeptRuns() {
-    runsValue = nullptr;
+ScenarioRuns::~ScenarioRuns() {
+    scenario::runsValue = nullptr;
     replay::Recorder::StopListening(listener_);
-    runs::SetViewer(nullptr);
-    runs::SetCurrent(nullptr);
+    SetViewer(nullptr);
+    SetCurrent(nullptr);
 }
 
-int KeptRuns::kept() const {
+int ScenarioRuns::kept() const {
     return static_cast<int>(library_.LastRunNames().size());
 }
 
-int KeptRuns::bestScore() {
+int ScenarioRuns::bestScore() {
     replay::Summary summary;
     return library_.BestRun(nullptr, &summary) ? summary.score : -1;
 }
 
-}  // namespace scenario
+}  // namespace runs
