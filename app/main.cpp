@@ -5,8 +5,8 @@
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
 //                [--online-settings FILE] [--record FILE]
-//   spaceshooter --replay FILE [--window [--window-height PIXELS] [--speed 1|2|4]]
-//   spaceshooter --replay FILE --to-scenario OUT
+//   spaceshooter --replay FILE [--to-scenario OUT | --window [--window-height PIXELS]
+//                [--speed 1|2|4]]
 //   spaceshooter --print-settings-path
 //   spaceshooter --help | -h | --version
 #include <fcntl.h>
@@ -39,6 +39,7 @@
 #include "platform/prefs/settings_file.h"
 #include "platform/prefs/store_file.h"
 #include "platform/prefs/store_path.h"
+#include "platform/runs/scenario_runs.h"
 #include "platform/scenario/scenario.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
@@ -97,13 +98,13 @@ Recordings:
                         "replay: N frames, score S, stars T, hashes M of M" and exits 0
                         when every state check matched, 3 when one did not, 2 for a file
                         that cannot be played
+  --to-scenario OUT     with --replay: write the run as a scenario file OUT instead (its
+                        frames, touches and events, then expectations of where it ended),
+                        which --scenario OUT plays exactly as the replay does
   --window              with --replay: play it in the window's replay view instead, each
                         frame at its recorded time, with pause, 1x 2x 4x, a progress bar
                         and EXIT (or Escape); the same exit codes
   --speed N             with --replay FILE --window: start at 1x, 2x or 4x (default 1)
-  --to-scenario OUT     with --replay: write the run as a scenario file OUT instead (its
-                        frames, touches and events, then expectations of where it ended),
-                        which --scenario OUT plays exactly as the replay does
 
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
@@ -285,8 +286,7 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
         return ParseError{"--to-scenario goes with --replay"};
     if (!cl.replayFile.empty()) {
         // In the window it takes the window's size and its first speed, and nothing else.
-        bool others = cl.scenarioFile || !cl.recordFile.empty() || !cl.app.prefsPath.empty() ||
-                      (cl.scenarioWindow && !cl.toScenarioFile.empty());
+        bool others = cl.scenarioFile || !cl.recordFile.empty() || !cl.app.prefsPath.empty();
         for (auto& o : cl.windowOptions)
             if (!(cl.scenarioWindow && o == "--window-height")) others = true;
         if (others)
@@ -297,6 +297,8 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
                                     "alone"};
         if (cl.replaySpeed && !cl.scenarioWindow)
             return ParseError{"--speed goes with --replay FILE --window"};
+        if (cl.scenarioWindow && !cl.toScenarioFile.empty())
+            return ParseError{"--to-scenario writes a file: it goes without --window"};
         return std::nullopt;
     }
     if (cl.replaySpeed) return ParseError{"--speed goes with --replay FILE --window"};
@@ -432,10 +434,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
-    if (!cl.replayFile.empty())
+    if (!cl.replayFile.empty()) {
+        if (!cl.toScenarioFile.empty()) return ReplayToScenario(cl.replayFile, cl.toScenarioFile);
         return cl.scenarioWindow ? WatchFile(cl.replayFile, cl.app, std::max(1, cl.replaySpeed))
-               : cl.toScenarioFile.empty() ? ReplayFile(cl.replayFile)
-                                           : ReplayToScenario(cl.replayFile, cl.toScenarioFile);
+                                 : ReplayFile(cl.replayFile);
+    }
     // The board scripts/online-server started for this run, unless --online names one.
     if (const char* online = std::getenv("SPACESHOOTER_ONLINE");
         online && *online && cl.onlineUrl.empty() && !cl.scenarioFile &&
@@ -476,6 +479,7 @@ int main(int argc, char** argv) {
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
         options.stopSignal = backend::StopSignal;
+        options.keepRuns = [] { return std::make_shared<runs::ScenarioRuns>(); };
         auto run = [&] {
             return cl.onlineSettings.empty() ? scenario::RunFile(*cl.scenarioFile, options)
                                              : RunScenarioOnline(cl, options);

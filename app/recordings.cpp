@@ -107,27 +107,6 @@ int ReplayFile(const std::string& file) {
     return r.outcome == replay::Result::Outcome::Matched ? kMatched : kDiffers;
 }
 
-int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed) {
-    std::vector<uint8_t> bytes;
-    if (!ReadRecordingFile(file, bytes)) return kBadFile;
-    // A file that is no recording is said before any window opens.
-    replay::Summary summary;
-    std::string why;
-    if (!replay::ReadSummary(bytes, &summary, &why)) {
-        std::fprintf(stderr, "spaceshooter: cannot replay '%s': %s\n", file.c_str(), why.c_str());
-        return kBadFile;
-    }
-    const sdl::DisplayCheck display = sdl::CheckDisplay();
-    if (!display.available) {
-        std::fprintf(stderr,
-                     "spaceshooter: no display to open the window on: %s; %s, or replay it "
-                     "headless without --window\n",
-                     display.why.c_str(), display.fix.c_str());
-        return kNoDisplay;
-    }
-    return sdl::RunReplayWindow(window, std::move(bytes), speed);
-}
-
 int ReplayToScenario(const std::string& file, const std::string& scenarioFile) {
     std::vector<uint8_t> bytes;
     if (!ReadRecordingFile(file, bytes)) return kBadFile;
@@ -148,4 +127,25 @@ int ReplayToScenario(const std::string& file, const std::string& scenarioFile) {
     std::printf("to-scenario: %u frames written to %s%s\n", c.frames, scenarioFile.c_str(),
                 c.matched ? "" : " (the replay differs from the recording)");
     return c.matched ? kMatched : kDiffers;
+}
+
+int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed) {
+    std::vector<uint8_t> bytes;
+    if (!ReadRecordingFile(file, bytes)) return kBadFile;
+    // A file that is no recording is said before any window opens.
+    replay::Summary summary;
+    std::string why;
+    if (!replay::ReadSummary(bytes, &summary, &why)) {
+        std::fprintf(stderr, "spaceshooter: cannot replay '%s': %s\n", file.c_str(), why.c_str());
+        return kBadFile;
+    }
+    const sdl::DisplayCheck display = sdl::CheckDisplay();
+    if (!display.available) {
+        std::fprintf(stderr,
+                     "spaceshooter: no display to open the window on: %s; %s, or replay it "
+                     "headless without --window\n",
+                     display.why.c_str(), display.fix.c_str());
+        return kNoDisplay;
+    }
+    return sdl::RunReplayWindow(window, std::move(bytes), speed);
 }

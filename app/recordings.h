@@ -1,5 +1,6 @@
 // The command line's recordings: --record FILE keeps the session's latest run there,
-// --replay FILE plays a recording again headless, and with --window in the replay view.
+// --replay FILE plays a recording again headless (with --window in the replay view), and
+// --replay FILE --to-scenario OUT writes it as a scenario.
 #pragma once
 
 #include <optional>
@@ -17,12 +18,13 @@ std::optional<std::string> RecordRunsTo(const std::string& file);
 // is said), 2 for a file that cannot be played.
 int ReplayFile(const std::string& file);
 
-// Plays the recording in the window's replay view at `speed` (1, 2 or 4) until its way out.
-// Exit 0, 3 when it no longer matched its recording, 2 for a file that cannot be played (said
-// before any window opens), 1 without a display.
-int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed);
 // Converts the recording into a scenario file the runner plays exactly (see
 // platform/replay/to_scenario.h) and prints "to-scenario: N frames written to OUT". Exit 0,
 // or 3 when the replay behind its expectations differs from the recording (the file is
 // written all the same), 2 for a recording that cannot be played or a file not written.
 int ReplayToScenario(const std::string& file, const std::string& scenarioFile);
+
+// Plays the recording in the window's replay view at `speed` (1, 2 or 4) until its way out.
+// Exit 0, 3 when it no longer matched its recording, 2 for a file that cannot be played (said
+// before any window opens), 1 without a display.
+int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed);

@@ -10,7 +10,6 @@
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/runs/run_library.h"
 #include "platform/scenario/words.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -356,13 +355,12 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
             return {Property([] { return Value::Text(std::to_string(engine::Random::seed())); })};
     } else if (group == "Runs") {
         if (!runsValue) return {{}, "Runs." + std::string(name) + " needs `runs keep` first"};
-        if (name == "lastTicket")
-            return {Property([] {
-                replay::Summary summary;
-                runs::RunLibrary* library = runs::Current();
-                return Value::Text(library && library->LastRun(nullptr, &summary) ? summary.ticket
-                                                                                  : std::string());
+        if (runsText && runsText(name)) {
+            return {Property([n = std::string(name)] {
+                const std::optional<std::string> v = runsText ? runsText(n) : std::nullopt;
+                return Value::Text(v.value_or(std::string()));
             })};
+        }
         if (runsValue(name)) {
             return {Property([n = std::string(name)] {
                 const std::optional<int> v = runsValue ? runsValue(n) : std::nullopt;

@@ -64,5 +64,7 @@ std::vector<std::string> SplitPath(std::string_view path);
 // The values Runs.kept, Runs.best, Runs.watched and Runs.watchedScore while a scenario keeps
 // its runs (`runs keep`, kept_runs.h sets it); empty otherwise, and for other names.
 inline std::function<std::optional<int>(std::string_view name)> runsValue;
+// The same for Runs.lastTicket, a text: the board's ticket in the newest kept run.
+inline std::function<std::optional<std::string>(std::string_view name)> runsText;
 
 }  // namespace scenario

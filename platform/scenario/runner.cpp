@@ -22,7 +22,6 @@
 #include "platform/input/text_input.h"
 #include "platform/physics/run_state_hash.h"
 #include "platform/render/bitmaps.h"
-#include "platform/scenario/kept_runs.h"
 #include "platform/scenario/path.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scenario/value.h"
@@ -77,7 +76,8 @@ public:
         : out_(out),
           err_(err),
           loop_(headless::LoopOptions{options.prefsPath, options.http, options.social}),
-          stopSignal_(options.stopSignal) {
+          stopSignal_(options.stopSignal),
+          keepRuns_(options.keepRuns) {
         loop_.AttachWindow(options.window);
         loop_.driver().RecordRuns(true);  // for whoever listens (--record)
     }
@@ -255,7 +255,8 @@ private:
 
     Outcome RunsCommand(const std::vector<Word>& w) {
         if (w.size() != 2 || w[1].quoted || w[1].text != "keep") return Bad("usage: runs keep");
-        if (!keptRuns_) keptRuns_ = std::make_unique<KeptRuns>();
+        if (!keepRuns_) return Bad("runs keep: this program keeps no runs");
+        if (!keptRuns_) keptRuns_ = keepRuns_();
         return Ok();
     }
 
@@ -979,9 +980,10 @@ private:
     headless::Loop loop_;
     backend::Lifecycle lifecycle_;
     std::function<int()> stopSignal_;
+    std::function<std::shared_ptr<void>()> keepRuns_;
     int stopped_ = 0;  // the signal that stopped the scenario
     std::optional<uint64_t> pendingSeed_;
-    std::unique_ptr<KeptRuns> keptRuns_;   // `runs keep`
+    std::shared_ptr<void> keptRuns_;       // `runs keep`
     std::optional<engine::Vec2> tapLift_;  // where a tap begun this frame is lifted
     int commands_ = 0;
 };

@@ -79,18 +79,6 @@ printf 'frame\n' >"$scratch/one.scn"
 expect 1 "no display to open the window on" --scenario "$scratch/one.scn" --window
 expect 0 "" --scenario "$scratch/one.scn"
 expect 1 "DISPLAY is not set (" --window-height 640
-# The replay view: its options, and a file that is no recording, are refused before any window
-# opens; a recording that plays needs a display.
-printf 'seed 3\nload SampleScene\nframe 30\n' >"$scratch/run.scn"
-"$game" --scenario "$scratch/run.scn" --record "$scratch/run.rec" >/dev/null 2>&1
-expect 2 "--speed needs 1, 2 or 4, got '3'" --replay "$scratch/run.rec" --window --speed 3
-expect 2 "--speed goes with --replay FILE --window" --replay "$scratch/run.rec" --speed 2
-expect 2 "--speed goes with --replay FILE --window" --speed 2
-expect 2 "--window takes only --window-height and --speed" --replay "$scratch/run.rec" --window \
-  --prefs "$scratch/p.db"
-expect 2 "cannot replay '$scratch/notes.txt': not a recording of this game" \
-  --replay "$scratch/notes.txt" --window
-expect 1 "or replay it headless without --window" --replay "$scratch/run.rec" --window --speed 4
 # A display that is named but cannot be opened is named, with the reason (no server there).
 free=97
 while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
@@ -157,6 +145,16 @@ expect 2 "cannot read the recording '$scratch/none.rec'" --replay "$scratch/none
 head -c 100 "$scratch/steer.rec" >"$scratch/cut.rec"
 expect 2 "cut short" --replay "$scratch/cut.rec"
 expect 2 "--replay takes no other options" --replay "$scratch/steer.rec" --prefs "$scratch/p.db"
+# The replay view in the window: its options, and a file that is no recording, are refused
+# before any window opens; a recording that plays needs a display.
+expect 2 "--speed needs 1, 2 or 4, got '3'" --replay "$scratch/steer.rec" --window --speed 3
+expect 2 "--speed goes with --replay FILE --window" --replay "$scratch/steer.rec" --speed 2
+expect 2 "--speed goes with --replay FILE --window" --speed 2
+expect 2 "--window takes only --window-height and --speed" --replay "$scratch/steer.rec" --window \
+  --prefs "$scratch/p.db"
+expect 2 "cannot replay '$scratch/notes.txt': not a recording of this game" \
+  --replay "$scratch/notes.txt" --window
+expect 1 "or replay it headless without --window" --replay "$scratch/steer.rec" --window --speed 4
 expect 2 "--record: '$scratch' is a folder" --scenario "$scratch/steer.scn" --record "$scratch"
 
 # A recording as a scenario: written, it passes as a scenario of its own; nothing is written

@@ -1,6 +1,7 @@
-// `runs keep`: the scenario keeps the runs it plays, in memory, as the window keeps them on
+// A scenario's `runs keep`: it keeps the runs it plays, in memory, as the window keeps them on
 // disk, and offers to watch them; a request to watch is counted (a scenario shows no replay
-// view). Read back as Runs.kept, Runs.best, Runs.watched and Runs.watchedScore.
+// view). Read back as Runs.kept, Runs.best, Runs.watched and Runs.watchedScore. The program
+// hands it to the runner (scenario::Options::keepRuns).
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,14 @@
 #include "platform/runs/run_library.h"
 #include "platform/runs/shelf.h"
 
-namespace scenario {
+namespace runs {
 
-class KeptRuns {
+class ScenarioRuns {
 public:
-    KeptRuns();
-    ~KeptRuns();
-    KeptRuns(const KeptRuns&) = delete;
-    KeptRuns& operator=(const KeptRuns&) = delete;
+    ScenarioRuns();
+    ~ScenarioRuns();
+    ScenarioRuns(const ScenarioRuns&) = delete;
+    ScenarioRuns& operator=(const ScenarioRuns&) = delete;
 
     int kept() const;
     int bestScore();  // -1 without a best run
@@ -28,11 +29,11 @@ private:
     // A run was asked to be watched: a kept one, or one from elsewhere (the board's).
     void Watched(const std::vector<uint8_t>& recording);
 
-    runs::MemoryShelf shelf_;
-    runs::RunLibrary library_{shelf_};
-    runs::LibraryViewer viewer_;
+    MemoryShelf shelf_;
+    RunLibrary library_{shelf_};
+    LibraryViewer viewer_;
     int listener_ = -1;
     int watched_ = 0, watchedScore_ = -1;
 };
 
-}  // namespace scenario
+}  // namespace runs
