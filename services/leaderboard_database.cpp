@@ -59,9 +59,9 @@ void LeaderboardDatabase::HighScore::Reflect(reflect::Builder<HighScore>& b) {
 }
 
 void LeaderboardDatabase::Reflect(reflect::Builder<LeaderboardDatabase>& b) {
-    b.shared("webURL", &webURL)
-        .shared("privateCode", &privateCode)
-        .shared("publicCode", &publicCode)
+    b.setting("webURL", &webURL)
+        .setting("privateCode", &privateCode)
+        .setting("publicCode", &publicCode)
         .shared("instance", &instance)
         .field("txtObject", &LeaderboardDatabase::txtObject)
         .field("txtPosition", &LeaderboardDatabase::txtPosition)

@@ -34,6 +34,9 @@ struct FieldDesc {
     std::function<void*(void* self)> address;  // shared fields ignore `self`
     // Shared fields: puts back the value the field had when its class was described.
     std::function<void()> reset;
+    // A shared field that holds one of the program's settings (an address, a code) rather than
+    // anything of a run: recorded runs leave it out, since they are kept and sent elsewhere.
+    bool setting = false;
 };
 
 struct TypeDesc {
@@ -232,6 +235,13 @@ public:
         cls_->shared.push_back(FieldDesc{
             name, TypeOf<F>(), [address](void*) -> void* { return static_cast<void*>(address); },
             [address, first = *address] { *address = first; }});
+        return *this;
+    }
+    // A shared field that is a program setting (see FieldDesc::setting).
+    template <class F>
+    Builder& setting(const char* name, F* address) {
+        shared(name, address);
+        cls_->shared.back().setting = true;
         return *this;
     }
 

@@ -50,7 +50,8 @@ template <class F>
 void VisitShared(F&& f) {
     for (const auto& [name, cls] : reflect::Classes())
         for (const reflect::FieldDesc& field : cls->shared)
-            VisitValues(field.type, field.address(nullptr), name + "." + field.name, f);
+            if (!field.setting)  // the board's address and codes stay out of every recording
+                VisitValues(field.type, field.address(nullptr), name + "." + field.name, f);
 }
 
 SharedValue Read(const reflect::TypeDesc* type, const void* p, const std::string& path) {

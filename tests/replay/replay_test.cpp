@@ -101,6 +101,23 @@ TEST(Replay, ARecordedRunReplaysWithEveryHashMatchingAndTheSameFigures) {
     EXPECT_EQ(r.gems, summary.gems);
 }
 
+// Recordings are kept, uploaded and handed out by the board: the program's settings (the
+// board's address and its codes) never go into one, yet the run replays.
+TEST(Replay, ARecordingHoldsNoneOfTheBoardsSettings) {
+    const std::string code = "Wr1teC0deOfTheBoardWr1teC0deOfTheBoardWr1te";
+    const auto files = Record("set LeaderboardDatabase.privateCode \"" + code +
+                              "\"\nset LeaderboardDatabase.webURL \"http://board.example/lb/\"\n" +
+                              std::string(kFlownRun));
+    ASSERT_EQ(files.size(), 1u);
+    const replay::Recording rec = Unpacked(files[0]);
+    for (const auto* values : {&rec.start.shared, &rec.start.sharedAtFirstFrame})
+        for (const replay::SharedValue& v : *values) {
+            EXPECT_EQ(v.path.rfind("LeaderboardDatabase.", 0), std::string::npos) << v.path;
+            EXPECT_EQ(v.text.find(code), std::string::npos) << v.path;
+        }
+    EXPECT_EQ(replay::ReplayHeadless(files[0]).outcome, replay::Result::Outcome::Matched);
+}
+
 TEST(Replay, ARunContinuedByTheHouseAdvertReplays) {
     const auto files = Record(kContinuedRun);
     ASSERT_EQ(files.size(), 1u);
