@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "recordings.h"
+#include "watch_file.h"
 
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"

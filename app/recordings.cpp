@@ -10,7 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/backend/sdl/display_check.h"
 #include "platform/recording/recorder.h"
 #include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
@@ -19,7 +18,6 @@
 namespace {
 
 constexpr int kMatched = 0;
-constexpr int kNoDisplay = 1;
 constexpr int kBadFile = 2;
 constexpr int kDiffers = 3;
 
@@ -67,9 +65,6 @@ std::optional<std::string> RecordRunsTo(const std::string& file) {
     return std::nullopt;
 }
 
-namespace {
-
-// The recording's bytes; false, having said why, for a file that cannot be read.
 bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -89,8 +84,6 @@ bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>& bytes) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
-
-}  // namespace
 
 int ReplayFile(const std::string& file) {
     std::vector<uint8_t> bytes;
@@ -127,25 +120,4 @@ int ReplayToScenario(const std::string& file, const std::string& scenarioFile) {
     std::printf("to-scenario: %u frames written to %s%s\n", c.frames, scenarioFile.c_str(),
                 c.matched ? "" : " (the replay differs from the recording)");
     return c.matched ? kMatched : kDiffers;
-}
-
-int WatchFile(const std::string& file, const sdl::AppOptions& window, int speed) {
-    std::vector<uint8_t> bytes;
-    if (!ReadRecordingFile(file, bytes)) return kBadFile;
-    // A file that is no recording is said before any window opens.
-    replay::Summary summary;
-    std::string why;
-    if (!replay::ReadSummary(bytes, &summary, &why)) {
-        std::fprintf(stderr, "spaceshooter: cannot replay '%s': %s\n", file.c_str(), why.c_str());
-        return kBadFile;
-    }
-    const sdl::DisplayCheck display = sdl::CheckDisplay();
-    if (!display.available) {
-        std::fprintf(stderr,
-                     "spaceshooter: no display to open the window on: %s; %s, or replay it "
-                     "headless without --window\n",
-                     display.why.c_str(), display.fix.c_str());
-        return kNoDisplay;
-    }
-    return sdl::RunReplayWindow(window, std::move(bytes), speed);
 }

@@ -84,6 +84,7 @@ TEST(WatchFromMenu, TheWayOutComesBackToTheMenuAsItWasEachTime) {
         EXPECT_EQ(menu.world().sceneName(), "MainMenu") << "after watch " << watch + 1;
         EXPECT_TRUE(menu.world().Find<UIController>()->StatsPanel->activeSelf());
     }
+    engine::Random::SeedEachRun(false);  // as tests run
 }
 
 }  // namespace
