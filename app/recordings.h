@@ -1,5 +1,7 @@
-// The command line's recordings: --record FILE keeps the session's latest run there, and
-// --replay FILE plays a recording again headless.
+// The command line's recordings: --record FILE keeps the session's latest run there,
+// --replay FILE plays a recording again headless, and --replay FILE --to-scenario OUT writes
+// it as a scenario (the window's replay view: watch_file.h; a recording's file read and
+// written whole: recording_file.h).
 #pragma once
 
 #include <optional>
