@@ -243,6 +243,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_start() {
     if (app) app->Start();
 }
 
+// The page goes away (page/runs.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_leaving() {
+    if (app) app->PageLeaving();
+}
+
 int main() {
     RegisterScenes();
     engine::Random::SeedEachRun(true);

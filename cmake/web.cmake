@@ -107,6 +107,7 @@ set(WEB_LINK_OPTIONS
   -sEXPORTED_RUNTIME_METHODS=ccall
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   "SHELL:--js-library ${WEB_DIR}/page/library_spaceshooter.js"
+  "SHELL:--pre-js ${WEB_DIR}/page/runs.js"
   "SHELL:--pre-js ${WEB_DIR}/page/store.js"
   "SHELL:--pre-js ${WEB_DIR}/page/online.js"
   "SHELL:--pre-js ${WEB_DIR}/page/offline.js"
@@ -118,7 +119,8 @@ endif()
 target_link_options(spaceshooter PRIVATE ${WEB_LINK_OPTIONS})
 add_dependencies(spaceshooter web_fonts)
 set_property(TARGET spaceshooter APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/store.js ${WEB_DIR}/page/online.js
+  ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/runs.js ${WEB_DIR}/page/store.js
+  ${WEB_DIR}/page/online.js
   ${WEB_DIR}/page/offline.js ${WEB_FONTS})
 
 # The home screen's icons, drawn at build time by the game's own icon code run in Node.js.

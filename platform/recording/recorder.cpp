@@ -79,6 +79,12 @@ void Recorder::EndActive() {
     if (active_) active_->Ending();
 }
 
+std::vector<uint8_t> Recorder::PackActiveSoFar() {
+    const Recorder* r = active_;
+    if (!r || !r->recording_ || r->frames_ == 0) return {};
+    return Pack(r->Current(r->start_, r->figures_));
+}
+
 void Recorder::AdvertsDelivering(const ads::Service& service) {
     if (!active_ || !active_->recording_ || active_->start_.adverts.service != AdvertsState::kOther)
         return;
@@ -238,17 +244,23 @@ void Recorder::Ending() {
     if (recording_) Finish(true);
 }
 
+Recording Recorder::Current(RunStart start, const RunFigures& figures) const {
+    Recording rec;
+    rec.start = std::move(start);
+    rec.stream.assign(stream_.begin(), stream_.end());
+    rec.end.frames = frames_;
+    rec.end.micros = micros_;
+    rec.end.figures = figures;
+    rec.end.complete = true;
+    return rec;
+}
+
 void Recorder::Finish(bool complete) {
     recording_ = false;
     frameOpen_ = false;
     if (active_ == this) active_ = nullptr;
     if (frames_ == 0) return;  // a run that never played a frame is no recording
-    Recording rec;
-    rec.start = std::move(start_);
-    rec.stream.assign(stream_.begin(), stream_.end());
-    rec.end.frames = frames_;
-    rec.end.micros = micros_;
-    rec.end.figures = figures_;
+    Recording rec = Current(std::move(start_), figures_);
     rec.end.complete = complete;
     const std::vector<uint8_t> file = Pack(rec);
     // A copy of the listeners: one may stop listening as it hears.

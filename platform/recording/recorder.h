@@ -56,6 +56,10 @@ public:
     static void Note(Event e);
     // The program ends in good order: that recorder's recording is complete.
     static void EndActive();
+    // The run being recorded, packed as it stands (complete up to its last frame) while it
+    // goes on: for a program that may be closed without notice, such as a hidden browser page.
+    // Empty when no run is being recorded or it has no frame yet.
+    static std::vector<uint8_t> PackActiveSoFar();
     // The advert service is about to deliver its queued reports (the house adverts' own are
     // not kept: a replay's house adverts make them again).
     static void AdvertsDelivering(const ads::Service& service);
@@ -75,6 +79,8 @@ public:
 private:
     void Begin(const std::string& scene, bool sideways);
     void Finish(bool complete);
+    // The recording so far, with this start and these end figures.
+    Recording Current(RunStart start, const RunFigures& figures) const;
     // An answer reaching the run recorded as `run`, if it is still being recorded.
     static void Answered(uint64_t run, const ServiceAnswer& answer);
     static void InstallTaps();

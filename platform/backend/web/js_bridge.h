@@ -24,6 +24,13 @@ void web_keep_device_secret(const char* secret);
 char* web_social_name();
 void web_keep_social_name(const char* name);
 
+// The kept runs in IndexedDB (page/runs.js): named files of bytes. web_runs_read_all() calls
+// web_runs_take() once per file the page read before the game started; a put replaces a file
+// whole. The changes made in one call of the game into the page commit together.
+void web_runs_read_all();
+void web_runs_put(const char* name, const uint8_t* bytes, size_t length);
+void web_runs_remove(const char* name);
+
 // fetch(): the answer comes back through web_http_done() with the same id.
 void web_http_send(int id, const char* method, const char* url, const char* headersJson,
                    const uint8_t* body, size_t bodyLength);

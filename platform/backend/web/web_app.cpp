@@ -36,9 +36,11 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 App::~App() {
-    // The world goes before the store it writes to.
+    // The world goes before the store it writes to, and before the runs that keep the run it
+    // may end.
     if (world_) world_->UnloadScene();
     driver_.reset();
+    runs_.reset();
     if (engine::World::current == world_.get()) engine::World::current = nullptr;
     world_.reset();
     if (store_) prefs::SetCurrent(nullptr);
@@ -56,12 +58,14 @@ bool App::Init(const std::string& startScene) {
     }
     store_ = std::make_unique<WebStore>();
     prefs::SetCurrent(store_.get());
+    runs_ = std::make_unique<WebRuns>();
 
     UpdateCanvasSize();
     world_ = std::make_unique<engine::World>();
     engine::World::current = world_.get();
     world_->physics = std::make_unique<physics::Physics2D>(*world_);
     driver_ = std::make_unique<backend::FrameDriver>(*world_);
+    driver_->RecordRuns(true);
     if (!world_->LoadSceneNow(startScene)) {
         std::fprintf(stderr, "spaceshooter: there is no scene named '%s'\n", startScene.c_str());
         return false;
@@ -224,6 +228,7 @@ void App::PageHidden(bool hidden) {
         keys_.clear();
         web_audio_suspend();
         world_->NotifyPause(true);
+        runs_->KeepRunSoFar();
         return;
     }
     // A phone reports the focus before the return from the background; in that order the
@@ -235,6 +240,10 @@ void App::PageHidden(bool hidden) {
     if (started_) web_audio_resume();
     world_->NotifyPause(false);
     lastMs_ = emscripten_get_now();  // the time away is not game time
+}
+
+void App::PageLeaving() {
+    if (runs_) runs_->KeepRunSoFar();
 }
 
 void App::PageFocused(bool focused) {

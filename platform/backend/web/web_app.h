@@ -12,6 +12,7 @@
 
 #include "platform/backend/frame_driver.h"
 #include "platform/backend/web/gl_renderer.h"
+#include "platform/backend/web/web_runs.h"
 #include "platform/backend/web/web_store.h"
 #include "platform/engine/world.h"
 #include "platform/render/drawing_ratio.h"
@@ -63,7 +64,10 @@ public:
     // A key pressed while the game takes text (`key`: the browser's key value, "a", "Enter"):
     // characters, Backspace, Enter and Escape go to the text input. True when it took the key.
     bool TypeKey(std::string_view key, bool repeat);
+    // A hidden page may be closed without notice: the run under way is kept as it stands.
     void PageHidden(bool hidden);
+    // The page goes away (pagehide): the same.
+    void PageLeaving();
     // The page's safe-area margins (CSS pixels): what a notch or rounded corners hide.
     void SetSafeArea(double left, double top, double right, double bottom);
     void PageFocused(bool focused);
@@ -81,6 +85,7 @@ private:
     void Draw();
 
     std::unique_ptr<WebStore> store_;
+    std::unique_ptr<WebRuns> runs_;  // the recorded runs, in IndexedDB beside the store
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<backend::FrameDriver> driver_;
     render::TextureAtlas atlas_;

@@ -49,6 +49,25 @@ mergeInto(LibraryManager.library, {
     WebStore.keepSocialName(UTF8ToString(name));
   },
 
+  web_runs_read_all__deps: ['$webText'],
+  web_runs_read_all: function () {
+    RunShelf.files().forEach(function (f) {
+      var name = webText(f.name);
+      var p = _malloc(Math.max(1, f.bytes.length));
+      HEAPU8.set(f.bytes, p);
+      _web_runs_take(name, p, f.bytes.length);
+      _free(p);
+      _free(name);
+    });
+    RunShelf.forgetRead();  // the game holds them now
+  },
+  web_runs_put: function (name, bytes, length) {
+    RunShelf.put(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+  },
+  web_runs_remove: function (name) {
+    RunShelf.remove(UTF8ToString(name));
+  },
+
   web_http_send__deps: ['$webText'],
   web_http_send: function (id, method, url, headersJson, body, bodyLength) {
     var init = {method: UTF8ToString(method), headers: JSON.parse(UTF8ToString(headersJson))};
