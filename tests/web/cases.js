@@ -18,6 +18,62 @@ async function waitFor(condition, what, timeout = 5000) {
   }
 }
 
+// The page as a phone's home button leaves it (hidden) or finds it again.
+function hidePage(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+    Object.defineProperty(document, 'visibilityState',
+                          {value: h ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The kept runs as IndexedDB holds them once the page's writes are in: name -> bytes (base64).
+async function keptRuns(page) {
+  return page.evaluate(async () => {
+    await RunShelf.flushed();
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('spaceshooter');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const records = await new Promise((resolve, reject) => {
+      const request = db.transaction('runs').objectStore('runs').getAll();
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    db.close();
+    const files = {};
+    for (const r of records) {
+      let text = '';
+      for (const byte of r.bytes) text += String.fromCharCode(byte);
+      files[r.name] = btoa(text);
+    }
+    return files;
+  });
+}
+
+// Flies the run under way, the finger sweeping the ship from side to side (it fires on its
+// own), until it has scored (or for `seconds` of the run's time at most when it need not),
+// then leaves it from its pause card (HOME), back in the menu.
+async function flyAndLeave(phone, seconds, toScore = false) {
+  const {width, height} = phone.page.viewportSize();
+  const y = height * 0.8;
+  const end = await phone.number('Time.time') + seconds;
+  while (await phone.number('Time.time') < end &&
+         !(toScore && await phone.number('GameManager.score') > 0)) {
+    await phone.drag({x: width * 0.5, y}, {x: -width * 0.3, y: 0}, 8);
+    await phone.drag({x: width * 0.2, y}, {x: width * 0.6, y: 0}, 12);
+    await phone.drag({x: width * 0.8, y}, {x: -width * 0.3, y: 0}, 8);
+  }
+  if (await phone.read('PauseMenu.pauseMenu.active') !== 'true') {
+    await phone.tapControl('PauseButton');
+    await phone.until('PauseMenu.pauseMenu.active', 'true');
+  }
+  await phone.tapControl('PauseHomeButton');
+  await phone.menu();
+}
+
 const cases = {
   // The page and the game's files arrive as they should and the first frame is drawn with no
   // error: the canvas sized to the page at the device's pixel ratio, "Tap to play" shown.
@@ -836,6 +892,106 @@ const cases = {
     } finally {
       other.stop();
       fs.rmSync(dir, {recursive: true, force: true});
+    }
+  },
+
+  // Every run played in the page is kept in IndexedDB. A run under way is kept as it stands
+  // when the page is hidden; a page closed then leaves it to the next visit, which keeps it as
+  // the last run and the best. A run left from its pause card is the newest run (no unfinished
+  // one beside it), and what is kept is there after a reload.
+  async runs_kept_in_indexeddb(phone) {
+    const page = phone.page;
+    await phone.play();
+    await phone.frames(30);
+    assert.deepEqual(await keptRuns(page), {});
+    await hidePage(page, true);
+    const hidden = await keptRuns(page);
+    assert.deepEqual(Object.keys(hidden), ['unfinished.rec']);
+
+    await phone.reload();  // the tab closed while hidden
+    const first = await keptRuns(page);
+    assert.deepEqual(Object.keys(first).sort(), ['best.rec', 'run-00000001.rec']);
+    assert.equal(first['run-00000001.rec'], hidden['unfinished.rec']);
+    assert.equal(first['best.rec'], hidden['unfinished.rec']);
+
+    await phone.play();
+    await phone.frames(30);
+    await hidePage(page, true);
+    await hidePage(page, false);  // back behind the run's pause card
+    assert.ok('unfinished.rec' in await keptRuns(page));
+    await flyAndLeave(phone, 0);
+    const second = await keptRuns(page);
+    assert.deepEqual(Object.keys(second).sort(),
+                     ['best.rec', 'run-00000001.rec', 'run-00000002.rec']);
+    assert.notEqual(second['run-00000002.rec'], first['run-00000001.rec']);
+
+    await phone.reload();
+    assert.deepEqual(await keptRuns(page), second);
+  },
+
+  // On a board that flies every run again before it ranks it: a run flown in the page and left
+  // from its pause card is the best run; the board scene sends that recording's exact bytes
+  // from IndexedDB before it adds the score, the board verifies it, keeps it, and the player's
+  // row shows the verified mark.
+  async board_verifies_phone_run(phone, server) {
+    const verifying = await startServer(server.program, WEB_DIR, ['--verify', 'on']);
+    const uploads = [];
+    let player;
+    try {
+      player = await otherPhone(verifying, verifying.url);
+      const page = player.page;
+      page.on('request', (r) => {
+        if (r.method() === 'POST' && /\/lb\/[^/]+\/runs\?name=/.test(r.url()))
+          uploads.push(r.postDataBuffer());
+      });
+      // The login first (a name typed on the game's keyboard), so that the run's score is the
+      // player's.
+      await player.start();
+      await player.menu();
+      await player.tapControl('BoardButton');
+      await player.until('Scene.name', '01_MainMenu');
+      await player.tapControl('LoginButton');
+      await player.until('LoginDialog.panel.active', 'true');
+      for (const key of ['A', 'C', 'E']) await player.tapControl('Key ' + key);
+      await player.tapControl('OkButton');
+      await player.until('FacebookScript.facebookLoginButton.active', 'false');
+      const userId = await player.text('FacebookScript.deviceID');
+      await player.tapControl('HomeButton');
+      await player.menu();
+
+      await player.tapControl('PlayButton');
+      await player.until('Scene.name', 'SampleScene');
+      await flyAndLeave(player, 40, true);
+      const score = Number(await page.evaluate(() => Module.game.pref('HighScore')));
+      assert.ok(score > 0, 'the run scored nothing');
+      const best = Buffer.from((await keptRuns(page))['best.rec'], 'base64');
+
+      await player.tapControl('BoardButton');
+      await player.until('Scene.name', '01_MainMenu');
+      await waitFor(() => verifying.log.includes('Run verified') ||
+                          player.console.some((l) => l.startsWith('Run verified')),
+                    'the verified upload', 20000);
+      assert.equal(uploads.length, 1);
+      assert.ok(uploads[0].equals(best), 'the upload is not the kept best run\'s bytes');
+      assert.ok(player.console.includes('Run verified: ' + score), player.console.join('\n'));
+      await waitFor(() => requestLines(verifying).some((l) => /^GET \/lb\/\*\*\*\/add\/.* 200$/.test(l)),
+                    'the add', 10000);
+
+      await player.tapControl('BoardButton');  // TOP PILOTS
+      await player.until('LeaderboardDatabase.playersList.count', '1');
+      await player.until('LeaderboardDatabase.connectingToServerObj.active', 'false');
+      assert.equal(await player.text('LeaderboardDatabase.playersList.0.UserData.txtScore.text'),
+                   String(score));
+      assert.equal(await player.read('LeaderboardDatabase.playersList.0.UserData.verifiedMark.active'),
+                   'true');
+      // The board keeps the run behind the entry: the same bytes come back.
+      const back = await fetch(`${verifying.url}/lb/${READ_CODE}/runs/${encodeURIComponent(userId)}`);
+      assert.equal(back.status, 200);
+      assert.ok(Buffer.from(await back.arrayBuffer()).equals(best));
+      phone.errors.push(...player.errors);
+    } finally {
+      if (player) await player.close();
+      verifying.stop();
     }
   },
 };

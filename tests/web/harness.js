@@ -53,14 +53,16 @@ function requirements(serverProgram) {
 }
 
 // spaceshooter-online on a free port of this machine, with a data folder of its own, serving
-// the web build (or another folder); `extraArgs` go to the server too.
+// the web build (or another folder); `extraArgs` go to the server too. Its board takes adds as
+// they come (--verify off) unless `extraArgs` say otherwise.
 async function startServer(program, webDir = WEB_DIR, extraArgs = []) {
+  const verify = extraArgs.includes('--verify') ? [] : ['--verify', 'off'];
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-web-'));
   // phone.test stands for the name a phone on the Wi-Fi reaches the server by; the server
   // answers only names it is given (and IP addresses, localhost).
   const child = spawn(program, ['--listen', '127.0.0.1:0', '--web', webDir,
                                 '--write-code', WRITE_CODE, '--read-code', READ_CODE,
-                                '--public-name', 'phone.test', '--verify', 'off', ...extraArgs],
+                                '--public-name', 'phone.test', ...verify, ...extraArgs],
                       {env: {...process.env, XDG_DATA_HOME: data}, stdio: ['ignore', 'pipe', 'pipe']});
   const server = {child, data, program, log: '', url: null};
   child.stderr.on('data', (d) => { server.log += d; });
