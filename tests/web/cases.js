@@ -55,7 +55,7 @@ async function keptRuns(page) {
 
 // Flies the run under way, the finger sweeping the ship from side to side (it fires on its
 // own), until it has scored (or for `seconds` of the run's time at most when it need not),
-// then leaves it from its pause card (HOME), back in the menu.
+// then leaves it from its pause card (HOME), back in the menu. Returns the run's score.
 async function flyAndLeave(phone, seconds, toScore = false) {
   const {width, height} = phone.page.viewportSize();
   const y = height * 0.8;
@@ -70,8 +70,10 @@ async function flyAndLeave(phone, seconds, toScore = false) {
     await phone.tapControl('PauseButton');
     await phone.until('PauseMenu.pauseMenu.active', 'true');
   }
+  const score = await phone.number('GameManager.score');
   await phone.tapControl('PauseHomeButton');
   await phone.menu();
+  return score;
 }
 
 const cases = {
@@ -961,10 +963,16 @@ const cases = {
 
       await player.tapControl('PlayButton');
       await player.until('Scene.name', 'SampleScene');
-      await flyAndLeave(player, 40, true);
-      const score = Number(await page.evaluate(() => Module.game.pref('HighScore')));
+      const score = await flyAndLeave(player, 40, true);
       assert.ok(score > 0, 'the run scored nothing');
       const best = Buffer.from((await keptRuns(page))['best.rec'], 'base64');
+      // A run left midway makes no best score of its own (a run that ends does): the player's
+      // best is that run's score, from a visit before this one.
+      await page.evaluate((s) => WebStore.put('HighScore', 0, s), score);
+      await page.evaluate(() => WebStore.flushed());
+      await player.reload();
+      await player.start();
+      await player.menu();
 
       await player.tapControl('BoardButton');
       await player.until('Scene.name', '01_MainMenu');
