@@ -60,7 +60,7 @@ std::optional<replay::Summary> RunLibrary::Check(const std::string& name,
         if (replay::ReadSummary(file, &s, &why)) summary = s;
     }
     // A file that is not there is no damage (an empty one is).
-    const std::vector<std::string> names = size > 0 ? std::vector<std::string>{} : shelf_.Names();
+    const std::vector<std::string> names = shelf_.Names();
     const bool there = size > 0 || std::find(names.begin(), names.end(), name) != names.end();
     if (!summary && !known && there) engine::Debug::Log("Kept run " + name + " skipped: " + why);
     checked_[name] = Checked{size, summary};
