@@ -18,6 +18,8 @@ public:
     // Completes the oldest request that has no answer yet; false when none is waiting.
     // The callback runs at the next Poll.
     bool ReplyOldest(bool ok, std::string bodyOrError);
+    // The same with the answer as a callback gets it (a failed status may have a body).
+    bool ReplyOldest(bool ok, std::string body, std::string error);
     // Completes the request sent `number`th (0 the first this transport was sent) with an
     // answer as a callback gets it; false when that one was not sent or has its answer.
     bool Reply(size_t number, bool ok, std::string body, std::string error);
