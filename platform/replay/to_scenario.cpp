@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <ctime>
+#include <set>
 #include <unordered_map>
 
 #include "platform/ads/scripted_ads.h"
@@ -223,6 +224,18 @@ void EventLine(const Item& item, Writer& w) {
     }
 }
 
+// Advert reports as the runner's `ad queue` names them (ads::Service::QueuedReport's kinds,
+// ShowResult's results).
+constexpr const char* kReportKinds[] = {"ready", "error", "started", "finished"};
+constexpr const char* kShowResults[] = {"failed", "skipped", "finished"};
+
+// The report as `ad queue` gives it; empty for a kind or result there is none of.
+std::string QueueLine(uint8_t kind, const std::string& text, uint8_t result) {
+    if (kind > 3 || result > 2) return {};
+    return std::string("ad queue ") + kReportKinds[kind] + " " + scenario::QuoteText(text) +
+           (kind == 3 ? std::string(" ") + kShowResults[result] : std::string());
+}
+
 // What the answers' lines need to know of the run as the replay played it.
 struct AnswerContext {
     // The placement the scripted advert service was last asked to show, after each frame.
@@ -230,7 +243,7 @@ struct AnswerContext {
     size_t frame = 0;  // frames written so far
     // The recording's HTTP requests answered so far, and the lowest not yet: the runner's
     // plain `http reply` answers that one.
-    std::vector<bool> httpAnswered;
+    std::set<uint32_t> httpAnswered;
     uint32_t lowestUnanswered = 0;
 };
 
@@ -245,28 +258,22 @@ std::string HttpLine(const ServiceAnswer& a, AnswerContext& c) {
     std::string line = "http reply ";
     // The scenario sends no request before its `load`: the recording's first is its 1st.
     if (a.request != c.lowestUnanswered) line += std::to_string(a.request + 1ull) + " ";
-    if (a.request >= c.httpAnswered.size()) c.httpAnswered.resize(a.request + 1ull);
-    c.httpAnswered[a.request] = true;
-    while (c.lowestUnanswered < c.httpAnswered.size() && c.httpAnswered[c.lowestUnanswered])
-        ++c.lowestUnanswered;
+    c.httpAnswered.insert(a.request);
+    while (c.httpAnswered.count(c.lowestUnanswered)) ++c.lowestUnanswered;
     if (a.ok) return line + "ok " + scenario::QuoteText(a.body);
     line += "fail " + scenario::QuoteText(a.error);
     return a.body.empty() ? line : line + " " + scenario::QuoteText(a.body);
 }
 
 std::string AdvertLine(const ServiceAnswer& a, const AnswerContext& c) {
-    static const char* const kKinds[] = {"ready", "error", "started", "finished"};
-    static const char* const kResults[] = {"failed", "skipped", "finished"};
     if (a.advertKind > 3 || a.advertResult > 2) return {};
     if (a.advertKind == 0) return "ad ready " + KeyWord(a.placement);
     // `ad end` reports the placement the service was last asked to show.
     const std::string* shown =
         c.frame > 0 && c.frame <= c.shownAfter.size() ? &c.shownAfter[c.frame - 1] : nullptr;
     if (a.advertKind == 3 && shown && *shown == a.placement)
-        return std::string("ad end ") + kResults[a.advertResult];
-    return std::string("ad queue ") + kKinds[a.advertKind] + " " +
-           scenario::QuoteText(a.placement) +
-           (a.advertKind == 3 ? std::string(" ") + kResults[a.advertResult] : std::string());
+        return std::string("ad end ") + kShowResults[a.advertResult];
+    return QueueLine(a.advertKind, a.placement, a.advertResult);
 }
 
 std::string LoginLine(const ServiceAnswer& a) {
@@ -325,7 +332,9 @@ void AnswerLine(const ServiceAnswer& a, AnswerContext& c, Writer& w) {
         w.Line(std::string("# ") + what + " the runner cannot give exactly");
         return;
     }
-    if (a.cut) w.Line("# the recording kept only the first 64 KB of the next answer");
+    if (a.cut)
+        w.Line("# the recording kept only the first " + std::to_string(kMaxAnswerBytes / 1024) +
+               " KB of a text of the next answer");
     w.Line(line);
 }
 
@@ -368,12 +377,9 @@ void AdvertLines(const AdvertsState& a, Writer& w) {
     if (a.service == AdvertsState::kHouse)
         w.Line(std::string("ad house state ") + (a.initialized ? "true" : "false") + " " +
                std::to_string(a.adNumber) + " " + Joined(a.known) + " " + Joined(a.newlyKnown));
-    static const char* const kKinds[] = {"ready", "error", "started", "finished"};
-    static const char* const kResults[] = {"failed", "skipped", "finished"};
     for (const AdvertsState::Report& r : a.queued) {
-        if (r.kind > 3 || r.result > 2) continue;
-        w.Line(std::string("ad queue ") + kKinds[r.kind] + " " + scenario::QuoteText(r.text) +
-               (r.kind == 3 ? std::string(" ") + kResults[r.result] : std::string()));
+        if (const std::string line = QueueLine(r.kind, r.text, r.result); !line.empty())
+            w.Line(line);
     }
 }
 
