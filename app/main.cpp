@@ -5,12 +5,14 @@
 //   spaceshooter --write-icon FILE [--icon-size PIXELS]
 //   spaceshooter --scenario FILE [--window [--window-height PIXELS]] [--prefs PATH] [--verbose]
 //                [--online-settings FILE] [--record FILE]
-//   spaceshooter --replay FILE [--to-scenario OUT]
+//   spaceshooter --replay FILE [--to-scenario OUT | --window [--window-height PIXELS]
+//                [--speed 1|2|4]]
 //   spaceshooter --print-settings-path
 //   spaceshooter --help | -h | --version
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "recordings.h"
+#include "watch_file.h"
 
 #include "platform/ads/house_ads.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -37,6 +40,7 @@
 #include "platform/prefs/settings_file.h"
 #include "platform/prefs/store_file.h"
 #include "platform/prefs/store_path.h"
+#include "platform/runs/scenario_runs.h"
 #include "platform/scenario/scenario.h"
 #include "platform/social/server_social.h"
 #include "scenes/scenes.h"
@@ -98,6 +102,10 @@ Recordings:
   --to-scenario OUT     with --replay: write the run as a scenario file OUT instead (its
                         frames, touches and events, then expectations of where it ended),
                         which --scenario OUT plays exactly as the replay does
+  --window              with --replay: play it in the window's replay view instead, each
+                        frame at its recorded time, with pause, 1x 2x 4x, a progress bar
+                        and EXIT (or Escape); the same exit codes
+  --speed N             with --replay FILE --window: start at 1x, 2x or 4x (default 1)
 
 Both:
   --prefs PATH          the preferences store file (default: the user's data folder;
@@ -141,6 +149,7 @@ struct CommandLine {
     std::string recordFile;      // --record: the session's latest run goes there
     std::string replayFile;      // --replay: played again, nothing else runs
     std::string toScenarioFile;  // --to-scenario: the replayed run written as a scenario
+    int replaySpeed = 0;         // --speed: the replay view's first speed (0: not given)
     bool verbose = false;
     bool scenarioWindow = false;
     bool help = false;
@@ -203,6 +212,12 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
         } else if (arg == "--no-vsync" && flag()) {
             cl.app.vsync = false;
             cl.windowOptions.push_back(arg);
+        } else if (arg == "--speed") {
+            auto v = value();
+            if (!v || (*v != "1" && *v != "2" && *v != "4"))
+                return ParseError{"--speed needs 1, 2 or 4" +
+                                  (v ? ", got '" + *v + "'" : std::string())};
+            cl.replaySpeed = v->front() - '0';
         } else if (arg == "--write-icon" || arg == "--window-height" || arg == "--icon-size") {
             auto v = value();
             if (!v || v->empty()) return ParseError{"option '" + arg + "' needs a value"};
@@ -271,12 +286,23 @@ std::optional<ParseError> Parse(int argc, char** argv, CommandLine& cl) {
     if (!cl.toScenarioFile.empty() && cl.replayFile.empty())
         return ParseError{"--to-scenario goes with --replay"};
     if (!cl.replayFile.empty()) {
-        if (cl.scenarioWindow) return ParseError{"--replay --window is not available yet"};
-        if (cl.scenarioFile || !cl.windowOptions.empty() || !cl.recordFile.empty() ||
-            !cl.app.prefsPath.empty())
-            return ParseError{"--replay takes no other options: it plays the recording alone"};
+        // In the window it takes the window's size and its first speed, and nothing else.
+        bool others = cl.scenarioFile || !cl.recordFile.empty() || !cl.app.prefsPath.empty();
+        for (auto& o : cl.windowOptions)
+            if (!(cl.scenarioWindow && o == "--window-height")) others = true;
+        if (others)
+            return ParseError{cl.scenarioWindow
+                                  ? "--replay FILE --window takes only --window-height and "
+                                    "--speed: it plays the recording alone"
+                                  : "--replay takes no other options: it plays the recording "
+                                    "alone"};
+        if (cl.replaySpeed && !cl.scenarioWindow)
+            return ParseError{"--speed goes with --replay FILE --window"};
+        if (cl.scenarioWindow && !cl.toScenarioFile.empty())
+            return ParseError{"--to-scenario writes a file: it goes without --window"};
         return std::nullopt;
     }
+    if (cl.replaySpeed) return ParseError{"--speed goes with --replay FILE --window"};
     if (cl.scenarioWindow && !cl.scenarioFile) return ParseError{"--window goes with --scenario"};
     if (cl.afterGiven && cl.app.screenshotFile.empty())
         return ParseError{"--after goes with --screenshot"};
@@ -409,9 +435,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.app.writeIcon.empty()) return sdl::RunWindowed(cl.app);  // no window, no services
-    if (!cl.replayFile.empty())
-        return cl.toScenarioFile.empty() ? ReplayFile(cl.replayFile)
-                                         : ReplayToScenario(cl.replayFile, cl.toScenarioFile);
+    if (!cl.replayFile.empty()) {
+        if (!cl.toScenarioFile.empty()) return ReplayToScenario(cl.replayFile, cl.toScenarioFile);
+        return cl.scenarioWindow ? WatchFile(cl.replayFile, cl.app, std::max(1, cl.replaySpeed))
+                                 : ReplayFile(cl.replayFile);
+    }
     // The board scripts/online-server started for this run, unless --online names one.
     if (const char* online = std::getenv("SPACESHOOTER_ONLINE");
         online && *online && cl.onlineUrl.empty() && !cl.scenarioFile &&
@@ -452,6 +480,7 @@ int main(int argc, char** argv) {
         options.prefsPath = cl.app.prefsPath;
         options.verbose = cl.verbose;
         options.stopSignal = backend::StopSignal;
+        options.keepRuns = [] { return std::make_shared<runs::ScenarioRuns>(); };
         auto run = [&] {
             return cl.onlineSettings.empty() ? scenario::RunFile(*cl.scenarioFile, options)
                                              : RunScenarioOnline(cl, options);

@@ -65,9 +65,6 @@ std::optional<std::string> RecordRunsTo(const std::string& file) {
     return std::nullopt;
 }
 
-namespace {
-
-// The recording's bytes; false, having said why, for a file that cannot be read.
 bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -87,8 +84,6 @@ bool ReadRecordingFile(const std::string& file, std::vector<uint8_t>& bytes) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
-
-}  // namespace
 
 int ReplayFile(const std::string& file) {
     std::vector<uint8_t> bytes;

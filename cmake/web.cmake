@@ -28,7 +28,9 @@ file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
 file(GLOB WEB_DRIVER_SOURCES CONFIGURE_DEPENDS platform/backend/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/net/curl_.*|.*/device/desktop_.*")
 add_library(platform STATIC ${WEB_PLATFORM_SOURCES} ${WEB_DRIVER_SOURCES}
-  platform/prefs/current.cpp platform/prefs/log.cpp platform/prefs/value_table.cpp)
+  platform/prefs/current.cpp platform/prefs/log.cpp platform/prefs/value_table.cpp
+  platform/runs/watch.cpp platform/runs/watch_recording.cpp platform/runs/run_library.cpp
+  platform/runs/shelf.cpp)
 target_include_directories(platform PUBLIC ${SPACESHOOTER_platform_ROOT} ${WEB_DIR}/compat)
 target_include_directories(platform SYSTEM PUBLIC /usr/include/stb ${WEB_HEADERS})
 target_link_libraries(platform PUBLIC box2d)

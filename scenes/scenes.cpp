@@ -10,6 +10,7 @@
 #include "scenes/online/online_scene.h"
 #include "scenes/sound/game_sounds.h"
 #include "services/interstitial.h"
+#include "services/run_tickets.h"
 
 namespace {
 
@@ -44,5 +45,6 @@ void RegisterScenes() {
     engine::World::RegisterScene({"SampleScene", 1, BuildGameplayScene});
     engine::World::RegisterScene({"01_MainMenu", 2, BuildOnlineScene});
     RegisterRunRecording();
+    run_tickets::Install();
     RegisterConvertedRunChecks();
 }

@@ -57,7 +57,12 @@ BoardLineResult ParseBoardLine(std::string_view line, BoardLine& out) {
     out.username = std::string(fields[0]);
     out.score = score;
     out.num = std::string(fields[5]);
+    out.proof = fields.size() > 6 ? std::string(fields[6]) : std::string();
     return BoardLineResult::Ok;
+}
+
+bool IsVerifiedProof(std::string_view proof) {
+    return proof == "verified" || proof == "offline";
 }
 
 const char* Describe(BoardLineResult result) {

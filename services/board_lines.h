@@ -1,5 +1,7 @@
 // Reading the board's answers: the lines of a pipe answer ("name|score|...|num", at least six
-// fields a line, empty lines skipped), and network text made safe to write to the log.
+// fields a line, empty lines skipped; a seventh, when there, says how the board knows the
+// score: "verified" or "offline" for a run it flew again), and network text made safe to write
+// to the log.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +18,11 @@ struct BoardLine {
     std::string username;
     int32_t score = 0;
     std::string num;
+    std::string proof;  // "verified", "offline", or empty: a score the board took as it came
 };
+
+// The board flew the run behind a line's score.
+bool IsVerifiedProof(std::string_view proof);
 
 // The non-empty lines of an answer, in order (a line feed ends a line; a carriage return
 // before it is dropped).
@@ -29,7 +35,7 @@ enum class BoardLineResult {
     ControlInName,  // the name holds control bytes (no server hands those out)
 };
 
-// Splits one line at "|": field 0 the name, field 1 the score, field 5 `num`.
+// Splits one line at "|": field 0 the name, field 1 the score, field 5 `num`, field 6 `proof`.
 BoardLineResult ParseBoardLine(std::string_view line, BoardLine& out);
 // Why a line was not taken, for the log.
 const char* Describe(BoardLineResult result);

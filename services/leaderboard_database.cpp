@@ -8,10 +8,15 @@
 #include "platform/net/http.h"
 #include "platform/net/url_escape.h"
 #include "platform/prefs/current.h"
+#include "platform/recording/recording.h"
+#include "platform/runs/watch_recording.h"
+#include "platform/ui/notice_overlay.h"
 #include "platform/ui/widgets.h"
 #include "run/store_keys.h"
 #include "services/board_lines.h"
+#include "services/board_runs.h"
 #include "services/facebook_script.h"
+#include "services/run_uploads.h"
 #include "services/user_data.h"
 
 REGISTER_COMPONENT(LeaderboardDatabase);
@@ -55,7 +60,8 @@ LineUse ReadBoardLine(std::string_view line, BoardLine& parsed) {
 void LeaderboardDatabase::HighScore::Reflect(reflect::Builder<HighScore>& b) {
     b.field("username", &HighScore::username)
         .field("score", &HighScore::score)
-        .field("num", &HighScore::num);
+        .field("num", &HighScore::num)
+        .field("proof", &HighScore::proof);
 }
 
 void LeaderboardDatabase::Reflect(reflect::Builder<LeaderboardDatabase>& b) {
@@ -79,7 +85,8 @@ void LeaderboardDatabase::Reflect(reflect::Builder<LeaderboardDatabase>& b) {
         .method("AddNewHighScore", &LeaderboardDatabase::AddNewHighScore)
         .method("DownlaodScores", &LeaderboardDatabase::DownlaodScores)
         .method("DownloadOnlineScore", &LeaderboardDatabase::DownloadOnlineScore)
-        .method("OnButtonClickClose", &LeaderboardDatabase::OnButtonClickClose);
+        .method("OnButtonClickClose", &LeaderboardDatabase::OnButtonClickClose)
+        .method("WatchRun", &LeaderboardDatabase::WatchRun);
 }
 
 void LeaderboardDatabase::Awake() {
@@ -118,13 +125,31 @@ void LeaderboardDatabase::AddNewHighScore(std::string username, int score) {
 }
 
 engine::Routine LeaderboardDatabase::UploadNewScore(std::string username, int score) {
+    // The run that made the score goes first (a board that verifies takes no other). A run
+    // already on its way is waited for, so that it is not sent twice.
+    while (run_uploads::InFlight()) co_await engine::NextFrame{};
+    if (std::optional<std::vector<uint8_t>> run = run_uploads::RunToUploadFor(score)) {
+        auto upload = run_uploads::Upload(username, *run);
+        while (!upload->done) co_await engine::NextFrame{};
+        // A refused run adds nothing; a board out of reach or without verified runs still
+        // gets the add, as it always did.
+        if (!run_uploads::Settle(ReadUploadAnswer(upload->ok, upload->body, upload->error), *run))
+            co_return;
+    }
     auto request = net::Fetch(webURL + privateCode + "/add/" + net::EscapeURL(username) + "/" +
                               std::to_string(score));
     while (!request->done) co_await engine::NextFrame{};
-    if (request->ok)
+    if (request->ok) {
         engine::Debug::Log("Upload Successfully");
-    else
-        engine::Debug::Log("Error uploading" + LoggedError(request->error));
+        co_return;
+    }
+    engine::Debug::Log("Error uploading" + LoggedError(request->error));
+    // A board that verifies wants the run behind the score: said once a program run per score.
+    static int toldFor = -1;
+    if (net::StatusOfError(request->error) == 422 && toldFor != score && !scoreNeedsRun.empty()) {
+        toldFor = score;
+        ui::ShowNotice(*engine::World::current, scoreNeedsRun);
+    }
 }
 
 void LeaderboardDatabase::DownlaodScores() {
@@ -165,7 +190,7 @@ bool LeaderboardDatabase::FormatHighScores(const std::string& textStream) {
         const LineUse use = ReadBoardLine(line, parsed);
         if (use == LineUse::Skip) continue;
         if (use == LineUse::Stop) return false;
-        highscoresList.push_back({parsed.username, parsed.score, parsed.num});
+        highscoresList.push_back({parsed.username, parsed.score, parsed.num, parsed.proof});
         engine::Debug::Log(parsed.username + ": " + std::to_string(parsed.score));
     }
     return true;
@@ -183,6 +208,7 @@ void LeaderboardDatabase::OnHighScoresDownload(const std::vector<HighScore>& hig
         playersList.push_back(row);
         if (auto* user = row->GetComponent<UserData>()) {
             user->deviceID = highScorelist[i].username;
+            user->proof = highScorelist[i].proof;
             if (ui::Text* score = user->txtScore.get())
                 score->text = std::to_string(highScorelist[i].score);
         }
@@ -228,4 +254,43 @@ engine::Routine LeaderboardDatabase::FormatOnlineScoreScores(std::string textStr
         prefs::Current().SetInt(store_key::kOnlineScore, onlineScore);
         co_await engine::WaitForSeconds{2};
     }
+}
+
+void LeaderboardDatabase::WatchRun(std::string username) {
+    if (downloadingRun_ || username.empty()) return;
+    StartCoroutine(DownloadRun(std::move(username)));
+}
+
+engine::Routine LeaderboardDatabase::DownloadRun(std::string username) {
+    downloadingRun_ = true;
+    net::Request r;
+    r.url = RunDownloadAddress(username);
+    r.maxResponseBytes = kMaxRunBytes;
+    auto request = net::Fetch(std::move(r));
+    while (!request->done) co_await engine::NextFrame{};
+    downloadingRun_ = false;
+    if (!request->ok) {
+        engine::Debug::Log("Run not downloaded: " + LoggedError(request->error));
+        SayWhyNotWatched(net::StatusOfError(request->error) == 404 ? noRunToWatch
+                                                                   : runNotDownloaded);
+        co_return;
+    }
+    const std::vector<uint8_t> recording(request->body.begin(), request->body.end());
+    replay::Recording read;
+    std::string why;
+    if (!replay::UnpackAnyVersion(recording, &read, &why)) {
+        engine::Debug::Log("Downloaded run not read: " + why);
+        SayWhyNotWatched(runNotDownloaded);
+        co_return;
+    }
+    if (read.start.simulation != replay::SimulationVersion()) {
+        engine::Debug::Log("Downloaded run of simulation " + LogSafeLine(read.start.simulation));
+        SayWhyNotWatched(otherVersionRun);
+        co_return;
+    }
+    if (!runs::ShowRecordingOf(recording)) SayWhyNotWatched(runNotDownloaded);
+}
+
+void LeaderboardDatabase::SayWhyNotWatched(const std::string& why) {
+    if (!why.empty()) ui::ShowNotice(*engine::World::current, why);
 }

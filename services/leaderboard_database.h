@@ -9,6 +9,11 @@
 // meanwhile, and none once the board was closed or a download came through. The panel then
 // shows its connecting indicator with a plain message: the board cannot be reached, or its
 // server answered and refused the game's codes.
+//
+// Before it adds a score, the client sends the board the run that made it (see
+// services/run_uploads.h): a board that verifies runs takes only scores it has seen flown. A row
+// whose score the board verified carries a mark, and WATCH on it downloads that pilot's run and
+// plays it in the game's replay view.
 #pragma once
 
 #include <string>
@@ -25,7 +30,8 @@ public:
         static void Reflect(reflect::Builder<HighScore>& b);
         std::string username;  // the entrant's social network user id
         int32_t score = 0;
-        std::string num;  // the line's sixth field, carried but not shown
+        std::string num;    // the line's sixth field, carried but not shown
+        std::string proof;  // "verified" or "offline" for a run the board flew; else empty
     };
 
     // Settings of the board service (from the settings file; a scenario may set them).
@@ -49,6 +55,10 @@ public:
     };
     engine::ObjectRef offlineTitle, offlineLine;
     OfflineMessage unreachableMessage, refusedMessage;
+    // What WATCH on a row says when there is no run to show (the notice texts).
+    std::string noRunToWatch, otherVersionRun, runNotDownloaded;
+    // What the player is told when the board wants a flown run behind the score it was sent.
+    std::string scoreNeedsRun;
     int32_t onlineScore = 0;
     int32_t objectIndex = 1;  // number of the next row
     bool downloadedDone = false;
@@ -62,6 +72,8 @@ public:
     void DownlaodScores();
     void DownloadOnlineScore();
     void OnButtonClickClose();
+    // Downloads the verified run of the pilot `username` and plays it in the replay view.
+    void WatchRun(std::string username);
     // Reads a pipe answer into highscoresList; false when a line ended the reading early.
     bool FormatHighScores(const std::string& textStream);
     void OnHighScoresDownload(const std::vector<HighScore>& highScorelist);
@@ -70,6 +82,7 @@ public:
     engine::Routine DownloadHighScoresFromDatabase();
     engine::Routine onlineScoreDownload();
     engine::Routine FormatOnlineScoreScores(std::string textStream);
+    engine::Routine DownloadRun(std::string username);
 
     // The pacing of retries (read by tests): seconds of the last wait, 0 before any failure.
     float retryDelay = 0;
@@ -82,6 +95,10 @@ private:
     // Hides the offline card, or shows it with the message for a failed request's error.
     void ShowOffline(bool offline, const std::string& error = {});
 
+    // Tells the player why a downloaded run cannot be watched (nothing when it can).
+    void SayWhyNotWatched(const std::string& why);
+
     bool retryPending_ = false;
-    int retryTicket_ = 0;  // moves on when the board closes or a download comes through
+    bool downloadingRun_ = false;  // one WATCH at a time
+    int retryTicket_ = 0;          // moves on when the board closes or a download comes through
 };

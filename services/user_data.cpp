@@ -4,9 +4,12 @@
 #include "platform/engine/log.h"
 #include "platform/net/url_escape.h"
 #include "platform/render/bitmaps.h"
+#include "platform/runs/watch_recording.h"
 #include "platform/social/login_prompt.h"
 #include "platform/social/social_service.h"
+#include "services/board_lines.h"
 #include "services/facebook_script.h"
+#include "services/leaderboard_database.h"
 
 REGISTER_COMPONENT(UserData);
 
@@ -25,7 +28,11 @@ void UserData::Reflect(reflect::Builder<UserData>& b) {
         .field("txtScore", &UserData::txtScore)
         .field("txtName", &UserData::txtName)
         .field("deviceID", &UserData::deviceID)
-        .field("orangeBackground", &UserData::orangeBackground);
+        .field("orangeBackground", &UserData::orangeBackground)
+        .field("proof", &UserData::proof)
+        .field("verifiedMark", &UserData::verifiedMark)
+        .field("watchButton", &UserData::watchButton)
+        .method("Watch", &UserData::Watch);
 }
 
 void UserData::Start() {
@@ -43,6 +50,13 @@ void UserData::Start() {
 
     engine::Vec3 p = gameObject().localPosition();
     gameObject().SetLocalPosition({p.x, p.y, 0});
+
+    const bool verified = IsVerifiedProof(proof);
+    if (ui::Image* mark = verifiedMark.get()) {
+        mark->gameObject().SetActive(verified);
+        if (proof == "offline") mark->color = kOfflineMarkColor;
+    }
+    if (watchButton) watchButton->SetActive(verified && runs::CanShowRecordings());
 
     const std::string& rank = gameObject().name;
     if (rank != "1" && rank != "2" && rank != "3") return;
@@ -100,4 +114,8 @@ void UserData::ProfileNameCallBack(const social::GraphResult& result) {
     // "4. Dana *": the rank, a full stop, the first name, and a star on the player's own row,
     // set apart so that a name never runs into the rank or the star.
     name->text = gameObject().name + ". " + firstName + (own ? " *" : "");
+}
+
+void UserData::Watch() {
+    if (LeaderboardDatabase* board = LeaderboardDatabase::instance.get()) board->WatchRun(deviceID);
 }

@@ -92,6 +92,7 @@ struct State {
     // Main thread.
     std::array<OneShot, Mixer::kMaxOneShots> oneShots{};
     int oneShotCount = 0;
+    bool muted = false;
     // Device thread.
     std::array<DeviceVoice, Mixer::kMaxVoices> voices{};
 };
@@ -208,6 +209,21 @@ void Mixer::SetDeviceOpen(bool open) {
     S().deviceOpen.store(open, std::memory_order_release);
 }
 
+void Mixer::SetMuted(bool muted) {
+    State& s = S();
+    if (muted == s.muted) return;
+    s.muted = muted;
+    // Silent at once, even when no frame follows (a paused replay): nothing plays.
+    if (muted && s.deviceOpen.load(std::memory_order_acquire)) {
+        s.exchange.back().count = 0;
+        s.exchange.Publish();
+    }
+}
+
+bool Mixer::muted() {
+    return S().muted;
+}
+
 bool Mixer::deviceOpen() {
     return S().deviceOpen.load(std::memory_order_acquire);
 }
@@ -254,7 +270,7 @@ void Mixer::Frame(engine::World& world, double realSeconds) {
     const bool publish = s.deviceOpen.load(std::memory_order_acquire);
     Snapshot* snap = publish ? &s.exchange.back() : nullptr;
     if (snap) snap->count = 0;
-    const float master = std::clamp(AudioListener::volume, 0.f, 1.f);
+    const float master = S().muted ? 0.f : std::clamp(AudioListener::volume, 0.f, 1.f);
     auto add = [&](uint64_t key, const AudioClip* clip, double cursor, float volume, bool loop) {
         if (!snap || snap->count == kMaxVoices || !clip || clip->frames() == 0) return;
         VoiceDesc& d = snap->voices[static_cast<size_t>(snap->count++)];

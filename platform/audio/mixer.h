@@ -29,6 +29,10 @@ public:
     // Fills `frames` stereo frames (interleaved) for the device. Device thread.
     static void Render(float* out, size_t frames);
     static void SetDeviceOpen(bool open);
+    // Silences what the device plays from the next frame on, whatever the world's volumes (a
+    // replay watched faster than it was played, or paused).
+    static void SetMuted(bool muted);
+    static bool muted();
     static bool deviceOpen();
 
     // A key no voice has had before (every Play of a player and every one-shot gets one).

@@ -58,14 +58,20 @@ void SetCurrent(Http* http) {
 }
 
 std::shared_ptr<Pending> Fetch(std::string url) {
+    Request request;
+    request.url = std::move(url);
+    return Fetch(std::move(request));
+}
+
+std::shared_ptr<Pending> Fetch(Request request) {
     auto state = std::make_shared<Pending>();
-    Current().Get(std::move(url),
-                  [state](bool ok, const std::string& body, const std::string& error) {
-                      state->ok = ok;
-                      state->body = body;
-                      state->error = error;
-                      state->done = true;
-                  });
+    Current().Send(std::move(request),
+                   [state](bool ok, const std::string& body, const std::string& error) {
+                       state->ok = ok;
+                       state->body = body;
+                       state->error = error;
+                       state->done = true;
+                   });
     return state;
 }
 

@@ -89,5 +89,6 @@ inline void Get(std::string url, Callback done) {
     Current().Get(std::move(url), std::move(done));
 }
 std::shared_ptr<Pending> Fetch(std::string url);
+std::shared_ptr<Pending> Fetch(Request request);
 
 }  // namespace net

@@ -47,6 +47,17 @@ void ScriptedHttp::Poll() {
         if (e.done) e.done(e.ok, e.body, e.error);
 }
 
+bool ScriptedHttp::ReplyOldestWithStatus(int status, std::string body) {
+    if (waiting_.empty()) return false;
+    Entry e = std::move(waiting_.front());
+    waiting_.pop_front();
+    e.ok = status >= 200 && status <= 299;
+    if (!e.ok) e.error = StatusError(status);
+    e.body = std::move(body);
+    answered_.push_back(std::move(e));
+    return true;
+}
+
 std::vector<std::string> ScriptedHttp::TakeSent() {
     return std::exchange(sentSinceCheck_, {});
 }

@@ -20,6 +20,8 @@ public:
     bool ReplyOldest(bool ok, std::string bodyOrError);
     // The same with the answer as a callback gets it (a failed status may have a body).
     bool ReplyOldest(bool ok, std::string body, std::string error);
+    // The same with the server's status and body (a status outside 2xx fails, body and all).
+    bool ReplyOldestWithStatus(int status, std::string body);
     // Completes the request sent `number`th (0 the first this transport was sent) with an
     // answer as a callback gets it; false when that one was not sent or has its answer.
     bool Reply(size_t number, bool ok, std::string body, std::string error);

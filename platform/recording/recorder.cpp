@@ -162,8 +162,10 @@ void Recorder::InstallTaps() {
 
 void Recorder::SceneBuilding(const std::string& scene, bool sideways) {
     if (recording_) Finish(true);
-    if (RunHooks::registered() && RunHooks::isRunScene(scene) && anyoneListening())
+    if (RunHooks::registered() && RunHooks::isRunScene(scene) && anyoneListening()) {
+        if (RunHooks::runBeginning) RunHooks::runBeginning();
         Begin(scene, sideways);
+    }
 }
 
 void Recorder::Begin(const std::string& scene, bool sideways) {

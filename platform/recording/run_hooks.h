@@ -24,6 +24,10 @@ struct RunHooks {
     // The run's figures as they stand.
     static inline RunFigures (*figures)() = nullptr;
 
+    // A recorded run's scene is about to be built: the board's ticket, if the game keeps one,
+    // goes to this run (Recorder::SetTicket, Random::SeedNextRun). Null: every run is offline.
+    static inline void (*runBeginning)() = nullptr;
+
     static bool registered() { return isRunScene && startRun && figures; }
 };
 

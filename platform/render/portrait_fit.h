@@ -32,4 +32,21 @@ constexpr PictureRect FitPortrait(int outputW, int outputH) {
     return r;
 }
 
+// The largest rectangle of a picture's own proportions (pictureW x pictureH), centred: a
+// replay's recorded screen shown in a window of another shape.
+constexpr PictureRect FitPicture(int outputW, int outputH, int pictureW, int pictureH) {
+    PictureRect r;
+    if (outputW <= 0 || outputH <= 0 || pictureW <= 0 || pictureH <= 0) return r;
+    if (static_cast<long long>(outputW) * pictureH >= static_cast<long long>(outputH) * pictureW) {
+        r.h = outputH;
+        r.w = static_cast<int>(static_cast<long long>(outputH) * pictureW / pictureH);
+    } else {
+        r.w = outputW;
+        r.h = static_cast<int>(static_cast<long long>(outputW) * pictureH / pictureW);
+    }
+    r.x = (outputW - r.w) / 2;
+    r.y = (outputH - r.h) / 2;
+    return r;
+}
+
 }  // namespace render

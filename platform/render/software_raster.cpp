@@ -32,8 +32,12 @@ void RowSpan(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, floa
     clip(b, c);
     clip(c, a);
     clip(a, b);
-    x0 = std::max(x0, static_cast<int>(std::floor(lo)));
-    x1 = std::min(x1, static_cast<int>(std::ceil(hi)));
+    // An edge all but level along the row puts its crossing far outside the picture: the
+    // span is held to the row's own before it becomes pixels (an int cannot hold it).
+    const float from = std::min(lo, static_cast<float>(x1) + 1);
+    const float to = std::max(hi, static_cast<float>(x0) - 1);
+    x0 = std::max(x0, static_cast<int>(std::floor(from)));
+    x1 = std::min(x1, static_cast<int>(std::ceil(to)));
 }
 
 }  // namespace

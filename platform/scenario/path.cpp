@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -348,12 +349,31 @@ Resolved PlatformValue(std::string_view group, std::string_view name) {
             return {Property([] { return Value::Int(device::requests().lastVibrationMs); })};
         if (name == "openedURL")
             return {Property([] { return Value::Text(device::requests().openedURL); })};
+    } else if (group == "Random") {
+        // The run's seed, in decimal (it may not fit a whole number of the scenario's).
+        if (name == "seed")
+            return {Property([] { return Value::Text(std::to_string(engine::Random::seed())); })};
+    } else if (group == "Runs") {
+        if (!runsValue) return {{}, "Runs." + std::string(name) + " needs `runs keep` first"};
+        if (runsText && runsText(name)) {
+            return {Property([n = std::string(name)] {
+                const std::optional<std::string> v = runsText ? runsText(n) : std::nullopt;
+                return Value::Text(v.value_or(std::string()));
+            })};
+        }
+        if (runsValue(name)) {
+            return {Property([n = std::string(name)] {
+                const std::optional<int> v = runsValue ? runsValue(n) : std::nullopt;
+                return Value::Int(v.value_or(-1));
+            })};
+        }
     }
     return {{}, "no platform value " + std::string(group) + "." + std::string(name)};
 }
 
 bool IsPlatformGroup(std::string_view s) {
-    return s == "Time" || s == "Application" || s == "Screen" || s == "Scene" || s == "Device";
+    return s == "Time" || s == "Application" || s == "Screen" || s == "Scene" || s == "Device" ||
+           s == "Runs" || s == "Random";
 }
 
 Place FieldPlace(const reflect::TypeDesc* type, void* address) {

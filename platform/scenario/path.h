@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,5 +60,11 @@ engine::Component* ComponentWithMethod(const Place& p, std::string_view method, 
 engine::Component* FindInstance(const reflect::ClassDesc& cls);
 
 std::vector<std::string> SplitPath(std::string_view path);
+
+// The values Runs.kept, Runs.best, Runs.watched and Runs.watchedScore while a scenario keeps
+// its runs (`runs keep`, kept_runs.h sets it); empty otherwise, and for other names.
+inline std::function<std::optional<int>(std::string_view name)> runsValue;
+// The same for Runs.lastTicket, a text: the board's ticket in the newest kept run.
+inline std::function<std::optional<std::string>(std::string_view name)> runsText;
 
 }  // namespace scenario

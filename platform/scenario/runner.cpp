@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/backend/headless/headless_loop.h"
@@ -75,7 +76,8 @@ public:
         : out_(out),
           err_(err),
           loop_(headless::LoopOptions{options.prefsPath, options.http, options.social}),
-          stopSignal_(options.stopSignal) {
+          stopSignal_(options.stopSignal),
+          keepRuns_(options.keepRuns) {
         loop_.AttachWindow(options.window);
         loop_.driver().RecordRuns(true);  // for whoever listens (--record)
     }
@@ -137,6 +139,7 @@ private:
         if (w[0].quoted) return Bad("a command must not be quoted");
         if (c == "prefs") return Prefs(w);
         if (c == "seed") return Seed(w);
+        if (c == "runs") return RunsCommand(w);
         if (c == "random") return RandomState(w);
         if (c == "screen") return ScreenSize(w);
         if (c == "load") return Load(w);
@@ -247,6 +250,13 @@ private:
         if (t.empty() || w[1].quoted || ec != std::errc() || end != t.data() + t.size())
             return Bad("usage: seed N (a whole number not below 0)");
         pendingSeed_ = seed;
+        return Ok();
+    }
+
+    Outcome RunsCommand(const std::vector<Word>& w) {
+        if (w.size() != 2 || w[1].quoted || w[1].text != "keep") return Bad("usage: runs keep");
+        if (!keepRuns_) return Bad("runs keep: this program keeps no runs");
+        if (!keptRuns_) keptRuns_ = keepRuns_();
         return Ok();
     }
 
@@ -764,13 +774,33 @@ private:
                    "(--online-settings)");
     }
 
+    static std::optional<int> StatusCode(const std::string& text) {
+        if (text.size() != 3) return std::nullopt;
+        int status = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return std::nullopt;
+            status = status * 10 + (c - '0');
+        }
+        if (status < 100 || status > 599) return std::nullopt;
+        return status;
+    }
+
     // `http reply [N] ok "BODY" | fail "ERROR" ["BODY"]`: the oldest pending request, or the
-    // Nth the scenario sent (1 the first), completes so.
+    // Nth the scenario sent (1 the first), completes so; `http reply status CODE "BODY"`: the
+    // oldest, as a server with that status would.
     Outcome HttpCommand(const std::vector<Word>& w) {
         if (auto refused = RefusedWhenLive("http")) return *refused;
         constexpr const char* kUsage =
-            "usage: http reply [N] ok \"BODY\" | http reply [N] fail \"ERROR\" [\"BODY\"]";
+            "usage: http reply [N] ok \"BODY\" | http reply [N] fail \"ERROR\" [\"BODY\"] | "
+            "http reply status CODE \"BODY\"";
         if (w.size() < 3 || w[1].text != "reply") return Bad(kUsage);
+        if (w.size() == 5 && w[2].text == "status") {
+            const std::optional<int> status = StatusCode(w[3].text);
+            if (!status) return Bad("an HTTP status is a whole number from 100 to 599");
+            if (!loop_.http().ReplyOldestWithStatus(*status, w[4].text))
+                return Failed("a pending HTTP request", "none");
+            return Ok();
+        }
         size_t at = 2;
         std::optional<int64_t> number;
         if (!w[2].quoted && w[2].text != "ok" && w[2].text != "fail") {
@@ -1007,8 +1037,10 @@ private:
     headless::Loop loop_;
     backend::Lifecycle lifecycle_;
     std::function<int()> stopSignal_;
+    std::function<std::shared_ptr<void>()> keepRuns_;
     int stopped_ = 0;  // the signal that stopped the scenario
     std::optional<uint64_t> pendingSeed_;
+    std::shared_ptr<void> keptRuns_;       // `runs keep`
     std::optional<engine::Vec2> tapLift_;  // where a tap begun this frame is lifted
     int commands_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace headless {
@@ -38,6 +39,9 @@ struct Options {
     // asked to end (SIGINT, SIGTERM), 0 to go on. The scenario then stops where it is and
     // ends as the game does (the run's rewards are banked). Empty: never asked.
     std::function<int()> stopSignal;
+    // `runs keep`: makes what keeps the scenario's runs for as long as it lives (the program's
+    // run library, runs/scenario_runs.h). Empty: the line says this program keeps none.
+    std::function<std::shared_ptr<void>()> keepRuns;
 };
 
 constexpr int kPassed = 0;

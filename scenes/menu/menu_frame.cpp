@@ -13,6 +13,7 @@
 #include "scenes/menu/menu_scene.h"
 #include "scenes/menu/menu_texts.h"
 #include "scenes/menu/menu_ui.h"
+#include "services/run_tickets.h"
 
 namespace {
 
@@ -223,6 +224,8 @@ void BuildMenuFrame(MenuScene& scene) {
     controller.soundshoot = audio::Clips::Get("shot");
     controller.MenuMusic = scene.music;
     scene.controller = &controller;
+    // The next run's ticket is fetched here, and a new best run the board has not seen goes up.
+    controllerObject.AddComponent<RunTicketFetcher>();
 
     GameObject& canvas = w.CreateObject("MenuCanvas");
     canvas.AddComponent<ui::Canvas>().sortingOrder = 10;

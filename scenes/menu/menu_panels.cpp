@@ -4,7 +4,9 @@
 
 #include "frontend/accessibility_switches.h"
 #include "frontend/ui_controller.h"
+#include "frontend/watch_runs.h"
 #include "platform/engine/game_object.h"
+#include "platform/runs/watch.h"
 #include "platform/ui/back_control.h"
 #include "platform/ui/rect_transform.h"
 #include "run/audio_manager.h"
@@ -108,8 +110,10 @@ void StatRow(MenuUi& ui, GameObject& card, const char* name, float y, const char
 void BuildStatistics(MenuScene& scene, UIController& c) {
     MenuUi& ui = *scene.ui;
     GameObject& root = ui.FullScreen("StatsPanel", *scene.panelsLayer);
-    GameObject& card =
-        ui.Modal(root, txt::kStatistics, {900, 760}, ui::Call(&c, &UIController::StatsClose));
+    // Kept runs are offered where the program can show a replay (the desktop's window).
+    const bool watchable = runs::CurrentViewer() != nullptr;
+    GameObject& card = ui.Modal(root, txt::kStatistics, {900, watchable ? 1100.f : 760.f},
+                                ui::Call(&c, &UIController::StatsClose));
     StatRow(ui, card, "EnemiesRow", -240, art::kSkull, {1, 0.55f, 0.45f, 1}, txt::kEnemiesDestroyed,
             c.TotalEnemies);
     StatRow(ui, card, "MiniBossesRow", -400, art::kSkull, {0.8f, 0.6f, 1, 1},
@@ -117,6 +121,17 @@ void BuildStatistics(MenuScene& scene, UIController& c) {
     StatRow(ui, card, "BossesRow", -560, art::kTrophy, {1, 1, 1, 1}, txt::kBossesDefeated,
             c.BossesKilled);
     c.StatsPanel = root.ref();
+    if (!watchable) return;
+    // The kept runs, played again in the replay view.
+    auto& watch = root.AddComponent<WatchRuns>();
+    watch.WatchBestButton =
+        ui.Button("WatchBestButton", card, kTop, {0, -750}, {780, 140}, Tone::Blue,
+                  txt::kWatchBestRun, art::kPlay, ui::Call(&watch, &WatchRuns::WatchBestRun))
+            .ref();
+    watch.WatchLastButton =
+        ui.Button("WatchLastButton", card, kTop, {0, -920}, {780, 140}, Tone::Blue,
+                  txt::kWatchLastRun, art::kPlay, ui::Call(&watch, &WatchRuns::WatchLastRun))
+            .ref();
 }
 
 void BuildHelp(MenuScene& scene, UIController& c) {

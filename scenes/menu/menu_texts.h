@@ -33,6 +33,8 @@ inline constexpr const char* kTurnOn = "TURN ON";
 inline constexpr const char* kEnemiesDestroyed = "ENEMIES DESTROYED";
 inline constexpr const char* kMiniBossesDestroyed = "MINI-BOSSES DESTROYED";
 inline constexpr const char* kBossesDefeated = "BOSSES DEFEATED";
+inline constexpr const char* kWatchBestRun = "WATCH BEST RUN";
+inline constexpr const char* kWatchLastRun = "WATCH LAST RUN";
 
 // Help: one line per point.
 inline constexpr const char* kHelpLines[] = {

@@ -105,6 +105,22 @@ void RegisterOnlineArt() {
         field.Polygon(RoundedRect(kAspect, 0.17f, 0.04f), {0.02f, 0.03f, 0.08f, 1});
         Shapes::Add(online_art::kField, field);
     }
+    {
+        // A rosette: a ring of twelve points around a disc, and a tick across it. Drawn white
+        // over a colour of its own, so a row may tint it.
+        Shape mark;
+        std::vector<Vec2> rosette;
+        for (int i = 0; i < 24; ++i) {
+            const float a = kPi * static_cast<float>(i) / 12;
+            const float r = i % 2 == 0 ? 0.5f : 0.42f;
+            rosette.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        mark.Polygon(rosette, {1, 1, 1, 1});
+        mark.Circle({0, 0}, 0.36f, {0.05f, 0.32f, 0.26f, 1});
+        mark.Line({{-0.18f, 0.0f}, {-0.05f, -0.14f}, {0.2f, 0.16f}}, 0.09f, {1, 1, 1, 1});
+        Shapes::Add(online_art::kVerifiedMark, mark);
+    }
+    Shapes::Add(online_art::kWatchButton, Key(130.f / 80.f, {0.16f, 0.36f, 0.62f, 1}));
     Shapes::Add(online_art::kKey, Key(98.f / 118.f, {0.14f, 0.19f, 0.36f, 1}));
     Shapes::Add(online_art::kKeyWide, Key(200.f / 118.f, {0.22f, 0.28f, 0.48f, 1}));
     Shapes::Add(online_art::kKeySpace, Key(500.f / 118.f, {0.14f, 0.19f, 0.36f, 1}));

@@ -1,5 +1,6 @@
 // Pictures of the online board's scene in the shape library: board rows and their highlight,
-// the photo stand-in, the close control, the login dialog's field and the on-screen keys.
+// the photo stand-in, the verified mark and the WATCH button of a row, the close control, the
+// login dialog's field and the on-screen keys.
 // Registered once at start-up. Panels and buttons of the run's interface are reused.
 #pragma once
 
@@ -19,6 +20,8 @@ inline constexpr const char* kBackspaceIcon = "online_backspace";
 inline constexpr const char* kShiftIcon = "online_shift";
 inline constexpr const char* kPersonIcon = "online_person";
 inline constexpr const char* kDot = "circle";
+inline constexpr const char* kVerifiedMark = "online_verified";  // round, a tick on a badge
+inline constexpr const char* kWatchButton = "online_watch";      // 130 x 80
 
 }  // namespace online_art
 

@@ -118,7 +118,8 @@ const engine::Template& BoardRow() {
                 .AddComponent<ui::Image>()
                 .sprite = art::kPhotoFrame;
 
-            auto& name = node("txtName", o, kLeft, {150 + 260, 0}, {520, tune::kRowHeight - 16})
+            // From the right: WATCH, the score, the verified mark; the name takes the rest.
+            auto& name = node("txtName", o, kLeft, {140 + 190, 0}, {380, tune::kRowHeight - 16})
                              .AddComponent<ui::Text>();
             name.text = tune::kRowNameStandIn;
             name.fontSize = 46;
@@ -127,7 +128,7 @@ const engine::Template& BoardRow() {
             name.bold = true;
             user.txtName = &name;
 
-            auto& score = node("txtScore", o, kRight, {-30 - 130, 0}, {260, tune::kRowHeight - 16})
+            auto& score = node("txtScore", o, kRight, {-156 - 95, 0}, {190, tune::kRowHeight - 16})
                               .AddComponent<ui::Text>();
             score.text = "0";
             score.fontSize = 50;
@@ -135,6 +136,20 @@ const engine::Template& BoardRow() {
             score.alignment = ui::Align::Right;
             score.bold = true;
             user.txtScore = &score;
+
+            auto& mark =
+                node("VerifiedMark", o, kRight, {-354 - 28, 0}, {56, 56}).AddComponent<ui::Image>();
+            mark.sprite = art::kVerifiedMark;
+            mark.color = tune::kVerifiedGreen;
+            mark.gameObject().SetActive(false);
+            user.verifiedMark = &mark;
+
+            ui::UiBuilder ui(w, nullptr, BoardLook());
+            GameObject& watch =
+                ui.Button("WatchButton", o, kRight, {-16 - 65, 0}, {130, 80}, art::kWatchButton,
+                          tune::kWatchLabel, nullptr, ui::Call(&user, &UserData::Watch));
+            watch.SetActive(false);
+            user.watchButton = watch.ref();
         }};
     return row;
 }
@@ -236,6 +251,10 @@ void BuildBoard(UiBuilder& ui, GameObject& canvas, FacebookScript& login,
                                          tune::kOfflineLine, tune::kTextWhite));
     board.unreachableMessage = {tune::kOfflineTitle, tune::kOfflineLine};
     board.refusedMessage = {tune::kRefusedTitle, tune::kRefusedLine};
+    board.noRunToWatch = tune::kNoRunToWatch;
+    board.otherVersionRun = tune::kOtherVersionRun;
+    board.runNotDownloaded = tune::kRunNotDownloaded;
+    board.scoreNeedsRun = tune::kScoreNeedsRun;
     offline.SetActive(false);
     board.boardOfflineObj = offline.ref();
 

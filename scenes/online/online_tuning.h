@@ -45,6 +45,14 @@ inline constexpr const char* kEmptyLine =
 inline constexpr const char* kEmptyLineLoggedOut =
     "Log in and fly: your best goes up\nthe next time you open the board.";
 inline constexpr const char* kRowNameStandIn = "Pilot";
+inline constexpr engine::Color kVerifiedGreen{0.35f, 0.95f, 0.62f, 1};
+inline constexpr const char* kWatchLabel = "WATCH";
+inline constexpr const char* kNoRunToWatch = "The board keeps no run of this pilot to watch.";
+inline constexpr const char* kOtherVersionRun =
+    "This run was flown on another version of the game: it can't be shown here.";
+inline constexpr const char* kScoreNeedsRun =
+    "The board takes only scores it has seen flown: your next best run goes up with its score.";
+inline constexpr const char* kRunNotDownloaded = "The run couldn't be fetched: try again later.";
 inline constexpr const char* kDialogTitle = "YOUR PILOT NAME";
 inline constexpr const char* kDialogLine = "Other pilots see it next to your score";
 inline constexpr const char* kNamePlaceholder = "Type a name";

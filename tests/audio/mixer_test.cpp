@@ -27,6 +27,7 @@ protected:
     void TearDown() override {
         world.UnloadScene();
         engine::World::current = nullptr;
+        audio::Mixer::SetMuted(false);
         audio::Mixer::SetDeviceOpen(false);
         audio::Mixer::Reset();
         audio::AudioListener::volume = 1;
@@ -78,6 +79,23 @@ TEST_F(MixerTest, VolumeChangesAndStopsGlideInsteadOfClicking) {
     EXPECT_LT(out[255], 0.01f);
     out = Pull(256);
     EXPECT_EQ(out[100], 0.f);  // ...then silent
+}
+
+// A replay watched faster than it was played, or paused: silent at once, with no frame
+// following, and heard again from the next frame once unmuted.
+TEST_F(MixerTest, MutedIsSilentAtOnceAndSoundsAgainWhenUnmuted) {
+    auto& s = Player(&constant, 1.f, true);
+    s.Play();
+    Pull(256);
+    audio::Mixer::SetMuted(true);
+    std::vector<float> out(512 * 2);
+    audio::Mixer::Render(out.data(), 256);  // the fade of the voice taken away
+    audio::Mixer::Render(out.data(), 256);
+    EXPECT_EQ(out[200], 0.f);
+    EXPECT_EQ(Pull(256)[200], 0.f) << "frames while muted stay silent";
+    audio::Mixer::SetMuted(false);
+    Pull(256);
+    EXPECT_NEAR(Pull(256)[200], 0.5f, 1e-4f);
 }
 
 TEST_F(MixerTest, LoopingWrapsAndShortClipsEnd) {

@@ -145,7 +145,16 @@ expect 2 "cannot read the recording '$scratch/none.rec'" --replay "$scratch/none
 head -c 100 "$scratch/steer.rec" >"$scratch/cut.rec"
 expect 2 "cut short" --replay "$scratch/cut.rec"
 expect 2 "--replay takes no other options" --replay "$scratch/steer.rec" --prefs "$scratch/p.db"
-expect 2 "--replay --window is not available yet" --replay "$scratch/steer.rec" --window
+# The replay view in the window: its options, and a file that is no recording, are refused
+# before any window opens; a recording that plays needs a display.
+expect 2 "--speed needs 1, 2 or 4, got '3'" --replay "$scratch/steer.rec" --window --speed 3
+expect 2 "--speed goes with --replay FILE --window" --replay "$scratch/steer.rec" --speed 2
+expect 2 "--speed goes with --replay FILE --window" --speed 2
+expect 2 "--window takes only --window-height and --speed" --replay "$scratch/steer.rec" --window \
+  --prefs "$scratch/p.db"
+expect 2 "cannot replay '$scratch/notes.txt': not a recording of this game" \
+  --replay "$scratch/notes.txt" --window
+expect 1 "or replay it headless without --window" --replay "$scratch/steer.rec" --window --speed 4
 expect 2 "--record: '$scratch' is a folder" --scenario "$scratch/steer.scn" --record "$scratch"
 
 # A recording as a scenario: written, it passes as a scenario of its own; nothing is written

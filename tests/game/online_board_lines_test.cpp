@@ -50,6 +50,29 @@ TEST(BoardLines, LinesAndFields) {
               BoardLineResult::ControlInName);
 }
 
+TEST(BoardLines, TheSeventhFieldSaysWhetherTheBoardFlewTheRun) {
+    struct Case {
+        const char* line;
+        const char* proof;
+        bool verified;
+    };
+    const Case cases[] = {
+        {"a|1|1|0|0|5|verified", "verified", true},
+        {"a|1|1|0|0|5|offline", "offline", true},
+        {"a|1|1|0|0|5|", "", false},
+        {"a|1|1|0|0|5", "", false},  // a board that knows nothing of runs
+        {"a|1|1|0|0|5|Verified", "Verified", false},
+        {"a|1|1|0|0|5|verified|more", "verified", true},
+    };
+    for (const Case& c : cases) {
+        BoardLine out;
+        ASSERT_EQ(ParseBoardLine(c.line, out), BoardLineResult::Ok) << c.line;
+        EXPECT_EQ(out.num, "5") << c.line;
+        EXPECT_EQ(out.proof, c.proof) << c.line;
+        EXPECT_EQ(IsVerifiedProof(out.proof), c.verified) << c.line;
+    }
+}
+
 TEST(BoardLines, EmptyLinesAndCarriageReturnsArePassedOver) {
     auto lines = BoardAnswerLines("a|1|0|0|0|0\r\n\n\r\nb|2|0|0|0|0\nc|3|0|0|0|0");
     ASSERT_EQ(lines.size(), 3u);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The game, headless, against a real spaceshooter-online on the loopback: a scenario run with
 # --online-settings logs in through the login dialog, uploads its best score, opens the board
-# and finds its row there.
-#   end_to_end.sh GAME SERVER SCENARIO
+# and finds its row there. Options after the scenario go to the server.
+#   end_to_end.sh GAME SERVER SCENARIO [SERVER-OPTION...]
 set -euo pipefail
 game=$1 server=$2 scenario=$3
+shift 3
 
 dir=$(mktemp -d)
 pid=
@@ -23,8 +24,7 @@ mkdir -m 700 "$dir/server" "$dir/game"
 umask 077
 printf 'write_code = %s\nread_code = %s\n' "$write" "$read_code" >"$dir/server/spaceshooter-online.conf"
 
-# The scenario adds a stored best without a recording of its run: the board takes adds as they come.
-"$server" --listen 127.0.0.1:0 --data-dir "$dir/server" --verify off \
+"$server" --listen 127.0.0.1:0 --data-dir "$dir/server" "$@" \
   >"$dir/server.out" 2>"$dir/server.err" &
 pid=$!
 url=

@@ -65,7 +65,8 @@ code=0
   ours=${BASH_REMATCH[1]}
   [ "$ours" != "$port" ]
   [ "$(status "$ours" "/lb/$read_code/pipe/")" = "HTTP/1.1 200 OK" ]
-  [ "$(status "$ours" "/lb/$write_code/add/Ann/12")" = "HTTP/1.1 200 OK" ]
+  # It verifies: a score without a run behind it does not land.
+  [ "$(status "$ours" "/lb/$write_code/add/Ann/12")" = "HTTP/1.1 422 Unprocessable Entity" ]
   [ "$(status "$ours" "/lb/0123456789abcdef01234567/pipe/")" = "HTTP/1.1 403 Forbidden" ]
   ! pgrep -af spaceshooter-online | grep -qF -- "$write_code"
   echo "$ours" >"$XDG_DATA_HOME/our-port"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/render/draw_list.h"
@@ -68,6 +70,40 @@ TEST(RasterScale, APictureDrawnSmallerCoversTheSamePart) {
         EXPECT_EQ(rgba[(static_cast<size_t>(y) * 50 + 25) * 4], 0) << y;  // past the edge
         EXPECT_EQ(rgba[(static_cast<size_t>(y) * 50 + 40) * 4], 0) << y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A sliver with an edge all but level along a row: drawn where it lies and nowhere beside it,
+// whatever order its corners come in.
+TEST(SoftwareRaster, AnEdgeAllButLevelAlongARowStaysWithinItsTriangle) {
+    const render::Rgba8 white{255, 255, 255, 255};
+    // One the menu's cards drew: its long edge differs in height by the last bits of a float
+    // from one end to the other, so the row it lies along finds it everywhere but there.
+    const render::DrawVertex v[3] = {{286.272339f, 2.00555658f, 0, 0, white},
+                                     {286.319458f, 0.994443476f, 0, 0, white},
+                                     {21.1175385f, 0.994443536f, 0, 0, white}};
+    int corners[3] = {0, 1, 2};
+    do {
+        render::DrawList list;
+        list.width = 300;
+        list.height = 4;
+        list.background = {0, 0, 0, 1};
+        for (int c : corners) list.vertices.push_back(v[c]);
+        list.AddTriangle(0, 1, 2);
+        std::vector<uint8_t> rgba;
+        render::Rasterize(list, nullptr, 0, rgba, true, 1.f);
+        ASSERT_EQ(rgba.size(), 300u * 4u * 4u);
+        auto lit = [&](int x, int row) {
+            return rgba[(static_cast<size_t>(row) * 300 + static_cast<size_t>(x)) * 4] > 0;
+        };
+        EXPECT_TRUE(lit(280, 1));
+        EXPECT_FALSE(lit(100, 0)) << "above it";
+        EXPECT_FALSE(lit(100, 3)) << "below it";
+        EXPECT_FALSE(lit(295, 1)) << "beside it";
+    } while (std::next_permutation(std::begin(corners), std::end(corners)));
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <span>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 #include "platform/backend/frame_driver.h"
@@ -21,6 +25,7 @@
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/backend/stop_signals.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/text_input.h"
@@ -28,8 +33,16 @@
 #include "platform/prefs/current.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/prefs/store_path.h"
+#include "platform/recording/recorder.h"
+#include "platform/render/portrait_fit.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/texture_atlas.h"
+#include "platform/replay_view/replay_controls.h"
+#include "platform/replay_view/replay_view.h"
+#include "platform/runs/folder_shelf.h"
+#include "platform/runs/run_library.h"
+#include "platform/runs/watch.h"
+#include "platform/runs/watch_recording.h"
 #include "platform/ui/text_renderer.h"
 
 namespace sdl {
@@ -169,6 +182,16 @@ public:
     bool OpenWindow(bool withSound);
     // Plays the game in the window until it is closed; the process exit code.
     int RunGame();
+    // Plays a recording in the replay view (no store, no game of the player's): 0, or 3 when
+    // the replay no longer matched its recording, 2 when it cannot be played.
+    int RunReplay(std::span<const uint8_t> recording, int speed);
+    // Shows a recording in the replay view until its way out (or the window's close); false,
+    // with why, when it does not read. `exit` captions the way out.
+    struct ReplayCaptions {
+        std::string bar, atEnd;
+    };
+    bool Watch(std::span<const uint8_t> recording, int speed, const ReplayCaptions& exit,
+               std::string* why, bool* matched = nullptr);
 
     // One frame through the window, as the game's own loop runs it: the window's events, the
     // game's frame through `driver`, the picture drawn (not yet presented). Scripted frames
@@ -192,12 +215,22 @@ private:
     bool ToTouch(float outX, float outY, engine::Vec2& p, bool mayBeOutside) const;
     void DrawOverlay(backend::FrameDriver& driver, bool vsyncPacing);
     bool TakeScreenshot();
+    // The replay view's input: its controls (drawn in `output`), Escape, space and P, 1, 2, 4.
+    void HandleReplayEvents(replay_view::ReplayView& view,
+                            const replay_view::ReplayControls& controls, const Viewport& output);
+    // Keeps the runs of this store in a folder beside it, and lets the menu watch them.
+    void OpenRunLibrary(const std::filesystem::path& storePath);
 
     AppOptions options_;
     Window window_;
     Renderer renderer_;
     AudioDevice audio_;
     std::unique_ptr<prefs::SqliteStore> store_;
+    std::unique_ptr<runs::FolderShelf> shelf_;
+    std::unique_ptr<runs::RunLibrary> library_;
+    std::unique_ptr<runs::LibraryViewer> viewer_;
+    int runListener_ = -1;
+    std::vector<uint8_t> watchRequest_;  // a kept run the menu asked to watch
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<backend::FrameDriver> driver_;
     render::TextureAtlas atlas_;
@@ -219,8 +252,15 @@ private:
 };
 
 App::~App() {
-    // The world goes before the store it writes to.
+    // The world goes before the store it writes to, and before the library that keeps the
+    // run it may end.
     if (world_) world_->UnloadScene();
+    if (library_) {
+        replay::Recorder::StopListening(runListener_);
+        runs::SetViewer(nullptr);
+        runs::SetRecordingShower(nullptr);
+        runs::SetCurrent(nullptr);
+    }
     driver_.reset();
     if (engine::World::current == world_.get()) engine::World::current = nullptr;
     world_.reset();
@@ -280,6 +320,7 @@ bool App::StartGame() {
                                           : std::filesystem::path(options_.prefsPath);
     store_ = std::make_unique<prefs::SqliteStore>(storePath);
     prefs::SetCurrent(store_.get());
+    OpenRunLibrary(storePath);
 
     UpdateViewport(true);
     world_ = std::make_unique<engine::World>();
@@ -293,6 +334,26 @@ bool App::StartGame() {
         return false;
     }
     return true;
+}
+
+void App::OpenRunLibrary(const std::filesystem::path& storePath) {
+    // The user's data folder holds runs/ beside prefs.db; a store named by --prefs gets a
+    // folder of its own beside it, so that stores never share runs.
+    std::filesystem::path folder = storePath.parent_path() / "runs";
+    if (storePath != prefs::DefaultStorePath()) folder = storePath.string() + ".runs";
+    shelf_ = std::make_unique<runs::FolderShelf>(folder);
+    library_ = std::make_unique<runs::RunLibrary>(*shelf_);
+    runs::SetCurrent(library_.get());
+    runListener_ = replay::Recorder::Listen(
+        [](std::span<const uint8_t> recording) { runs::KeepFinishedRun(recording); });
+    // Asked in the middle of a frame: watched once the frame is over.
+    viewer_ = std::make_unique<runs::LibraryViewer>(
+        *library_,
+        [this](std::vector<uint8_t> recording) { watchRequest_ = std::move(recording); });
+    runs::SetViewer(viewer_.get());
+    // A run from elsewhere (the online board's) goes the same way.
+    runs::SetRecordingShower(
+        [this](std::vector<uint8_t> recording) { watchRequest_ = std::move(recording); });
 }
 
 void App::UpdateViewport(bool setScreen) {
@@ -608,6 +669,19 @@ int App::RunGame() {
             quit_ = true;
         }
         renderer_.Present();
+        if (!watchRequest_.empty()) {
+            std::vector<uint8_t> recording = std::move(watchRequest_);
+            watchRequest_.clear();
+            std::string why;
+            if (!Watch(recording, 1, {"BACK", "BACK TO MENU"}, &why))
+                engine::Debug::Log("Kept run cannot be watched: " + why);
+            // Back where the player was: the menu's screen size, no touch carried over, and
+            // the time spent watching is not a frame of the menu's.
+            UpdateViewport(true);
+            driver_->touches().Cancel();
+            last = Clock::now();
+            continue;
+        }
         if (firstFrameAt < 0) firstFrameAt = Seconds(Clock::now() - kProgramStart);
         stats_.Add(stats_.count() == 0 ? beat : real, driver_->simSeconds(),
                    driver_->drawListSeconds());
@@ -629,6 +703,152 @@ int App::RunGame() {
             static_cast<unsigned long long>(cache_.paintedTotal()), cache_.size());
     }
     return exitCode;
+}
+
+void App::HandleReplayEvents(replay_view::ReplayView& view,
+                             const replay_view::ReplayControls& controls, const Viewport& output) {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_.window, &winW, &winH);
+    renderer_.OutputSize(outW, outH);
+    const float kx = static_cast<float>(outW) / static_cast<float>(std::max(1, winW));
+    const float ky = static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
+    auto press = [&](float outX, float outY) {
+        replay_view::ReplayControls::Press(
+            controls.At(outX - static_cast<float>(output.x), outY - static_cast<float>(output.y)),
+            view);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !view.paused())
+                    view.TogglePause();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        view.Leave();
+                        break;
+                    case SDLK_SPACE:
+                    case SDLK_p:
+                        view.TogglePause();
+                        break;
+                    case SDLK_1:
+                    case SDLK_2:
+                    case SDLK_4:
+                        view.SetSpeed(static_cast<int>(e.key.keysym.sym - SDLK_0));
+                        break;
+                    case SDLK_F11: {
+                        bool full = (SDL_GetWindowFlags(window_.window) &
+                                     SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                        SDL_SetWindowFullscreen(window_.window,
+                                                full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        break;
+                    }
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    press(static_cast<float>(e.button.x) * kx, static_cast<float>(e.button.y) * ky);
+                break;
+            case SDL_FINGERDOWN:
+                press(e.tfinger.x * static_cast<float>(outW),
+                      e.tfinger.y * static_cast<float>(outH));
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) view.TogglePause();
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) view.Leave();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool App::Watch(std::span<const uint8_t> recording, int speed, const ReplayCaptions& exit,
+                std::string* why, bool* matched) {
+    if (SDL_IsTextInputActive() == SDL_TRUE) SDL_StopTextInput();
+    std::unique_ptr<replay_view::ReplayView> view =
+        replay_view::ReplayView::Open(recording, speed, why);
+    if (!view) return false;
+    replay_view::ReplayControls controls;
+    render::DrawList shown;  // the replayed picture with the controls below it
+    Pacer pacer;
+    bool paced = timerPacing_ || !renderer_.vsync();
+    int fastFrames = 0;
+    auto last = Clock::now();
+    while (!view->leaving() && !quit_ && !backend::StopSignal()) {
+        const auto now = Clock::now();
+        const double real = Seconds(now - last);
+        last = now;
+        int ow = 0, oh = 0;
+        renderer_.OutputSize(ow, oh);
+        const Viewport output{0, 0, ow, oh};
+        HandleReplayEvents(*view, controls, output);
+        audio::Mixer::SetMuted(!view->audible());
+
+        backend::Presentation present;
+        present.width = engine::Screen::width;
+        present.height = engine::Screen::height;
+        present.text = &text_;
+        present.cache = &cache_;
+        present.atlas = &atlas_;
+        view->Advance(real, &present);
+
+        // The recorded screen, as large as the window holds it above the controls.
+        const int barH = static_cast<int>(replay_view::ReplayControls::BarHeight(oh));
+        const render::PictureRect fit =
+            render::FitPicture(ow, oh - barH, engine::Screen::width, engine::Screen::height);
+        shown = view->player().driver().list();
+        shown.ScaleTo(fit.w, fit.h);
+        for (render::DrawVertex& v : shown.vertices) {
+            v.x += static_cast<float>(fit.x);
+            v.y += static_cast<float>(fit.y);
+        }
+        shown.width = ow;
+        shown.height = oh;
+        const render::Rgba8 black{0, 0, 0, 255};
+        shown.AddRect(0, 0, static_cast<float>(fit.x), static_cast<float>(oh), black);
+        shown.AddRect(static_cast<float>(fit.x + fit.w), 0, static_cast<float>(ow),
+                      static_cast<float>(oh), black);
+        shown.AddRect(0, 0, static_cast<float>(ow), static_cast<float>(fit.y), black);
+        shown.AddRect(0, static_cast<float>(fit.y + fit.h), static_cast<float>(ow),
+                      static_cast<float>(oh), black);
+        controls.Draw(shown, &text_, *view, exit.bar, exit.atEnd);
+        renderer_.Draw(shown, atlas_, output);
+        renderer_.Present();
+        // A vsync that does not wait (virtual displays) shows in frames that come too fast.
+        fastFrames = real < 0.6 / refresh_ ? fastFrames + 1 : 0;
+        if (fastFrames > 10) paced = true;
+        if (paced) {
+            pacer.SetPeriod(1.0 / refresh_);
+            pacer.Wait();
+        }
+    }
+    audio::Mixer::SetMuted(false);
+    if (matched) *matched = view->matching();
+    return true;
+}
+
+int App::RunReplay(std::span<const uint8_t> recording, int speed) {
+    if (!OpenWindow(true)) return 1;
+    std::string why;
+    bool matched = true;
+    if (!Watch(recording, speed, {"EXIT", "EXIT"}, &why, &matched)) {
+        std::fprintf(stderr, "spaceshooter: cannot replay the recording: %s\n", why.c_str());
+        return 2;
+    }
+    // As headless: a replay that no longer matched its recording says so in its exit code.
+    if (!matched)
+        std::fprintf(stderr, "spaceshooter: the replay no longer matched its recording\n");
+    return matched ? 0 : 3;
 }
 
 // Shows a scenario's frames: each runs through App::Step as the game's loop runs it, with the
@@ -676,6 +896,16 @@ int RunWindowed(const AppOptions& options) {
     {
         App app(options);
         code = app.RunGame();
+    }
+    SDL_Quit();
+    return code;
+}
+
+int RunReplayWindow(const AppOptions& options, std::vector<uint8_t> recording, int speed) {
+    int code;
+    {
+        App app(options);
+        code = app.RunReplay(recording, speed);
     }
     SDL_Quit();
     return code;

@@ -1,9 +1,11 @@
 // The desktop front end: a window, the renderer of the draw list, input and sound.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -31,6 +33,12 @@ struct AppOptions {
 
 // Runs the game in a window until it is closed; returns the process exit code.
 int RunWindowed(const AppOptions& options);
+
+// Plays a recording in the window's replay view (`--replay FILE --window [--speed N]`) until
+// its way out, Escape or the window's close; the player's store and services are never used.
+// Returns the process exit code: 0, 3 when the replay no longer matched its recording (as
+// headless), 2 when the recording cannot be played.
+int RunReplayWindow(const AppOptions& options, std::vector<uint8_t> recording, int speed);
 
 // A window that shows a scenario's frames (`--scenario FILE --window`): attached to the
 // scenario's loop, each frame runs through the same window step as the game's own loop, with
