@@ -15,13 +15,13 @@ void ScriptedHttp::Transmit(Request request, Callback done) {
 }
 
 bool ScriptedHttp::ReplyOldest(bool ok, std::string bodyOrError) {
+    if (ok) return ReplyOldest(true, std::move(bodyOrError), {});
+    return ReplyOldest(false, {}, std::move(bodyOrError));
+}
+
+bool ScriptedHttp::ReplyOldest(bool ok, std::string body, std::string error) {
     if (waiting_.empty()) return false;
-    Entry e = std::move(waiting_.front());
-    waiting_.pop_front();
-    e.ok = ok;
-    (ok ? e.body : e.error) = std::move(bodyOrError);
-    answered_.push_back(std::move(e));
-    return true;
+    return Reply(waiting_.front().number, ok, std::move(body), std::move(error));
 }
 
 bool ScriptedHttp::Reply(size_t number, bool ok, std::string body, std::string error) {

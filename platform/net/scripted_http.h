@@ -18,6 +18,8 @@ public:
     // Completes the oldest request that has no answer yet; false when none is waiting.
     // The callback runs at the next Poll.
     bool ReplyOldest(bool ok, std::string bodyOrError);
+    // The same with the answer as a callback gets it (a failed status may have a body).
+    bool ReplyOldest(bool ok, std::string body, std::string error);
     // The same with the server's status and body (a status outside 2xx fails, body and all).
     bool ReplyOldestWithStatus(int status, std::string body);
     // Completes the request sent `number`th (0 the first this transport was sent) with an

@@ -4,8 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <ctime>
+#include <set>
 #include <unordered_map>
 
+#include "platform/ads/scripted_ads.h"
 #include "platform/backend/frame_driver.h"
 #include "platform/device/date_time.h"
 #include "platform/engine/random.h"
@@ -20,6 +22,7 @@
 #include "platform/scenario/path.h"
 #include "platform/scenario/value.h"
 #include "platform/scenario/words.h"
+#include "platform/social/graph_json.h"
 
 namespace replay {
 
@@ -221,6 +224,120 @@ void EventLine(const Item& item, Writer& w) {
     }
 }
 
+// Advert reports as the runner's `ad queue` names them (ads::Service::QueuedReport's kinds,
+// ShowResult's results).
+constexpr const char* kReportKinds[] = {"ready", "error", "started", "finished"};
+constexpr const char* kShowResults[] = {"failed", "skipped", "finished"};
+
+// The report as `ad queue` gives it; empty for a kind or result there is none of.
+std::string QueueLine(uint8_t kind, const std::string& text, uint8_t result) {
+    if (kind > 3 || result > 2) return {};
+    return std::string("ad queue ") + kReportKinds[kind] + " " + scenario::QuoteText(text) +
+           (kind == 3 ? std::string(" ") + kShowResults[result] : std::string());
+}
+
+// What the answers' lines need to know of the run as the replay played it.
+struct AnswerContext {
+    // The placement the scripted advert service was last asked to show, after each frame.
+    std::vector<std::string> shownAfter;
+    size_t frame = 0;  // frames written so far
+    // The recording's HTTP requests answered so far, and the lowest not yet: the runner's
+    // plain `http reply` answers that one.
+    std::set<uint32_t> httpAnswered;
+    uint32_t lowestUnanswered = 0;
+};
+
+// A comma list, quoted.
+std::string Joined(const std::vector<std::string>& items) {
+    std::string s;
+    for (const std::string& i : items) s += (s.empty() ? "" : ",") + i;
+    return scenario::QuoteText(s);
+}
+
+std::string HttpLine(const ServiceAnswer& a, AnswerContext& c) {
+    std::string line = "http reply ";
+    // The scenario sends no request before its `load`: the recording's first is its 1st.
+    if (a.request != c.lowestUnanswered) line += std::to_string(a.request + 1ull) + " ";
+    c.httpAnswered.insert(a.request);
+    while (c.httpAnswered.count(c.lowestUnanswered)) ++c.lowestUnanswered;
+    if (a.ok) return line + "ok " + scenario::QuoteText(a.body);
+    line += "fail " + scenario::QuoteText(a.error);
+    return a.body.empty() ? line : line + " " + scenario::QuoteText(a.body);
+}
+
+std::string AdvertLine(const ServiceAnswer& a, const AnswerContext& c) {
+    if (a.advertKind > 3 || a.advertResult > 2) return {};
+    if (a.advertKind == 0) return "ad ready " + KeyWord(a.placement);
+    // `ad end` reports the placement the service was last asked to show.
+    const std::string* shown =
+        c.frame > 0 && c.frame <= c.shownAfter.size() ? &c.shownAfter[c.frame - 1] : nullptr;
+    if (a.advertKind == 3 && shown && *shown == a.placement)
+        return std::string("ad end ") + kShowResults[a.advertResult];
+    return QueueLine(a.advertKind, a.placement, a.advertResult);
+}
+
+std::string LoginLine(const ServiceAnswer& a) {
+    if (a.cancelled)
+        return "social login cancel" +
+               (a.error.empty() ? std::string() : " " + scenario::QuoteText(a.error));
+    if (!a.ok || !a.error.empty()) return "social login fail " + scenario::QuoteText(a.error);
+    // With the permissions granted as they were (without, the runner grants what was asked).
+    return "social login ok " + KeyWord(a.userId) + " " + Joined(a.permissions);
+}
+
+// Empty when the runner has no line that gives this answer exactly.
+std::string GraphLine(const ServiceAnswer& a) {
+    const std::string start = "social graph " + scenario::QuoteText(a.path) + " ";
+    if (a.picture) {
+        if (!a.error.empty() || !a.fields.empty() || a.body != a.pictureBytes) return {};
+        return start + "picture " + std::to_string(a.pictureWidth) + " " +
+               std::to_string(a.pictureHeight) + " " + scenario::QuoteText(a.pictureBytes);
+    }
+    if (!a.error.empty()) {
+        if (!a.fields.empty()) return {};
+        return start + "fail " + scenario::QuoteText(a.error) +
+               (a.body.empty() ? std::string() : " " + scenario::QuoteText(a.body));
+    }
+    const auto parsed = social::ParseResultDictionary(a.body);
+    const std::map<std::string, std::string> fields(a.fields.begin(), a.fields.end());
+    if (!parsed || *parsed != fields) return {};
+    return start + "ok " + scenario::QuoteText(a.body);
+}
+
+// A recorded answer as the runner's line that gives it to its scripted service.
+void AnswerLine(const ServiceAnswer& a, AnswerContext& c, Writer& w) {
+    std::string line;
+    const char* what = "";
+    switch (a.service) {
+        case ServiceAnswer::Service::Http:
+            line = HttpLine(a, c);
+            what = "an HTTP answer";
+            break;
+        case ServiceAnswer::Service::Advert:
+            line = AdvertLine(a, c);
+            what = "an advert report";
+            break;
+        case ServiceAnswer::Service::Login:
+            line = LoginLine(a);
+            what = "a social login answer";
+            break;
+        case ServiceAnswer::Service::Graph:
+            line = GraphLine(a);
+            what = "a social graph answer";
+            break;
+    }
+    if (line.empty()) {
+        w.Note(std::string(what) + " before frame " + std::to_string(c.frame + 1) +
+               " has no scenario line");
+        w.Line(std::string("# ") + what + " the runner cannot give exactly");
+        return;
+    }
+    if (a.cut)
+        w.Line("# the recording kept only the first " + std::to_string(kMaxAnswerBytes / 1024) +
+               " KB of a text of the next answer");
+    w.Line(line);
+}
+
 std::string UtcText(int64_t unixMs) {
     const std::time_t t = static_cast<std::time_t>(unixMs / 1000);
     std::tm tm{};
@@ -254,24 +371,15 @@ void Header(const Recording& rec, std::string_view source, Writer& w) {
         "the run ended.");
 }
 
-std::string Joined(const std::vector<std::string>& items) {
-    std::string s;
-    for (const std::string& i : items) s += (s.empty() ? "" : ",") + i;
-    return scenario::QuoteText(s);
-}
-
 // The adverts as the run found them: the house adverts' own state, and reports not yet
 // delivered.
 void AdvertLines(const AdvertsState& a, Writer& w) {
     if (a.service == AdvertsState::kHouse)
         w.Line(std::string("ad house state ") + (a.initialized ? "true" : "false") + " " +
                std::to_string(a.adNumber) + " " + Joined(a.known) + " " + Joined(a.newlyKnown));
-    static const char* const kKinds[] = {"ready", "error", "started", "finished"};
-    static const char* const kResults[] = {"failed", "skipped", "finished"};
     for (const AdvertsState::Report& r : a.queued) {
-        if (r.kind > 3 || r.result > 2) continue;
-        w.Line(std::string("ad queue ") + kKinds[r.kind] + " " + scenario::QuoteText(r.text) +
-               (r.kind == 3 ? std::string(" ") + kResults[r.result] : std::string()));
+        if (const std::string line = QueueLine(r.kind, r.text, r.result); !line.empty())
+            w.Line(line);
     }
 }
 
@@ -329,6 +437,8 @@ void StartLines(const RunStart& s, const std::vector<SharedValue>& fresh, Writer
     screen.screen = s.screen;
     EventLine(screen, w);
     AdvertLines(s.adverts, w);
+    // As in a replay: the recording holds every report the scripted service made.
+    if (s.adverts.service != AdvertsState::kHouse) w.Line("ad scripted");
     if (!s.focused) w.Line("focus lost");
     if (s.sideways) w.Line("sideways on");
 
@@ -384,13 +494,18 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
     std::vector<SharedValue> afterLoad;
     std::vector<std::string> endLines;
     std::vector<ScriptedTouch> touchAfter;  // the touch each frame left for the next
+    AnswerContext answers;
     RandomNow randomAfterLoad;
     {
         std::unique_ptr<Player> player = Player::Open(file, &out->why);
         if (!player) return false;
         CaptureShared(afterLoad);
         randomAfterLoad = RandomNow::Take();
-        while (player->Step(nullptr)) touchAfter.push_back(TouchNow());
+        const auto* scriptedAds = dynamic_cast<const ads::ScriptedAds*>(&ads::Current());
+        while (player->Step(nullptr)) {
+            touchAfter.push_back(TouchNow());
+            answers.shownAfter.push_back(scriptedAds ? scriptedAds->lastShown() : std::string());
+        }
         out->frames = player->frame();
         out->matched = player->matching();
         endLines = EndLines(player->driver().world());
@@ -412,6 +527,10 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
     size_t frame = 0;
     while (reader.Next(item)) {
         if (item.tag == Tag::Hash) continue;
+        if (item.tag == Tag::Answer) {
+            AnswerLine(item.answer, answers, w);
+            continue;
+        }
         if (item.tag != Tag::Frame) {
             EventLine(item, w);
             continue;
@@ -429,6 +548,7 @@ bool ToScenario(std::span<const uint8_t> file, std::string_view source, Conversi
             frame > 0 && frame <= touchAfter.size() ? touchAfter[frame - 1] : ScriptedTouch{}, w);
         w.Frame(item.micros);
         ++frame;
+        answers.frame = frame;
     }
     w.Flush();
     reflect::ResetSharedFields();

@@ -686,6 +686,12 @@ private:
             return Ok();
         }
         if (w.size() >= 2 && w[1].text == "house" && !w[1].quoted) return HouseAdsState(w);
+        // As a replay's: the scripted service reports only what the lines say (a show starts
+        // no advert by itself), for a converted recording holds every report it made.
+        if (w.size() == 2 && w[1].text == "scripted" && !w[1].quoted) {
+            loop_.ads().ReportOnlyWhenTold(true);
+            return Ok();
+        }
         if (w.size() >= 2 && w[1].text == "queue" && !w[1].quoted) return QueueAdReport(w);
         if (w.size() == 3 && w[1].text == "ready") {
             loop_.ads().MakeReady(w[2].text);
@@ -703,10 +709,12 @@ private:
                 return Bad("an advert ends finished, skipped or failed, not '" + r + "'");
             return Ok();
         }
-        return Bad("usage: ad ready PLACEMENT | ad end finished|skipped|failed | ad house");
+        return Bad(
+            "usage: ad ready PLACEMENT | ad end finished|skipped|failed | ad house | "
+            "ad scripted");
     }
 
-    static std::vector<std::string> Placements(const std::string& list) {
+    static std::vector<std::string> CommaList(const std::string& list) {
         std::vector<std::string> out;
         size_t start = 0;
         while (start < list.size()) {
@@ -728,8 +736,8 @@ private:
         auto shown = Whole(w[4], 0, INT32_MAX);
         if (!shown) return Bad(kUsage);
         loop_.UseHouseAds();
-        loop_.houseAds()->Restore({w[3].text == "true", Placements(w[5].text),
-                                   Placements(w[6].text), static_cast<int>(*shown)});
+        loop_.houseAds()->Restore({w[3].text == "true", CommaList(w[5].text), CommaList(w[6].text),
+                                   static_cast<int>(*shown)});
         return Ok();
     }
 
@@ -777,21 +785,46 @@ private:
         return status;
     }
 
+    // `http reply [N] ok "BODY" | fail "ERROR" ["BODY"]`: the oldest pending request, or the
+    // Nth the scenario sent (1 the first), completes so; `http reply status CODE "BODY"`: the
+    // oldest, as a server with that status would.
     Outcome HttpCommand(const std::vector<Word>& w) {
         if (auto refused = RefusedWhenLive("http")) return *refused;
-        if (w.size() == 5 && w[1].text == "reply" && w[2].text == "status") {
+        constexpr const char* kUsage =
+            "usage: http reply [N] ok \"BODY\" | http reply [N] fail \"ERROR\" [\"BODY\"] | "
+            "http reply status CODE \"BODY\"";
+        if (w.size() < 3 || w[1].text != "reply") return Bad(kUsage);
+        if (w.size() == 5 && w[2].text == "status") {
             const std::optional<int> status = StatusCode(w[3].text);
             if (!status) return Bad("an HTTP status is a whole number from 100 to 599");
             if (!loop_.http().ReplyOldestWithStatus(*status, w[4].text))
                 return Failed("a pending HTTP request", "none");
             return Ok();
         }
-        if (w.size() != 4 || w[1].text != "reply" || (w[2].text != "ok" && w[2].text != "fail"))
-            return Bad(
-                "usage: http reply ok \"BODY\" | http reply fail \"ERROR\" | "
-                "http reply status CODE \"BODY\"");
-        if (!loop_.http().ReplyOldest(w[2].text == "ok", w[3].text))
-            return Failed("a pending HTTP request", "none");
+        size_t at = 2;
+        std::optional<int64_t> number;
+        if (!w[2].quoted && w[2].text != "ok" && w[2].text != "fail") {
+            number = Whole(w[2], 1, INT32_MAX);
+            if (!number) return Bad(kUsage);
+            ++at;
+        }
+        const size_t rest = w.size() - std::min(w.size(), at);
+        const bool ok = rest == 2 && w[at].text == "ok";
+        const bool fail = (rest == 2 || rest == 3) && w[at].text == "fail";
+        if (!ok && !fail) return Bad(kUsage);
+        const std::string& text = w[at + 1].text;
+        const std::string body = ok ? text : rest == 3 ? w[at + 2].text : std::string();
+        const std::string error = ok ? std::string() : text;
+        if (!number) {
+            if (!loop_.http().ReplyOldest(ok, body, error))
+                return Failed("a pending HTTP request", "none");
+            return Ok();
+        }
+        if (!loop_.http().Reply(static_cast<size_t>(*number - 1), ok, body, error))
+            return Failed("a pending HTTP request " + std::to_string(*number),
+                          loop_.http().sentRequests().size() < static_cast<size_t>(*number)
+                              ? "it was not sent"
+                              : "it has its answer");
         return Ok();
     }
 
@@ -799,11 +832,26 @@ private:
         if (auto refused = RefusedWhenLive("social")) return *refused;
         social::ScriptedSocial& s = loop_.social();
         if (w.size() >= 3 && w[1].text == "login") {
-            bool ok = w[2].text == "ok" && w.size() == 4;
-            bool cancel = w[2].text == "cancel" && w.size() == 3;
-            if (!ok && !cancel) return Bad("usage: social login ok USERID | social login cancel");
-            if (!s.AnswerLogin(ok, ok ? w[3].text : std::string()))
-                return Failed("a pending social login", "none");
+            // ok [PERMISSIONS]: logged in, granted those (a comma list) or what was asked;
+            // cancel / fail with the error the game is given: the login stays as it was.
+            const bool ok = w[2].text == "ok" && (w.size() == 4 || w.size() == 5);
+            const bool cancel = w[2].text == "cancel" && (w.size() == 3 || w.size() == 4);
+            const bool fail = w[2].text == "fail" && w.size() == 4;
+            if (!ok && !cancel && !fail)
+                return Bad(
+                    "usage: social login ok USERID [\"PERMISSION,...\"] | social login cancel "
+                    "[\"ERROR\"] | social login fail \"ERROR\"");
+            bool answered = false;
+            if (ok && w.size() == 5)
+                answered = s.AnswerLogin(social::LoginResult{},
+                                         social::AccessToken{w[3].text, CommaList(w[4].text)});
+            else if (ok)
+                answered = s.AnswerLogin(true, w[3].text);
+            else
+                answered =
+                    s.AnswerLogin(social::LoginResult{cancel, w.size() == 4 ? w[3].text : ""},
+                                  s.CurrentAccessToken());
+            if (!answered) return Failed("a pending social login", "none");
             return Ok();
         }
         if (w.size() >= 4 && w[1].text == "graph") {
@@ -833,12 +881,21 @@ private:
                                         : ScriptedPicture(static_cast<int>(*width),
                                                           static_cast<int>(*height), path);
                 result.rawResult = result.picture->encoded;
-            } else if (how == "fail" && w.size() == 4) {
-                result.error = "the graph request failed";
+            } else if (how == "picture" && w.size() == 7) {
+                // The picture's own encoded bytes, as a recording holds them.
+                auto width = Whole(w[4], 0, INT32_MAX), height = Whole(w[5], 0, INT32_MAX);
+                if (!width || !height || !w[6].quoted)
+                    return Bad("usage: social graph \"PATH\" picture W H \"BYTES\"");
+                result.picture =
+                    social::Picture{static_cast<int>(*width), static_cast<int>(*height), w[6].text};
+                result.rawResult = w[6].text;
+            } else if (how == "fail" && w.size() >= 4 && w.size() <= 6) {
+                result.error = w.size() >= 5 ? w[4].text : "the graph request failed";
+                if (w.size() == 6) result.rawResult = w[5].text;  // the answer that failed
             } else {
                 return Bad(
-                    "usage: social graph \"PATH\" ok \"JSON\" | picture [W H | broken] | "
-                    "fail");
+                    "usage: social graph \"PATH\" ok \"JSON\" | picture [W H [\"BYTES\"] | "
+                    "broken] | fail [\"ERROR\" [\"ANSWER\"]]");
             }
             if (!s.AnswerGraph(path, result))
                 return Failed("a pending graph request " + QuoteText(path),

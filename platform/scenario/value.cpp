@@ -146,17 +146,55 @@ const char* OpText(Op op) {
     return "?";
 }
 
+namespace {
+// The length of the well-formed UTF-8 character at the start of `s` (1 to 4), 0 when the
+// bytes there are not one.
+size_t Utf8Length(std::string_view s) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto follows = [&](size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return follows(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!follows(1) || !follows(2)) return 0;
+        if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
+        if (c == 0xED && b(1) >= 0xA0) return 0;  // a surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!follows(1) || !follows(2) || !follows(3)) return 0;
+        if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
+        if (c == 0xF4 && b(1) >= 0x90) return 0;  // beyond U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+}  // namespace
+
+// Control bytes and bytes that are no UTF-8 are written as \xNN, so that a quoted text stays
+// one readable line and reads back to the very bytes.
 std::string QuoteText(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
         } else if (c == '\n') {
             out += "\\n";
+        } else if (u < 0x20 || u == 0x7F || Utf8Length(text.substr(i)) == 0) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
         } else {
-            out += c;
+            const size_t n = Utf8Length(text.substr(i));
+            out += text.substr(i, n);
+            i += n;
+            continue;
         }
+        ++i;
     }
     return out + "\"";
 }

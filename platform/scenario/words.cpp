@@ -6,6 +6,12 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 }  // namespace
 
 SplitResult SplitWords(std::string_view line) {
@@ -39,7 +45,11 @@ SplitResult SplitWords(std::string_view line) {
                     w.text += e;
                 else if (e == 'n')
                     w.text += '\n';
-                else {
+                else if (e == 'x' && i + 2 <= line.size() && HexDigit(line[i]) >= 0 &&
+                         HexDigit(line[i + 1]) >= 0) {
+                    w.text += static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
+                    i += 2;
+                } else {
                     r.error = std::string("unknown escape '\\") + e + "' in a quoted word";
                     return r;
                 }

@@ -1,5 +1,6 @@
 // Splitting a scenario line into words: blanks separate words, `#` outside quotes starts a
-// comment, and a word in double quotes may hold blanks and the escapes \" \\ \n.
+// comment, and a word in double quotes may hold blanks and the escapes \" \\ \n and \xNN (any
+// byte, two hex digits).
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/net/http.h"
 #include "platform/recording/recording.h"
 #include "platform/replay/replay.h"
+#include "platform/replay/to_scenario.h"
+#include "platform/scenario/scenario.h"
 #include "platform/social/social_service.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
@@ -26,10 +29,10 @@ using recorded_runs::Bytes;
 using recorded_runs::Record;
 using recorded_runs::Unpacked;
 
-// Put into the run's scene by the test: as the run begins it asks a server for a bonus, logs in
-// to the social network and asks it for a graph field, each adding to the score when it comes
-// (the login only once the player is logged in); and it notes in which of its frames the ship
-// came back.
+// Put into the run's scene by the test: as the run begins it asks a server for a bonus and a
+// streak (worth twice its number), logs in to the social network and asks it for a graph
+// field, each adding to the score when it comes (the login only once the player is logged
+// in); and it notes in which of its frames the ship came back.
 class BonusProbe : public engine::Component {
     COMPONENT(BonusProbe)
 public:
@@ -39,6 +42,10 @@ public:
         net::Get("https://board.example/bonus",
                  [](bool ok, const std::string& body, const std::string&) {
                      if (ok) GameManager::score += std::atoi(body.c_str());
+                 });
+        net::Get("https://board.example/streak",
+                 [](bool ok, const std::string& body, const std::string&) {
+                     if (ok) GameManager::score += 2 * std::atoi(body.c_str());
                  });
         social::Current().LogInWithReadPermissions({"public_profile"}, [](const auto& result) {
             if (!result.cancelled && social::Current().IsLoggedIn()) GameManager::score += 7;
@@ -276,6 +283,132 @@ TEST(ServiceAnswerFormat, EveryKindOfAnswerReadsBackAsWritten) {
         ASSERT_EQ(item.tag, replay::Tag::Answer);
         EXPECT_TRUE(item.answer == a) << static_cast<int>(a.service);
     }
+}
+
+// ---- a recording with answers as a scenario ------------------------------------------------
+
+std::string Converted(const Bytes& file) {
+    replay::Conversion c;
+    EXPECT_TRUE(replay::ToScenario(file, "answered.rec", &c)) << c.why;
+    EXPECT_TRUE(c.matched) << c.why;
+    EXPECT_EQ(c.why, "");
+    return c.scenario;
+}
+
+int PlayProbed(const std::string& text, std::string* err = nullptr) {
+    RegisterScenes();
+    WithBonusProbe();
+    reflect::ResetSharedFields();
+    std::ostringstream out, errors;
+    scenario::Options options;
+    options.out = &out;
+    options.err = &errors;
+    const int code = scenario::RunText(text, "converted.scn", options);
+    if (err) *err = errors.str();
+    return code;
+}
+
+// The text without the lines that begin with any of `starts`.
+std::string WithoutLines(const std::string& text, std::initializer_list<std::string_view> starts) {
+    std::istringstream in(text);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        bool drop = false;
+        for (std::string_view start : starts) drop = drop || line.starts_with(start);
+        if (!drop) kept += line + "\n";
+    }
+    return kept;
+}
+
+// Each answer with the number of frames before it.
+std::vector<std::pair<uint32_t, replay::ServiceAnswer>> AnswersOf(const Bytes& file) {
+    const replay::Recording rec = Unpacked(file);
+    replay::StreamReader reader(rec.stream);
+    replay::Item item;
+    uint32_t frames = 0;
+    std::vector<std::pair<uint32_t, replay::ServiceAnswer>> answers;
+    while (reader.Next(item))
+        if (item.tag == replay::Tag::Frame)
+            ++frames;
+        else if (item.tag == replay::Tag::Answer)
+            answers.emplace_back(frames, item.answer);
+    return answers;
+}
+
+TEST_F(ServiceAnswers, AConvertedRunGivesEveryAnswerAtItsFrame) {
+    const auto files = Record(kAnsweredRun, WithBonusProbe);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string scenario = Converted(files[0]);
+    for (const char* line : {
+             "\nad scripted\n",
+             "\nhttp reply ok \"120\"\n",
+             "\nsocial login ok player7 \"public_profile\"\n",
+             "\nsocial graph \"/me?fields=bonus\" ok \"{\\\"bonus\\\": \\\"5\\\"}\"\n",
+             "\nad ready rewardedVideo\n",
+             "\nad queue started \"rewardedVideo\"\n",
+             "\nad end finished\n",
+         })
+        EXPECT_NE(scenario.find(line), std::string::npos) << line << scenario;
+    std::string err;
+    EXPECT_EQ(PlayProbed(scenario, &err), scenario::kPassed) << err;
+
+    // Without its answers the run goes otherwise, and the last lines say so.
+    struct Case {
+        const char* name;
+        std::initializer_list<std::string_view> lines;
+    };
+    const Case cases[] = {
+        {"the advert reports", {"ad ready", "ad queue", "ad end"}},
+        {"the HTTP answer", {"http reply"}},
+        {"the social answers", {"social "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string without = WithoutLines(scenario, c.lines);
+        ASSERT_NE(without, scenario);
+        EXPECT_EQ(PlayProbed(without, &err), scenario::kExpectFailed) << err;
+    }
+}
+
+// The streak is answered before the bonus, which fails with a body: the converted scenario
+// names the request, and every byte of the answers (quotes, backslashes, line feeds, bytes
+// that are no UTF-8) reaches the run as it was recorded.
+TEST_F(ServiceAnswers, AnswersOutOfOrderAndOfAnyBytesConvertExactly) {
+    const char* const run =
+        "seed 3\n"
+        "load SampleScene\n"
+        "frame 3\n"
+        "http reply 2 ok \"30 \\\"q\\\" \\\\ \\n\\xff\\xfe\\x00\"\n"
+        "frame 2\n"
+        "http reply fail \"HTTP/1.1 503\" \"{\\\"retry\\\":\\\"later\\\"}\\x0d\\n\"\n"
+        "frame 5\n";
+    const auto files = Record(run, WithBonusProbe);
+    ASSERT_EQ(files.size(), 1u);
+    const auto recorded = AnswersOf(files[0]);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].second.body, std::string("30 \"q\" \\ \n\xff\xfe\0", 13));
+    EXPECT_EQ(recorded[1].second.body, "{\"retry\":\"later\"}\r\n");
+
+    const std::string scenario = Converted(files[0]);
+    EXPECT_NE(scenario.find("\nhttp reply 2 ok \"30 \\\"q\\\" \\\\ \\n\\xff\\xfe\\x00\"\n"),
+              std::string::npos)
+        << scenario;
+    EXPECT_NE(scenario.find("\nhttp reply fail \"HTTP/1.1 503\" "), std::string::npos) << scenario;
+
+    // Played and recorded again, the scenario's run holds the same answers at the same frames.
+    const auto again = Record(scenario, WithBonusProbe);
+    ASSERT_EQ(again.size(), 1u);
+    const auto replayed = AnswersOf(again[0]);
+    ASSERT_EQ(replayed.size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(replayed[i].first, recorded[i].first) << i;
+        EXPECT_TRUE(replayed[i].second == recorded[i].second) << i;
+    }
+    // Given in the order the runner's plain lines take, the streak's answer goes to the bonus.
+    std::string inOrder = scenario;
+    inOrder.replace(inOrder.find("http reply 2 ok"), 15, "http reply ok");
+    std::string err;
+    EXPECT_EQ(PlayProbed(inOrder, &err), scenario::kExpectFailed) << err;
 }
 
 }  // namespace

@@ -149,6 +149,68 @@ expect Services.userId == ""
     EXPECT_EQ(badJson.code, 2);
 }
 
+// The forms a converted recording writes: a request named by its number, a failed status with
+// its body, a login that failed, a graph error as it came, a picture's own bytes, and a
+// scripted advert service that reports only what the lines say.
+TEST(ScenarioServices, AnswersGivenExactlyAsARecordingHoldsThem) {
+    auto r = Play(R"(
+load ScenarioFixture
+call Services.Upload "first" 1
+call Services.Upload "second" 2
+http reply 2 ok "for the second"
+frame
+expect Services.result == "for the second"
+http reply fail "HTTP/1.1 404" "{\"error\":\"gone\"}"
+frame
+expect Services.result == "HTTP/1.1 404"
+expect log "Error uploadingHTTP/1.1 404"
+call Services.Login
+social login fail "the network is down"
+frame
+expect Services.result == "failed"
+call Services.Login
+social login ok 77 "public_profile"
+frame
+expect Services.userId == "77"
+expect log "public_profile"
+expect nolog "email"
+call Services.AskName "77"
+social graph "/77?fields=id,first_name" fail "the answer is not a picture" "raw"
+frame
+expect Services.result == "the answer is not a picture"
+call Services.AskPicture "77"
+social graph "/77/picture?type=square" picture 2 3 "\x89PNG\x00\x01"
+frame
+expect Services.pictures == 1
+ad scripted
+ad ready rewardedVideo
+frame
+call Services.ShowAd "rewardedVideo"
+frame
+expect Services.lastStarted == ""
+ad queue started "rewardedVideo"
+frame
+expect Services.lastStarted == "rewardedVideo"
+)");
+    EXPECT_EQ(r.code, 0) << r.err;
+
+    // A number names one request only: one not sent, or answered already, is not pending.
+    const std::string two = "load ScenarioFixture\ncall Services.Upload \"a\" 1\n";
+    auto notSent = Play(two + "http reply 2 ok \"x\"\n");
+    EXPECT_EQ(notSent.code, 1);
+    EXPECT_EQ(notSent.err, "test.scn:3: expected a pending HTTP request 2 got it was not sent\n");
+    auto twice = Play(two + "http reply 1 ok \"x\"\nhttp reply 1 ok \"y\"\n");
+    EXPECT_EQ(twice.code, 1);
+    EXPECT_EQ(twice.err, "test.scn:4: expected a pending HTTP request 1 got it has its answer\n");
+    for (const char* bad :
+         {"http reply 0 ok \"x\"\n", "http reply x ok \"x\"\n", "http reply 1.5 ok \"x\"\n",
+          "http reply ok \"x\" \"y\"\n", "http reply 1\n", "ad scripted now\n",
+          "social login fail\n", "social login ok 1 \"a\" \"b\"\n"}) {
+        const auto played = Play(two + bad);
+        EXPECT_EQ(played.code, 2) << bad << played.err;
+    }
+}
+
 TEST(ScenarioServices, ClockIsSetAdvancedAndMovesWithTheFrames) {
     auto r = Play(R"(
 load ScenarioFixture
