@@ -33,7 +33,7 @@ async function keptRuns(page) {
   return page.evaluate(async () => {
     await RunShelf.flushed();
     const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('spaceshooter');
+      const request = indexedDB.open('spaceshooter-runs');
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
     });
@@ -997,6 +997,11 @@ const cases = {
       assert.equal(back.status, 200);
       assert.ok(Buffer.from(await back.arrayBuffer()).equals(best));
       phone.errors.push(...player.errors);
+    } catch (e) {
+      const said = player ? player.console.filter((l) => /run|upload|login/i.test(l)) : [];
+      e.message += '\nthe page said:\n' + said.join('\n') + '\nthe verifying board:\n' +
+                   verifying.log.split('\n').filter((l) => !/ GET \/[^l]/.test(l)).slice(-30).join('\n');
+      throw e;
     } finally {
       if (player) await player.close();
       verifying.stop();

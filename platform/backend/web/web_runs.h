@@ -1,6 +1,6 @@
 // The runs the browser keeps: the recorder's finished runs go to a run library (the last 20 and
-// the best, within 20 MB) whose shelf is the page's IndexedDB (page/runs.js, object store
-// "runs" beside the preferences). The shelf's files are read before the game starts and kept
+// the best, within 20 MB) whose shelf is the page's IndexedDB (page/runs.js: a database of its
+// own beside the preferences'). The shelf's files are read before the game starts and kept
 // in memory; each change goes to IndexedDB at once, the changes of one moment in one
 // transaction, so a tab closed midway keeps either the old files or the new ones whole.
 //

@@ -1,13 +1,15 @@
-// The kept runs on the page's side: object store "runs" of the IndexedDB database
-// "spaceshooter" (opened by store.js with the preferences), one record {name, bytes} per
+// The kept runs on the page's side: the IndexedDB database "spaceshooter-runs" (beside the
+// preferences' "spaceshooter", so that adding it needs no new version of that one, which a tab
+// of an earlier version would hold back), object store "runs", one record {name, bytes} per
 // recording file. The files are read before the game starts and handed to it once; the game
 // holds them from then on and sends each change here. The changes the game makes in one
 // moment (a run, the best, the oldest run gone) go into one transaction: a tab closed midway
 // keeps the old files or the new ones, never half of them, so the best run is never lost.
 var RunShelf = (function () {
-  var db = null;
+  var DB_NAME = 'spaceshooter-runs';
+  var db = null;      // null: IndexedDB unavailable (or taken over), runs last for this visit
   var read = [];     // the files read at the start, until the game takes them
-  var open = null;   // the transaction of this moment's changes
+  var current = null;  // the transaction of this moment's changes
   var pending = 0;   // transactions not yet committed
 
   function begin() {
@@ -18,7 +20,7 @@ var RunShelf = (function () {
       if (settled) return;
       settled = true;
       pending -= 1;
-      if (open === tx) open = null;
+      if (current === tx) current = null;
     }
     tx.oncomplete = settle;
     tx.onabort = function () {
@@ -35,24 +37,61 @@ var RunShelf = (function () {
     if (!db) return;  // no IndexedDB: the runs last for this visit
     for (var attempt = 0; attempt < 2; ++attempt) {
       try {
-        if (!open) open = begin();
-        apply(open.objectStore('runs'));
+        if (!current) current = begin();
+        apply(current.objectStore('runs'));
         return;
       } catch (e) {
-        open = null;
+        current = null;
         if (attempt === 1) console.warn('spaceshooter: a kept run could not be saved: ' + e.message);
       }
     }
   }
 
+  // Opens the database and reads its files; without IndexedDB the runs last for this visit.
+  function openShelf() {
+    return new Promise(function (resolve) {
+      if (!window.indexedDB) {
+        resolve();
+        return;
+      }
+      var request;
+      try {
+        request = indexedDB.open(DB_NAME, 1);
+      } catch (e) {
+        resolve();
+        return;
+      }
+      request.onupgradeneeded = function () {
+        request.result.createObjectStore('runs', {keyPath: 'name'});
+      };
+      request.onerror = function () {
+        console.warn('spaceshooter: IndexedDB cannot be opened; runs are kept for this visit only');
+        resolve();
+      };
+      request.onsuccess = function () {
+        var database = request.result;
+        database.onversionchange = function () {  // a later version of the page takes over
+          database.close();
+          db = null;
+        };
+        var all = database.transaction('runs', 'readonly').objectStore('runs').getAll();
+        all.onsuccess = function () {
+          db = database;
+          read = all.result.filter(function (r) {
+            return r && typeof r.name === 'string' && r.bytes instanceof Uint8Array;
+          });
+          resolve();
+        };
+        all.onerror = function () {
+          console.warn('spaceshooter: the kept runs cannot be read; runs are kept for this visit only');
+          resolve();
+        };
+      };
+    });
+  }
+
   return {
-    // From store.js once the database is open: the database and the records it holds.
-    opened: function (database, records) {
-      db = database;
-      read = (records || []).filter(function (r) {
-        return r && typeof r.name === 'string' && r.bytes instanceof Uint8Array;
-      });
-    },
+    open: openShelf,
     files: function () { return read; },
     forgetRead: function () { read = []; },
     put: function (name, bytes) {
@@ -72,6 +111,12 @@ var RunShelf = (function () {
     },
   };
 })();
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  addRunDependency('spaceshooter-runs');
+  RunShelf.open().then(function () { removeRunDependency('spaceshooter-runs'); });
+});
 
 // The page goes away (a closed tab, or a phone dropping a page it hid): the run under way is
 // kept as it stands, as when the page is hidden.

@@ -1,14 +1,11 @@
 // The preferences store of the browser, on the page's side. IndexedDB database "spaceshooter":
 // object store "prefs" holds one record {key, type (0 int, 1 float, 2 text), value} per key,
-// "device" this device's secret for the online login and the name it last logged in with, and
-// "runs" the kept runs (runs.js). Everything is read before the game starts (a run dependency
-// of the module). Each write goes to IndexedDB at once; until its
+// and "device" this device's secret for the online login and the name it last logged in with. Everything is read before the game
+// starts (a run dependency of the module). Each write goes to IndexedDB at once; until its
 // transaction completes the write is also kept in localStorage ("spaceshooter.unsaved"), and
 // a start finds it there and saves it again, so a reload or a closed tab loses nothing.
 var WebStore = (function () {
   var DB_NAME = 'spaceshooter';
-  var VERSION = 2;        // 2: the kept runs' store
-  var BLOCKED_MS = 1500;  // how long a start waits for a tab of an earlier version to let go
   var UNSAVED = 'spaceshooter.unsaved';
   var CLEARED = '\u0000cleared';  // an entry of the unsaved writes: the store was cleared
   var db = null;
@@ -92,55 +89,18 @@ var WebStore = (function () {
         done();
         return;
       }
-      var finished = false;  // the database is read (or cannot be): the game may start
-      var request = indexedDB.open(DB_NAME, VERSION);
+      var request = indexedDB.open(DB_NAME, 1);
       request.onupgradeneeded = function () {
-        var names = request.result.objectStoreNames;
-        if (!names.contains('prefs')) request.result.createObjectStore('prefs', {keyPath: 'key'});
-        if (!names.contains('device')) request.result.createObjectStore('device', {keyPath: 'key'});
-        if (!names.contains('runs')) request.result.createObjectStore('runs', {keyPath: 'name'});
+        request.result.createObjectStore('prefs', {keyPath: 'key'});
+        request.result.createObjectStore('device', {keyPath: 'key'});
       };
       request.onerror = function () {
-        if (finished) return;
-        finished = true;
         console.warn('spaceshooter: IndexedDB cannot be opened; progress lasts for this visit only');
         done();
       };
-      // A tab of an earlier version holds the database open and keeps it from gaining the runs'
-      // store: the game starts on the database as it is (its runs last for this visit).
-      request.onblocked = function () {
-        setTimeout(function () {
-          if (finished) return;
-          var current = indexedDB.open(DB_NAME);
-          current.onerror = request.onerror;
-          current.onsuccess = function () {
-            if (finished) current.result.close();
-            else read(current.result);
-          };
-        }, BLOCKED_MS);
-      };
       request.onsuccess = function () {
-        if (finished) request.result.close();  // opened late, after a start on the older one
-        else read(request.result);
-      };
-      function read(database) {
-        finished = true;
-        db = database;
-        // A newer version of the page wants the database: this one lets go of it (its
-        // writes are kept in localStorage until a reload).
-        db.onversionchange = function () {
-          db.close();
-          db = null;
-        };
-        var withRuns = db.objectStoreNames.contains('runs');
-        var tx = db.transaction(withRuns ? ['prefs', 'device', 'runs'] : ['prefs', 'device'],
-                                'readonly');
-        var runs = [];
-        if (withRuns) {
-          tx.objectStore('runs').getAll().onsuccess = function (event) {
-            runs = event.target.result;
-          };
-        }
+        db = request.result;
+        var tx = db.transaction(['prefs', 'device'], 'readonly');
         tx.objectStore('prefs').getAll().onsuccess = function (event) {
           event.target.result.forEach(function (r) { values.set(r.key, r); });
         };
@@ -152,15 +112,12 @@ var WebStore = (function () {
           var r = event.target.result;
           socialName = r && typeof r.value === 'string' ? r.value : '';
         };
-        tx.oncomplete = function () {
-          if (withRuns) RunShelf.opened(db, runs);
-          done();
-        };
+        tx.oncomplete = done;
         tx.onerror = tx.onabort = function () {
           values.clear();
           done();
         };
-      }
+      };
     });
   }
 
