@@ -931,8 +931,8 @@ const cases = {
     assert.deepEqual(await keptRuns(page), second);
   },
 
-  // On a board that flies every run again before it ranks it: a run flown in the page and left
-  // from its pause card is the best run; the board scene sends that recording's exact bytes
+  // On a board that flies every run again before it ranks it: a run flown in the page (with a
+  // stall in it) and left from its pause card is the best run; the board scene sends that recording's exact bytes
   // from IndexedDB before it adds the score, the board verifies it, keeps it, and the player's
   // row shows the verified mark.
   async board_verifies_phone_run(phone, server) {
@@ -963,6 +963,13 @@ const cases = {
 
       await player.tapControl('PlayButton');
       await player.until('Scene.name', 'SampleScene');
+      // A busy phone stalls the page for half a second: the run takes no more than the
+      // game's cap of that, and its recording holds no frame over the cap.
+      await player.frames(10);
+      await page.evaluate(() => {
+        const start = performance.now();
+        while (performance.now() - start < 500) { /* the page is stuck */ }
+      });
       const score = await flyAndLeave(player, 40, true);
       assert.ok(score > 0, 'the run scored nothing');
       const best = Buffer.from((await keptRuns(page))['best.rec'], 'base64');

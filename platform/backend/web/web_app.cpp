@@ -303,14 +303,17 @@ void App::Step() {
         return;
     }
     const double now = emscripten_get_now();
-    const double real = std::max(0.0, (now - lastMs_) / 1000.0);  // the world caps it
+    const double real = std::max(0.0, (now - lastMs_) / 1000.0);
     lastMs_ = now;
+    // The game takes no more of a frame than its cap: a page that stalls longer (a busy phone)
+    // hands it the cap, as the game would take it, so the run's recording holds no frame the
+    // board refuses as over the cap.
+    const auto frame = static_cast<float>(std::min<double>(real, engine::Time::kMaxFrameTime));
 
     if (!input::TextInput::wanted())  // the letters type meanwhile
-        driver_->touches().Steer(SteeringDirection(), static_cast<float>(real), viewport_.w,
-                                 viewport_.h);
+        driver_->touches().Steer(SteeringDirection(), frame, viewport_.w, viewport_.h);
     const double renderBefore = figures_.renderSeconds;
-    driver_->Frame(static_cast<float>(real), &present);
+    driver_->Frame(frame, &present);
     Draw();
     AdaptDrawingRatio(real, driver_->simSeconds() + driver_->drawListSeconds() +
                                 figures_.renderSeconds - renderBefore);
