@@ -120,8 +120,7 @@ target_link_options(spaceshooter PRIVATE ${WEB_LINK_OPTIONS})
 add_dependencies(spaceshooter web_fonts)
 set_property(TARGET spaceshooter APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/page/library_spaceshooter.js ${WEB_DIR}/page/runs.js ${WEB_DIR}/page/store.js
-  ${WEB_DIR}/page/online.js
-  ${WEB_DIR}/page/offline.js ${WEB_FONTS})
+  ${WEB_DIR}/page/online.js ${WEB_DIR}/page/offline.js ${WEB_FONTS})
 
 # The home screen's icons, drawn at build time by the game's own icon code run in Node.js.
 add_executable(write_icon app/write_icon.cpp platform/backend/sdl/app_icon.cpp
