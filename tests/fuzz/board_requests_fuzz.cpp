@@ -1,10 +1,12 @@
 // The board's requests as the server answers them, on a board kept in memory: any path after
-// "/lb/" is answered with a known status, and the download stays well-formed (one line of six
-// "|"-separated fields per entry) whatever names were added.
+// "/lb/" is answered with a known status, and the download stays well-formed (one line of seven
+// "|"-separated fields per entry) whatever names were added, on a board that takes adds as they
+// come and on one that takes only scores its verified runs reach.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,10 +76,17 @@ const online::BoardCodes& Codes() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     MemoryBoard board;
-    online::BoardRequests requests(board, Codes(), {50, 40},
-                                   [] { return std::int64_t{1700000000}; });
-    // The first byte picks the code the paths start with, so the fuzzer gets past the check;
+    // The first byte picks the code the paths start with, so the fuzzer gets past the check,
+    // and whether the board is verified (a name of even length holds a verified run of 500);
     // the rest is one path per line.
+    online::BoardRequests::VerifiedScore verified;
+    if (data[0] & 4)
+        verified = [](std::string_view name) -> std::optional<std::int32_t> {
+            if (name.size() % 2 != 0) return std::nullopt;
+            return 500;
+        };
+    online::BoardRequests requests(
+        board, Codes(), {50, 40}, [] { return std::int64_t{1700000000}; }, nullptr, verified);
     const std::string prefixes[] = {Codes().write_code + "/", Codes().read_code + "/",
                                     Codes().admin_code + "/", ""};
     const std::string& prefix = prefixes[data[0] % 4];
@@ -86,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         const online::Reply reply = requests.handle(prefix + std::string(rest.substr(0, end)));
         Check(reply.status == 200 || reply.status == 400 || reply.status == 403 ||
-              reply.status == 404 || reply.status == 409);
+              reply.status == 404 || reply.status == 409 || (verified && reply.status == 422));
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     const online::Reply pipe = requests.handle(Codes().read_code + "/pipe/");
@@ -96,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::size_t end = body.find('\n');
         Check(end != std::string_view::npos);
         const std::string_view line = body.substr(0, end);
-        Check(std::count(line.begin(), line.end(), '|') == 5);
+        Check(std::count(line.begin(), line.end(), '|') == 6);
         const std::string_view name = line.substr(0, line.find('|'));
         Check(online::name_problem(name).empty());
         body.remove_prefix(end + 1);
