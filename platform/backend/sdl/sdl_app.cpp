@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -660,6 +661,9 @@ int App::RunGame() {
 
         float dt =
             stats_.count() == 0 ? static_cast<float>(beat) : frameClock_.Next(real, beat, true);
+        // A stall (the window dragged, a busy machine) is no more than the game takes of one
+        // frame: the run's recording then holds no frame the board refuses as over the cap.
+        dt = std::min(dt, engine::Time::kMaxFrameTime);
         Step(*driver_, dt, real, false);
 
         sinceStart += real;
