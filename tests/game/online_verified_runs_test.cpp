@@ -24,26 +24,12 @@
 #include "services/facebook_script.h"
 #include "services/leaderboard_database.h"
 #include "services/user_data.h"
+#include "tests/replay/recorded_runs.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// The recordings of a scenario's runs, in order.
-std::vector<Bytes> Record(const std::string& lines) {
-    RegisterScenes();
-    reflect::ResetSharedFields();
-    std::vector<Bytes> files;
-    const int listener = replay::Recorder::Listen(
-        [&files](std::span<const uint8_t> f) { files.emplace_back(f.begin(), f.end()); });
-    std::ostringstream out, err;
-    scenario::Options options;
-    options.out = &out;
-    options.err = &err;
-    EXPECT_EQ(scenario::RunText(lines, "recorded.scn", options), scenario::kPassed) << err.str();
-    replay::Recorder::StopListening(listener);
-    return files;
-}
+using recorded_runs::Bytes;
+using recorded_runs::Record;
 
 const char* const kTicketedRun =
     "prefs clear\n"

@@ -20,23 +20,15 @@
 #include "platform/scenario/scenario.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
+#include "tests/replay/recorded_runs.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using recorded_runs::Bytes;
 
+// The one run a scenario flies.
 Bytes RecordRun(const std::string& lines) {
-    RegisterScenes();
-    reflect::ResetSharedFields();
-    std::vector<Bytes> files;
-    const int listener = replay::Recorder::Listen(
-        [&files](std::span<const uint8_t> f) { files.emplace_back(f.begin(), f.end()); });
-    std::ostringstream out, err;
-    scenario::Options options;
-    options.out = &out;
-    options.err = &err;
-    EXPECT_EQ(scenario::RunText(lines, "recorded.scn", options), scenario::kPassed) << err.str();
-    replay::Recorder::StopListening(listener);
+    std::vector<Bytes> files = recorded_runs::Record(lines);
     EXPECT_EQ(files.size(), 1u);
     return files.empty() ? Bytes{} : files.back();
 }
