@@ -135,14 +135,9 @@ protected:
     void TearDown() override { RegisterScenes(); }  // the run's scene without the probe
 };
 
-TEST_F(ServiceAnswers, AnAdvertAndAnHttpAnswerMidRunReplayAtTheirFrame) {
-    const auto files = Record(kAnsweredRun, WithBonusProbe);
-    ASSERT_EQ(files.size(), 1u);
-    const int liveRespawn = BonusProbe::respawnedAt;
-    ASSERT_GT(liveRespawn, 0) << "the continue did not happen in the recorded run";
-
-    // The answers are in the stream, each before the frame whose poll handed it over.
-    const replay::Recording rec = Unpacked(files[0]);
+// Each answer with the number of frames before it.
+std::vector<std::pair<uint32_t, replay::ServiceAnswer>> AnswersOf(const Bytes& file) {
+    const replay::Recording rec = Unpacked(file);
     replay::StreamReader reader(rec.stream);
     replay::Item item;
     uint32_t frames = 0;
@@ -152,6 +147,17 @@ TEST_F(ServiceAnswers, AnAdvertAndAnHttpAnswerMidRunReplayAtTheirFrame) {
             ++frames;
         else if (item.tag == replay::Tag::Answer)
             answers.emplace_back(frames, item.answer);
+    return answers;
+}
+
+TEST_F(ServiceAnswers, AnAdvertAndAnHttpAnswerMidRunReplayAtTheirFrame) {
+    const auto files = Record(kAnsweredRun, WithBonusProbe);
+    ASSERT_EQ(files.size(), 1u);
+    const int liveRespawn = BonusProbe::respawnedAt;
+    ASSERT_GT(liveRespawn, 0) << "the continue did not happen in the recorded run";
+
+    // The answers are in the stream, each before the frame whose poll handed it over.
+    const auto answers = AnswersOf(files[0]);
     using S = replay::ServiceAnswer::Service;
     ASSERT_GE(answers.size(), 6u);  // the bonus, the login, the graph; ready, started, finished
     EXPECT_EQ(answers[0].first, 3u);
@@ -318,21 +324,6 @@ std::string WithoutLines(const std::string& text, std::initializer_list<std::str
         if (!drop) kept += line + "\n";
     }
     return kept;
-}
-
-// Each answer with the number of frames before it.
-std::vector<std::pair<uint32_t, replay::ServiceAnswer>> AnswersOf(const Bytes& file) {
-    const replay::Recording rec = Unpacked(file);
-    replay::StreamReader reader(rec.stream);
-    replay::Item item;
-    uint32_t frames = 0;
-    std::vector<std::pair<uint32_t, replay::ServiceAnswer>> answers;
-    while (reader.Next(item))
-        if (item.tag == replay::Tag::Frame)
-            ++frames;
-        else if (item.tag == replay::Tag::Answer)
-            answers.emplace_back(frames, item.answer);
-    return answers;
 }
 
 TEST_F(ServiceAnswers, AConvertedRunGivesEveryAnswerAtItsFrame) {
